@@ -1,0 +1,114 @@
+#pragma once
+
+#include "common/UserInterface.h"
+
+#include <QString>
+
+namespace kelvane {
+
+class TDataModule2;
+
+/// What the file group needs from the windows around it. Every method has a neutral default so
+/// the command line and the data-layer tests run without windows.
+class FileGroupObserver {
+public:
+    virtual ~FileGroupObserver() = default;
+    /// Save enabled exactly while the group is changed.
+    virtual void savedStateChanged(bool /*saved*/) {}
+    /// Title of the working window: the group's path, "Unbenannt.r47", or "" with no group.
+    virtual void titleChanged(const QString & /*title*/) {}
+    /// A group was created or opened: group-open state of the working window and the commands.
+    virtual void groupOpened(bool /*isNew*/) {}
+    /// No group is open any more: disable the commands that need one.
+    virtual void groupClosed() {}
+    /// Reset the program-wide regatta state and the class cache.
+    virtual void resetRegattaState() {}
+    /// New group: fill the regatta record's settings from the program settings.
+    virtual void fillNewRegattaSettings() {}
+    /// Opened group: apply the regatta record's settings to the options and the working window.
+    virtual void applyRegattaSettings() {}
+    /// Open the clubs and boat-type databases automatically.
+    virtual void openLongLivedDatabases() {}
+    /// Save remembers the classes and races selected on the tabs and gives them back afterwards.
+    virtual void rememberSelections() {}
+    virtual void restoreSelections() {}
+    virtual void closeFinishWindow() {}
+};
+
+/// The regatta file group: the saved files base.R47 … base.C47, their working copies
+/// baseR.db … baseC.db while open, and the life cycle New, Open, Save, Save As, Close, Delete
+/// and Copy with every question and message of these paths.
+class FileGroup {
+public:
+    static constexpr const char *FileFilter = "Regatta-Daten (*.r47)|*.r47";
+
+    FileGroup(TDataModule2 &dm, UserInterface &ui);
+
+    void setObserver(FileGroupObserver *observer);
+
+    void NewFileGroup();
+    void OpenFileGroup();
+    /// Opens the given R file without the dialog (command line, recent files).
+    void OpenFileGroupPath(const QString &path);
+    void SaveFileGroup(bool saveAsMode = false);
+    void SaveFileGroupAs();
+    /// The Save command: post, then Save As for an untitled group, else Save.
+    void SaveCommand();
+    void CloseFileGroup();
+    void DeleteFileGroup();
+    void CopyFileGroup();
+
+    void MarkChanged();
+    void MarkSaved();
+    bool IsSaved() const { return m_saved; }
+
+    void PostAll();
+    void CloseAllTables();
+    void OpenAllTables();
+    void EnsureCrewTable();
+
+    static void CopyFile(const QString &source, const QString &target);         // throws EngineError
+    static void CopyFileKeepDate(const QString &source, const QString &target); // throws EngineError
+
+    bool isOpen() const { return !m_base.isEmpty(); }
+    const QString &currentPath() const { return m_currentPath; }
+    const QString &savedPath() const { return m_savedPath; }
+    const QString &base() const { return m_base; }
+    QString workingPath(QChar letter) const; // base + letter + ".db"
+    bool untitled() const { return m_untitled; }
+    const QString &dataFolder() const { return m_dataFolder; }
+    void setDataFolder(const QString &folder) { m_dataFolder = folder; }
+    const QString &failedPath() const { return m_failedPath; }
+    bool closeCancelled() const { return m_closeCancelled; }
+    QString title() const;
+
+    // Dialog folders and names remembered between calls (kept in the settings file).
+    QString openDialogDir, openDialogFileName;
+    QString saveDialogDir;
+    QString deleteDialogFileName;
+    QString copySourceDir, copyTargetDir;
+
+private:
+    void recountEntries();
+    bool crewRecordsEmpty();
+    int largestCrewSize();
+    void createTables();
+    void deleteWorkingFiles();
+    void setBase(const QString &base);
+
+    TDataModule2 &m_dm;
+    UserInterface &m_ui;
+    FileGroupObserver m_nullObserver;
+    FileGroupObserver *m_observer = &m_nullObserver;
+
+    QString m_currentPath;
+    QString m_savedPath;
+    QString m_base;
+    QString m_dataFolder;
+    QString m_failedPath;
+    bool m_untitled = false;
+    bool m_saved = true;
+    bool m_closeCancelled = false;
+};
+
+} // namespace kelvane
