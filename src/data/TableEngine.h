@@ -50,7 +50,8 @@ class TableFile;
 /// Operations on a table file as a whole (no view needed).
 namespace Engine {
 /// Creates the table, replacing any file of that name. Throws EngineError.
-void createTable(const QString &path, const QVector<FieldDef> &fields);
+void createTable(const QString &path, const QVector<FieldDef> &fields,
+                 const QString &tableName = QStringLiteral("Daten"));
 QVector<FieldDef> fieldDefs(const QString &path);
 QVector<IndexDef> indexDefs(const QString &path);
 /// fields separated by ';' ("SSNr;Wfx"). The primary index is unique.

@@ -134,7 +134,6 @@ public:
     Events events;
 
 private:
-    struct Row;
     void requireOpen() const;
     void requireEditing(const char *op) const;
     void reload(qint64 keepRowId);
@@ -142,7 +141,14 @@ private:
     void afterMove();
     void notify();
     void followMaster();
+    bool leaveEditing();
+    bool scrollTo(int pos);
+    bool positionOn(qint64 rowId);
+    qint64 currentRowId() const;
     QString orderClause() const;
+    QString whereClause(std::vector<QVariant> &params) const;
+    QString keyViolation(const QString &detail) const;
+    static bool logicalText(const QString &s);
     bool runBefore(const Hook &hook);
     void run(const Hook &hook);
     int checkedField(const QString &name) const;
@@ -173,7 +179,6 @@ private:
     bool m_bof = true;
     QVector<QVariant> m_buffer;   // current record, or the record being edited
     qint64 m_editRowId = -1;
-    int m_editReturnPos = -1;
 
     int m_disableCount = 0;
     bool m_pendingNotify = false;

@@ -1,0 +1,538 @@
+#include "data/TableEngine.h"
+#include "data/TableFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <optional>
+#include <map>
+#include <sqlite3.h>
+
+namespace kelvane {
+
+namespace {
+
+const char *MetaFields = "kelvane_fields";
+const char *MetaInfo = "kelvane_info";
+const char *PrimaryIndexName = "kelvane_pk";
+const char *SecondaryPrefix = "kelvane_ix_";
+
+QString typeName(FieldType t)
+{
+    switch (t) {
+    case FieldType::Text: return QStringLiteral("text");
+    case FieldType::SmallInt: return QStringLiteral("smallint");
+    case FieldType::Float: return QStringLiteral("float");
+    case FieldType::Logical: return QStringLiteral("logical");
+    }
+    return {};
+}
+
+std::optional<FieldType> typeFromName(const QString &name)
+{
+    if (name == QLatin1String("text")) return FieldType::Text;
+    if (name == QLatin1String("smallint")) return FieldType::SmallInt;
+    if (name == QLatin1String("float")) return FieldType::Float;
+    if (name == QLatin1String("logical")) return FieldType::Logical;
+    return std::nullopt;
+}
+
+QString sqlType(FieldType t)
+{
+    switch (t) {
+    case FieldType::Text: return QStringLiteral("TEXT");
+    case FieldType::Float: return QStringLiteral("REAL");
+    default: return QStringLiteral("INTEGER");
+    }
+}
+
+QString key(const QString &path)
+{
+    return QFileInfo(path).absoluteFilePath();
+}
+
+// Files in use, by absolute path. Weak references: the file closes with its last view.
+std::map<QString, std::weak_ptr<TableFile>> &registry()
+{
+    static std::map<QString, std::weak_ptr<TableFile>> files;
+    return files;
+}
+
+bool isNumberText(const QString &s, double &out)
+{
+    const QString t = s.trimmed();
+    if (t.isEmpty())
+        return false;
+    int i = 0;
+    if (t[0] == QLatin1Char('+') || t[0] == QLatin1Char('-'))
+        ++i;
+    bool digits = false, dot = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c.isDigit() && c.unicode() < 128) {
+            digits = true;
+        } else if (c == QLatin1Char('.') && !dot) {
+            dot = true;
+        } else {
+            return false;
+        }
+    }
+    if (!digits)
+        return false;
+    bool ok = false;
+    out = t.toDouble(&ok);
+    return ok;
+}
+
+bool isNumberType(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QVariant fromSqlite(sqlite3_value *v, bool numericColumn)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return QVariant(static_cast<qlonglong>(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_value_double(v));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)),
+                                          sqlite3_value_bytes(v)));
+    case SQLITE_NULL:
+    default:
+        return numericColumn ? QVariant(0LL) : QVariant(QString());
+    }
+}
+
+// kv_cmp(a, b, flags): the filter comparison inside SQLite. flags: 1 = without regard to
+// case, 2 = a comes from a numeric column, 4 = b comes from a numeric column.
+void sqlCompare(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const int flags = sqlite3_value_int(argv[2]);
+    const QVariant a = fromSqlite(argv[0], flags & 2);
+    const QVariant b = fromSqlite(argv[1], flags & 4);
+    sqlite3_result_int(ctx, compareValues(a, b, flags & 1));
+}
+
+} // namespace
+
+EngineError::EngineError(const QString &file, const QString &what)
+    : std::runtime_error((file + QStringLiteral(": ") + what).toStdString()), m_file(file), m_detail(what)
+{
+}
+
+int compareValues(const QVariant &a, const QVariant &b, bool noCase)
+{
+    const bool aNum = isNumberType(a), bNum = isNumberType(b);
+    if (aNum || bNum) {
+        double x = 0, y = 0;
+        bool okA = aNum, okB = bNum;
+        if (aNum)
+            x = a.toDouble();
+        else
+            okA = isNumberText(a.toString(), x);
+        if (bNum)
+            y = b.toDouble();
+        else
+            okB = isNumberText(b.toString(), y);
+        if (okA && okB)
+            return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    const int c = QString::compare(a.toString(), b.toString(), noCase ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+Statement::Statement(sqlite3_stmt *stmt, const QString &file) : m_stmt(stmt), m_file(file) {}
+
+Statement::~Statement()
+{
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+void Statement::bind(int index, const QVariant &value)
+{
+    int rc = SQLITE_OK;
+    if (value.isNull() && value.typeId() != QMetaType::QString) {
+        rc = sqlite3_bind_null(m_stmt, index);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Bool: rc = sqlite3_bind_int(m_stmt, index, value.toBool() ? 1 : 0); break;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong: rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong()); break;
+        case QMetaType::Double:
+        case QMetaType::Float: rc = sqlite3_bind_double(m_stmt, index, value.toDouble()); break;
+        default: {
+            const QByteArray utf8 = value.toString().toUtf8();
+            rc = sqlite3_bind_text(m_stmt, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        throw EngineError(m_file, QString::fromUtf8(sqlite3_errstr(rc)));
+}
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    throw EngineError(m_file, QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt))));
+}
+
+QVariant Statement::column(int index) const
+{
+    switch (sqlite3_column_type(m_stmt, index)) {
+    case SQLITE_INTEGER: return QVariant(static_cast<qlonglong>(sqlite3_column_int64(m_stmt, index)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_stmt, index));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, index)),
+                                          sqlite3_column_bytes(m_stmt, index)));
+    default: return QVariant();
+    }
+}
+
+qint64 Statement::columnInt64(int index) const
+{
+    return sqlite3_column_int64(m_stmt, index);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+std::shared_ptr<TableFile> TableFile::acquire(const QString &path)
+{
+    const QString k = key(path);
+    auto &reg = registry();
+    auto it = reg.find(k);
+    if (it != reg.end()) {
+        if (auto file = it->second.lock())
+            return file;
+        reg.erase(it);
+    }
+    std::shared_ptr<TableFile> file(new TableFile(k));
+    file->load();
+    reg[k] = file;
+    return file;
+}
+
+bool TableFile::isInUse(const QString &path)
+{
+    auto &reg = registry();
+    auto it = reg.find(key(path));
+    return it != reg.end() && !it->second.expired();
+}
+
+TableFile::TableFile(const QString &path) : m_path(path) {}
+
+TableFile::~TableFile()
+{
+    if (m_txDepth > 0)
+        sqlite3_exec(m_db, m_rollback ? "ROLLBACK" : "COMMIT", nullptr, nullptr, nullptr);
+    for (auto &entry : m_statements)
+        sqlite3_finalize(entry.second);
+    if (m_db)
+        sqlite3_close(m_db);
+    auto &reg = registry();
+    auto it = reg.find(m_path);
+    if (it != reg.end() && it->second.expired())
+        reg.erase(it);
+}
+
+void TableFile::fail(const QString &what) const
+{
+    throw EngineError(m_path, what);
+}
+
+void TableFile::load()
+{
+    if (!QFileInfo::exists(m_path))
+        fail(QStringLiteral("Datei nicht gefunden"));
+    const QByteArray native = QFile::encodeName(m_path);
+    if (sqlite3_open_v2(native.constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        const QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("kein Speicher");
+        fail(msg);
+    }
+    sqlite3_busy_timeout(m_db, 2000);
+    sqlite3_create_function(m_db, "kv_cmp", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlCompare, nullptr, nullptr);
+    // A file that is not a database fails here already; one of another program below.
+    exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    {
+        Statement s = prepare(QStringLiteral("SELECT value FROM %1 WHERE key='table'").arg(QLatin1String(MetaInfo)));
+        if (!s.step())
+            fail(QStringLiteral("keine Tabellendatei"));
+        m_table = s.column(0).toString();
+    }
+    {
+        Statement s = prepare(QStringLiteral("SELECT name, type, width FROM %1 ORDER BY pos").arg(QLatin1String(MetaFields)));
+        while (s.step()) {
+            const auto type = typeFromName(s.column(1).toString());
+            if (!type)
+                fail(QStringLiteral("unbekannter Feldtyp"));
+            FieldDef def{s.column(0).toString(), *type, s.column(2).toInt()};
+            m_fieldPos.insert(def.name.toLower(), static_cast<int>(m_fields.size()));
+            m_fields.push_back(def);
+        }
+    }
+    if (m_fields.isEmpty())
+        fail(QStringLiteral("keine Felder"));
+    // The data table must really have the recorded columns in their order.
+    {
+        Statement s = prepare(QStringLiteral("PRAGMA table_info(%1)").arg(quotedTable()));
+        int n = 0;
+        while (s.step()) {
+            if (n >= m_fields.size() || s.column(1).toString() != m_fields[n].name)
+                fail(QStringLiteral("Felder passen nicht zur Tabelle"));
+            ++n;
+        }
+        if (n != m_fields.size())
+            fail(QStringLiteral("Felder passen nicht zur Tabelle"));
+    }
+    readIndexes();
+}
+
+void TableFile::readIndexes()
+{
+    m_indexes.clear();
+    Statement list = prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND tbl_name=?1 ORDER BY rowid"));
+    list.bind(1, m_table);
+    QStringList names;
+    while (list.step())
+        names << list.column(0).toString();
+    for (const QString &sqlName : names) {
+        IndexDef def;
+        if (sqlName == QLatin1String(PrimaryIndexName))
+            def.name.clear();
+        else if (sqlName.startsWith(QLatin1String(SecondaryPrefix)))
+            def.name = sqlName.mid(static_cast<int>(qstrlen(SecondaryPrefix)));
+        else
+            continue;
+        Statement info = prepare(QStringLiteral("PRAGMA index_info(%1)").arg(quote(sqlName)));
+        while (info.step())
+            def.fields << info.column(2).toString();
+        if (def.primary())
+            m_indexes.prepend(def);
+        else
+            m_indexes.push_back(def);
+    }
+}
+
+int TableFile::fieldIndex(const QString &name) const
+{
+    return m_fieldPos.value(name.toLower(), -1);
+}
+
+QString TableFile::quote(const QString &identifier)
+{
+    QString q = identifier;
+    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+QString TableFile::quotedTable() const
+{
+    return quote(m_table);
+}
+
+const IndexDef *TableFile::primaryIndex() const
+{
+    for (const auto &idx : m_indexes)
+        if (idx.primary())
+            return &idx;
+    return nullptr;
+}
+
+const IndexDef *TableFile::findIndex(const QString &name) const
+{
+    for (const auto &idx : m_indexes)
+        if (!idx.primary() && idx.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &idx;
+    return nullptr;
+}
+
+void TableFile::addPrimaryIndex(const QStringList &fields)
+{
+    if (primaryIndex())
+        fail(QStringLiteral("Primärindex besteht bereits"));
+    QStringList cols;
+    for (const QString &f : fields) {
+        const int pos = fieldIndex(f.trimmed());
+        if (pos < 0)
+            fail(QStringLiteral("Feld %1 nicht gefunden").arg(f));
+        cols << quote(m_fields[pos].name);
+    }
+    exec(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
+             .arg(quote(QLatin1String(PrimaryIndexName)), quotedTable(), cols.join(QLatin1Char(','))));
+    readIndexes();
+}
+
+void TableFile::addSecondaryIndex(const QString &name, const QString &field)
+{
+    if (!primaryIndex())
+        fail(QStringLiteral("Sekundärindex ohne Primärindex"));
+    if (name.isEmpty() || findIndex(name))
+        fail(QStringLiteral("Index %1 besteht bereits").arg(name));
+    const int pos = fieldIndex(field);
+    if (pos < 0)
+        fail(QStringLiteral("Feld %1 nicht gefunden").arg(field));
+    exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+             .arg(quote(QLatin1String(SecondaryPrefix) + name), quotedTable(), quote(m_fields[pos].name)));
+    readIndexes();
+}
+
+void TableFile::dropPrimaryIndex()
+{
+    for (const auto &idx : m_indexes) {
+        const QString sqlName = idx.primary() ? QString::fromLatin1(PrimaryIndexName) : QLatin1String(SecondaryPrefix) + idx.name;
+        exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(quote(sqlName)));
+    }
+    readIndexes();
+}
+
+Statement TableFile::prepare(const QString &sql)
+{
+    const std::string k = sql.toStdString();
+    auto it = m_statements.find(k);
+    if (it == m_statements.end()) {
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(m_db, k.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+            fail(QString::fromUtf8(sqlite3_errmsg(m_db)));
+        it = m_statements.emplace(k, stmt).first;
+    }
+    return Statement(it->second, m_path);
+}
+
+void TableFile::exec(const QString &sql)
+{
+    char *err = nullptr;
+    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString msg = err ? QString::fromUtf8(err) : QStringLiteral("SQLite-Fehler");
+        sqlite3_free(err);
+        fail(msg);
+    }
+}
+
+qint64 TableFile::lastInsertRowId() const
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+void TableFile::beginTransaction()
+{
+    if (m_txDepth++ == 0) {
+        m_rollback = false;
+        exec(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+}
+
+void TableFile::endTransaction(bool rollback)
+{
+    if (m_txDepth == 0)
+        return;
+    m_rollback = m_rollback || rollback;
+    if (--m_txDepth == 0)
+        exec(m_rollback ? QStringLiteral("ROLLBACK") : QStringLiteral("COMMIT"));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace Engine {
+
+void createTable(const QString &path, const QVector<FieldDef> &fields, const QString &tableName)
+{
+    if (TableFile::isInUse(path))
+        throw EngineError(path, QStringLiteral("Datei ist geöffnet"));
+    if (fields.isEmpty())
+        throw EngineError(path, QStringLiteral("keine Felder"));
+    if (QFileInfo::exists(path) && !QFile::remove(path))
+        throw EngineError(path, QStringLiteral("Datei kann nicht ersetzt werden"));
+    QFile::remove(path + QStringLiteral("-journal"));
+
+    sqlite3 *db = nullptr;
+    const QByteArray native = QFile::encodeName(path);
+    auto failWith = [&](const QString &msg) {
+        if (db)
+            sqlite3_close(db);
+        QFile::remove(path);
+        throw EngineError(path, msg);
+    };
+    if (sqlite3_open_v2(native.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        failWith(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("kein Speicher"));
+
+    QStringList cols;
+    QString meta;
+    int pos = 0;
+    for (const FieldDef &f : fields) {
+        cols << TableFile::quote(f.name) + QLatin1Char(' ') + sqlType(f.type);
+        QString name = f.name;
+        name.replace(QLatin1Char('\''), QLatin1String("''"));
+        meta += QStringLiteral("INSERT INTO %1 VALUES(%2,'%3','%4',%5);")
+                    .arg(QLatin1String(MetaFields)).arg(pos++).arg(name, typeName(f.type)).arg(f.width);
+    }
+    QString table = tableName;
+    table.replace(QLatin1Char('\''), QLatin1String("''"));
+    const QString sql =
+        QStringLiteral("PRAGMA journal_mode=DELETE; BEGIN;"
+                       "CREATE TABLE %1 (%2);"
+                       "CREATE TABLE %3 (pos INTEGER PRIMARY KEY, name TEXT NOT NULL, type TEXT NOT NULL, width INTEGER NOT NULL);"
+                       "CREATE TABLE %4 (key TEXT PRIMARY KEY, value TEXT);"
+                       "INSERT INTO %4 VALUES('table','%5');"
+                       "INSERT INTO %4 VALUES('format','1');"
+                       "%6 COMMIT;")
+            .arg(TableFile::quote(tableName), cols.join(QLatin1Char(',')), QLatin1String(MetaFields),
+                 QLatin1String(MetaInfo), table, meta);
+    char *err = nullptr;
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString msg = err ? QString::fromUtf8(err) : QStringLiteral("SQLite-Fehler");
+        sqlite3_free(err);
+        failWith(msg);
+    }
+    if (sqlite3_close(db) != SQLITE_OK)
+        throw EngineError(path, QStringLiteral("Datei kann nicht geschlossen werden"));
+}
+
+QVector<FieldDef> fieldDefs(const QString &path)
+{
+    return TableFile::acquire(path)->fields();
+}
+
+QVector<IndexDef> indexDefs(const QString &path)
+{
+    return TableFile::acquire(path)->indexes();
+}
+
+void addPrimaryIndex(const QString &path, const QString &fields)
+{
+    TableFile::acquire(path)->addPrimaryIndex(fields.split(QLatin1Char(';'), Qt::SkipEmptyParts));
+}
+
+void addSecondaryIndex(const QString &path, const QString &name, const QString &field)
+{
+    TableFile::acquire(path)->addSecondaryIndex(name, field);
+}
+
+void dropPrimaryIndex(const QString &path)
+{
+    TableFile::acquire(path)->dropPrimaryIndex();
+}
+
+bool isInUse(const QString &path)
+{
+    return TableFile::isInUse(path);
+}
+
+} // namespace Engine
+
+} // namespace kelvane

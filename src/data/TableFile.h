@@ -1,0 +1,95 @@
+#pragma once
+
+// Internal to the engine: one open SQLite connection on a table file, shared by every view
+// that has the file open. Not for use outside src/data/TableEngine.cpp and TableView.cpp.
+
+#include "data/TableEngine.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+#include <unordered_map>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace kelvane {
+
+/// A prepared statement from the file's cache; reset when the holder goes out of scope.
+class Statement {
+public:
+    Statement(sqlite3_stmt *stmt, const QString &file);
+    ~Statement();
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    void bind(int index, const QVariant &value); // 1-based
+    /// true while a row is available
+    bool step();
+    QVariant column(int index) const;
+    qint64 columnInt64(int index) const;
+
+private:
+    sqlite3_stmt *m_stmt;
+    QString m_file;
+};
+
+class TableFile {
+public:
+    /// The shared connection on path, opened on first use. Throws EngineError when the file is
+    /// missing or is not a table file of this program.
+    static std::shared_ptr<TableFile> acquire(const QString &path);
+    static bool isInUse(const QString &path);
+
+    ~TableFile();
+    TableFile(const TableFile &) = delete;
+    TableFile &operator=(const TableFile &) = delete;
+
+    const QString &path() const { return m_path; }
+    const QVector<FieldDef> &fields() const { return m_fields; }
+    int fieldIndex(const QString &name) const; // -1 when unknown
+    QString quotedTable() const;
+    static QString quote(const QString &identifier);
+
+    const QVector<IndexDef> &indexes() const { return m_indexes; }
+    const IndexDef *primaryIndex() const;
+    const IndexDef *findIndex(const QString &name) const; // case-insensitive
+    void addPrimaryIndex(const QStringList &fields);
+    void addSecondaryIndex(const QString &name, const QString &field);
+    void dropPrimaryIndex();
+
+    Statement prepare(const QString &sql);
+    void exec(const QString &sql);
+    qint64 lastInsertRowId() const;
+
+    void beginTransaction();
+    void endTransaction(bool rollback);
+    bool inTransaction() const { return m_txDepth > 0; }
+
+    [[noreturn]] void fail(const QString &what) const;
+
+private:
+    explicit TableFile(const QString &path);
+    void load();
+    void readIndexes();
+
+    QString m_path;
+    sqlite3 *m_db = nullptr;
+    QString m_table;
+    QVector<FieldDef> m_fields;
+    QHash<QString, int> m_fieldPos; // lower-case name -> position
+    QVector<IndexDef> m_indexes;
+    std::unordered_map<std::string, sqlite3_stmt *> m_statements;
+    int m_txDepth = 0;
+    bool m_rollback = false;
+};
+
+/// Three-way comparison of two field or constant values with the engine's filter rules:
+/// when one side is a number and the other a number or a text holding one, they compare as
+/// numbers; otherwise as text, optionally without regard to case. An empty number is 0, an
+/// empty text "".
+int compareValues(const QVariant &a, const QVariant &b, bool noCase);
+
+} // namespace kelvane

@@ -1,0 +1,809 @@
+#include "data/TableView.h"
+#include "data/Filter.h"
+#include "data/TableFile.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace kelvane {
+
+TableView::TableView(QString name) : m_name(std::move(name)) {}
+
+TableView::~TableView()
+{
+    if (m_master) {
+        auto &d = m_master->m_details;
+        d.erase(std::remove(d.begin(), d.end(), this), d.end());
+    }
+    for (TableView *detail : m_details)
+        detail->m_master = nullptr;
+}
+
+// --- file -----------------------------------------------------------------------------------
+
+void TableView::setFilePath(const QString &path)
+{
+    if (isOpen() && path != m_path)
+        close();
+    m_path = path;
+}
+
+bool TableView::isOpen() const
+{
+    return m_state != ViewState::Inactive;
+}
+
+void TableView::open()
+{
+    if (isOpen())
+        return;
+    if (m_path.isEmpty())
+        throw EngineError(m_name, QStringLiteral("kein Dateiname"));
+    auto file = TableFile::acquire(m_path);
+    m_file = file;
+    try {
+        m_orderFields.clear();
+        if (!m_indexName.isEmpty())
+            setIndexName(m_indexName);
+        else if (!m_indexFields.isEmpty())
+            setIndexFieldNames(m_indexFields);
+        m_state = ViewState::Browse;
+        reload(-1);
+    } catch (...) {
+        m_state = ViewState::Inactive;
+        m_file.reset();
+        throw;
+    }
+    m_bof = true;
+    afterMove();
+}
+
+void TableView::close()
+{
+    if (!isOpen())
+        return;
+    run(events.beforeClose);
+    if (m_state == ViewState::Edit || m_state == ViewState::Insert)
+        m_state = ViewState::Browse;
+    m_state = ViewState::Inactive;
+    m_file.reset();
+    m_rowIds.clear();
+    m_buffer.clear();
+    m_pos = -1;
+    m_eof = m_bof = true;
+    run(events.afterClose);
+    for (TableView *detail : m_details)
+        if (detail->isOpen())
+            detail->followMaster();
+    notify();
+}
+
+void TableView::requireOpen() const
+{
+    if (!isOpen())
+        throw EngineError(m_path.isEmpty() ? m_name : m_path, QStringLiteral("Tabelle %1 ist nicht geöffnet").arg(m_name));
+}
+
+void TableView::requireEditing(const char *op) const
+{
+    requireOpen();
+    if (m_state != ViewState::Edit && m_state != ViewState::Insert)
+        throw EngineError(m_path, QStringLiteral("%1: Tabelle %2 ist nicht im Bearbeitungsmodus").arg(QLatin1String(op), m_name));
+}
+
+// --- fields ---------------------------------------------------------------------------------
+
+const QVector<FieldDef> &TableView::fieldDefs() const
+{
+    requireOpen();
+    return m_file->fields();
+}
+
+int TableView::fieldCount() const
+{
+    return m_file ? static_cast<int>(m_file->fields().size()) : 0;
+}
+
+int TableView::fieldIndex(const QString &name) const
+{
+    return m_file ? m_file->fieldIndex(name) : -1;
+}
+
+const FieldDef &TableView::fieldDef(int pos) const
+{
+    return fieldDefs().at(pos);
+}
+
+int TableView::checkedField(const QString &name) const
+{
+    requireOpen();
+    const int pos = m_file->fieldIndex(name);
+    if (pos < 0)
+        throw EngineError(m_path, QStringLiteral("Feld '%1' nicht gefunden").arg(name));
+    return pos;
+}
+
+QVariant TableView::value(const QString &field) const
+{
+    const int pos = checkedField(field);
+    if (pos >= m_buffer.size())
+        return QVariant();
+    const QVariant &v = m_buffer[pos];
+    if (v.isNull())
+        return QVariant();
+    switch (m_file->fields()[pos].type) {
+    case FieldType::Text: return v.toString().isEmpty() ? QVariant() : QVariant(v.toString());
+    case FieldType::SmallInt: return QVariant(v.toInt());
+    case FieldType::Float: return QVariant(v.toDouble());
+    case FieldType::Logical: return QVariant(v.toLongLong() != 0);
+    }
+    return v;
+}
+
+QString TableView::text(const QString &field) const
+{
+    const QVariant v = value(field);
+    if (v.isNull())
+        return QString();
+    if (v.typeId() == QMetaType::Double)
+        return QString::number(v.toDouble(), 'g', 15);
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    return v.toString();
+}
+
+int TableView::integer(const QString &field) const
+{
+    const QVariant v = value(field);
+    if (v.typeId() == QMetaType::QString)
+        return v.toString().trimmed().toInt();
+    return v.toInt();
+}
+
+double TableView::real(const QString &field) const
+{
+    const QVariant v = value(field);
+    if (v.typeId() == QMetaType::QString)
+        return v.toString().trimmed().toDouble();
+    return v.toDouble();
+}
+
+bool TableView::logical(const QString &field) const
+{
+    const QVariant v = value(field);
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString().trimmed().toUpper();
+        return t == QLatin1String("T") || t == QLatin1String("TRUE") || t == QLatin1String("1");
+    }
+    return v.toBool();
+}
+
+bool TableView::isNull(const QString &field) const
+{
+    return value(field).isNull();
+}
+
+void TableView::setValue(const QString &field, const QVariant &v)
+{
+    const int pos = checkedField(field);
+    requireEditing("Feld setzen");
+    const FieldDef &def = m_file->fields()[pos];
+    QVariant stored;
+    const bool blank = v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
+    switch (def.type) {
+    case FieldType::Text: {
+        QString s = v.isNull() ? QString() : v.toString();
+        if (def.width > 0 && s.size() > def.width)
+            s.truncate(def.width);
+        stored = s.isNull() ? QString(QLatin1String("")) : s;
+        break;
+    }
+    case FieldType::SmallInt: {
+        if (blank)
+            break;
+        bool ok = true;
+        qlonglong n = 0;
+        if (v.typeId() == QMetaType::QString)
+            n = v.toString().trimmed().toLongLong(&ok);
+        else if (v.typeId() == QMetaType::Double)
+            n = static_cast<qlonglong>(v.toDouble());
+        else
+            n = v.toLongLong(&ok);
+        if (!ok)
+            throw EngineError(m_path, QStringLiteral("'%1' ist kein gültiger Integerwert für Feld '%2'").arg(v.toString(), def.name));
+        if (n < std::numeric_limits<qint16>::min() || n > std::numeric_limits<qint16>::max())
+            throw EngineError(m_path, QStringLiteral("%1 liegt außerhalb des Bereichs von Feld '%2'").arg(n).arg(def.name));
+        stored = n;
+        break;
+    }
+    case FieldType::Float: {
+        if (blank)
+            break;
+        bool ok = true;
+        const double d = v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble();
+        if (!ok)
+            throw EngineError(m_path, QStringLiteral("'%1' ist kein gültiger Gleitkommawert für Feld '%2'").arg(v.toString(), def.name));
+        stored = d;
+        break;
+    }
+    case FieldType::Logical:
+        if (v.isNull())
+            break;
+        stored = v.typeId() == QMetaType::QString ? QVariant(qlonglong(logicalText(v.toString()))) : QVariant(qlonglong(v.toBool() ? 1 : 0));
+        break;
+    }
+    m_buffer[pos] = stored;
+    if (events.onFieldChange)
+        events.onFieldChange(*this, def.name);
+}
+
+bool TableView::logicalText(const QString &s)
+{
+    const QString t = s.trimmed().toUpper();
+    return t == QLatin1String("T") || t == QLatin1String("TRUE") || t == QLatin1String("1") || t == QLatin1String("J");
+}
+
+// --- order and filter -----------------------------------------------------------------------
+
+void TableView::setIndexName(const QString &name)
+{
+    m_indexName = name;
+    m_indexFields.clear();
+    m_orderFields.clear();
+    if (!isOpen() && !m_file)
+        return;
+    if (!name.isEmpty()) {
+        const IndexDef *idx = m_file->findIndex(name);
+        if (!idx)
+            throw EngineError(m_path, QStringLiteral("Index '%1' nicht gefunden").arg(name));
+        m_orderFields = idx->fields;
+    }
+    if (m_state == ViewState::Browse)
+        refresh();
+}
+
+void TableView::setIndexFieldNames(const QString &fields)
+{
+    m_indexFields = fields;
+    m_indexName.clear();
+    m_orderFields.clear();
+    if (!isOpen() && !m_file)
+        return;
+    for (const QString &f : fields.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const int pos = m_file->fieldIndex(f.trimmed());
+        if (pos < 0)
+            throw EngineError(m_path, QStringLiteral("Feld '%1' nicht gefunden").arg(f));
+        m_orderFields << m_file->fields()[pos].name;
+    }
+    if (m_state == ViewState::Browse)
+        refresh();
+}
+
+void TableView::setFilter(const QString &expression)
+{
+    m_filterExpr = expression.trimmed().isEmpty() ? nullptr : FilterExpr::parse(expression);
+    m_filterText = expression;
+    if (m_filtered && m_state == ViewState::Browse)
+        refresh();
+}
+
+void TableView::setFiltered(bool on)
+{
+    if (m_filtered == on)
+        return;
+    m_filtered = on;
+    if (m_state == ViewState::Browse)
+        refresh();
+}
+
+void TableView::setCaseInsensitiveFilter(bool on)
+{
+    if (m_filterNoCase == on)
+        return;
+    m_filterNoCase = on;
+    if (m_filtered && m_state == ViewState::Browse)
+        refresh();
+}
+
+QString TableView::orderClause() const
+{
+    QStringList cols;
+    if (!m_orderFields.isEmpty()) {
+        for (const QString &f : m_orderFields)
+            cols << TableFile::quote(f);
+    } else if (const IndexDef *pk = m_file->primaryIndex()) {
+        for (const QString &f : pk->fields)
+            cols << TableFile::quote(f);
+    }
+    cols << QStringLiteral("rowid");
+    return cols.join(QLatin1Char(','));
+}
+
+QString TableView::whereClause(std::vector<QVariant> &params) const
+{
+    QStringList conds;
+    if (m_filtered && m_filterExpr)
+        conds << QLatin1Char('(') + m_filterExpr->toSql(*m_file, m_filterNoCase, params, 1) + QLatin1Char(')');
+    if (m_master && m_linkActive) {
+        const int pos = m_file->fieldIndex(m_detailField);
+        if (pos < 0)
+            throw EngineError(m_path, QStringLiteral("Feld '%1' nicht gefunden").arg(m_detailField));
+        if (!m_master->isOpen() || (m_master->isEmpty() && m_master->state() != ViewState::Insert)) {
+            conds << QStringLiteral("0");
+        } else {
+            QVariant v = m_master->value(m_masterField);
+            if (v.isNull())
+                v = QString(QLatin1String(""));
+            params.push_back(v);
+            conds << QStringLiteral("%1 = ?%2").arg(TableFile::quote(m_file->fields()[pos].name)).arg(params.size());
+        }
+    }
+    return conds.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conds.join(QLatin1String(" AND "));
+}
+
+// --- cursor ---------------------------------------------------------------------------------
+
+void TableView::reload(qint64 keepRowId)
+{
+    std::vector<QVariant> params;
+    const QString sql = QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3").arg(m_file->quotedTable(), whereClause(params), orderClause());
+    std::vector<qint64> ids;
+    {
+        Statement s = m_file->prepare(sql);
+        for (size_t i = 0; i < params.size(); ++i)
+            s.bind(static_cast<int>(i) + 1, params[i]);
+        while (s.step())
+            ids.push_back(s.columnInt64(0));
+    }
+    const int oldPos = m_pos;
+    m_rowIds = std::move(ids);
+    const int count = static_cast<int>(m_rowIds.size());
+    int pos = -1;
+    if (keepRowId >= 0) {
+        auto it = std::find(m_rowIds.begin(), m_rowIds.end(), keepRowId);
+        if (it != m_rowIds.end())
+            pos = static_cast<int>(it - m_rowIds.begin());
+    }
+    if (pos < 0 && count > 0)
+        pos = std::clamp(oldPos, 0, count - 1);
+    m_pos = count > 0 ? pos : -1;
+    m_eof = count == 0;
+    m_bof = count == 0;
+    loadCurrent();
+}
+
+void TableView::loadCurrent()
+{
+    const int n = static_cast<int>(m_file->fields().size());
+    m_buffer = QVector<QVariant>(n);
+    if (m_pos < 0)
+        return;
+    QStringList cols;
+    for (const FieldDef &f : m_file->fields())
+        cols << TableFile::quote(f.name);
+    Statement s = m_file->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(cols.join(QLatin1Char(',')), m_file->quotedTable()));
+    s.bind(1, QVariant(static_cast<qlonglong>(m_rowIds[static_cast<size_t>(m_pos)])));
+    if (s.step())
+        for (int i = 0; i < n; ++i)
+            m_buffer[i] = s.column(i);
+}
+
+qint64 TableView::currentRowId() const
+{
+    return m_pos >= 0 && m_pos < static_cast<int>(m_rowIds.size()) ? m_rowIds[static_cast<size_t>(m_pos)] : -1;
+}
+
+bool TableView::isEmpty() const
+{
+    return m_rowIds.empty();
+}
+
+int TableView::recordCount() const
+{
+    return static_cast<int>(m_rowIds.size());
+}
+
+bool TableView::leaveEditing()
+{
+    if (m_state == ViewState::Edit || m_state == ViewState::Insert)
+        return post();
+    return true;
+}
+
+bool TableView::scrollTo(int pos)
+{
+    requireOpen();
+    if (!leaveEditing())
+        return false;
+    if (!runBefore(events.beforeScroll))
+        return false;
+    const int count = recordCount();
+    m_pos = count > 0 ? std::clamp(pos, 0, count - 1) : -1;
+    loadCurrent();
+    run(events.afterScroll);
+    afterMove();
+    return true;
+}
+
+void TableView::first()
+{
+    if (scrollTo(0)) {
+        m_bof = true;
+        m_eof = isEmpty();
+    }
+}
+
+void TableView::last()
+{
+    if (scrollTo(recordCount() - 1)) {
+        m_eof = true;
+        m_bof = isEmpty();
+    }
+}
+
+void TableView::next()
+{
+    requireOpen();
+    if (m_pos + 1 >= recordCount()) {
+        if (leaveEditing())
+            m_eof = true;
+        return;
+    }
+    if (scrollTo(m_pos + 1)) {
+        m_bof = false;
+        m_eof = false;
+    }
+}
+
+void TableView::prior()
+{
+    requireOpen();
+    if (m_pos <= 0) {
+        if (leaveEditing())
+            m_bof = true;
+        return;
+    }
+    if (scrollTo(m_pos - 1)) {
+        m_bof = false;
+        m_eof = false;
+    }
+}
+
+void TableView::moveTo(int pos)
+{
+    if (scrollTo(pos)) {
+        m_bof = m_pos <= 0;
+        m_eof = isEmpty();
+    }
+}
+
+void TableView::refresh()
+{
+    requireOpen();
+    if (!leaveEditing())
+        return;
+    reload(currentRowId());
+    afterMove();
+}
+
+bool TableView::positionOn(qint64 rowId)
+{
+    auto it = std::find(m_rowIds.begin(), m_rowIds.end(), rowId);
+    if (it == m_rowIds.end())
+        return false;
+    const int pos = static_cast<int>(it - m_rowIds.begin());
+    if (!scrollTo(pos))
+        return false;
+    m_bof = m_eof = false;
+    return true;
+}
+
+bool TableView::findKey(const QVariantList &keyValues)
+{
+    requireOpen();
+    const IndexDef *pk = m_file->primaryIndex();
+    if (!pk)
+        throw EngineError(m_path, QStringLiteral("Tabelle %1 hat keinen Primärindex").arg(m_name));
+    QStringList conds;
+    for (int i = 0; i < pk->fields.size() && i < keyValues.size(); ++i)
+        conds << QStringLiteral("%1 = ?%2").arg(TableFile::quote(pk->fields[i])).arg(i + 1);
+    Statement s = m_file->prepare(QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY %3")
+                                      .arg(m_file->quotedTable(), conds.join(QLatin1String(" AND ")), orderClause()));
+    for (int i = 0; i < pk->fields.size() && i < keyValues.size(); ++i)
+        s.bind(i + 1, keyValues[i]);
+    std::vector<qint64> hits;
+    while (s.step())
+        hits.push_back(s.columnInt64(0));
+    for (qint64 id : hits)
+        if (std::find(m_rowIds.begin(), m_rowIds.end(), id) != m_rowIds.end())
+            return positionOn(id);
+    return false;
+}
+
+bool TableView::locate(const QString &field, const QVariant &value)
+{
+    const int pos = checkedField(field);
+    std::vector<QVariant> params;
+    QString where = whereClause(params);
+    params.push_back(value);
+    const int flags = 1 | (m_file->fields()[pos].type != FieldType::Text ? 2 : 0);
+    const QString cond = QStringLiteral("kv_cmp(%1, ?%2, %3) = 0").arg(TableFile::quote(m_file->fields()[pos].name)).arg(params.size()).arg(flags);
+    where = where.isEmpty() ? QStringLiteral(" WHERE ") + cond : where + QStringLiteral(" AND ") + cond;
+    Statement s = m_file->prepare(QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3 LIMIT 1").arg(m_file->quotedTable(), where, orderClause()));
+    for (size_t i = 0; i < params.size(); ++i)
+        s.bind(static_cast<int>(i) + 1, params[i]);
+    if (!s.step())
+        return false;
+    const qint64 id = s.columnInt64(0);
+    return positionOn(id);
+}
+
+// --- editing --------------------------------------------------------------------------------
+
+bool TableView::runBefore(const Hook &hook)
+{
+    if (!hook)
+        return true;
+    try {
+        hook(*this);
+    } catch (const Abort &) {
+        return false;
+    }
+    return true;
+}
+
+void TableView::run(const Hook &hook)
+{
+    if (hook)
+        hook(*this);
+}
+
+bool TableView::edit()
+{
+    requireOpen();
+    if (m_state == ViewState::Edit || m_state == ViewState::Insert)
+        return true;
+    if (isEmpty())
+        return insert();
+    if (!runBefore(events.beforeEdit))
+        return false;
+    loadCurrent(); // edit what is on disk now, not a stale copy
+    m_state = ViewState::Edit;
+    m_editRowId = currentRowId();
+    run(events.afterEdit);
+    notify();
+    return true;
+}
+
+bool TableView::insert()
+{
+    requireOpen();
+    if (!leaveEditing())
+        return false;
+    if (!runBefore(events.beforeInsert))
+        return false;
+    m_buffer = QVector<QVariant>(static_cast<int>(m_file->fields().size()));
+    for (int i = 0; i < m_buffer.size(); ++i)
+        if (m_file->fields()[i].type == FieldType::Text)
+            m_buffer[i] = QString(QLatin1String(""));
+    m_state = ViewState::Insert;
+    m_editRowId = -1;
+    if (m_master && m_linkActive && m_master->isOpen()) {
+        const int pos = m_file->fieldIndex(m_detailField);
+        if (pos >= 0)
+            m_buffer[pos] = m_master->value(m_masterField).toString();
+    }
+    run(events.onNewRecord);
+    run(events.afterInsert);
+    notify();
+    return true;
+}
+
+bool TableView::post()
+{
+    requireOpen();
+    if (m_state != ViewState::Edit && m_state != ViewState::Insert)
+        return true;
+    if (!runBefore(events.beforePost))
+        return false;
+    const auto &fields = m_file->fields();
+    QStringList cols, marks;
+    for (int i = 0; i < fields.size(); ++i) {
+        cols << TableFile::quote(fields[i].name);
+        marks << QStringLiteral("?%1").arg(i + 1);
+    }
+    qint64 rowId = m_editRowId;
+    if (m_state == ViewState::Insert) {
+        Statement s = m_file->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(m_file->quotedTable(), cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+        for (int i = 0; i < fields.size(); ++i)
+            s.bind(i + 1, m_buffer[i]);
+        try {
+            s.step();
+        } catch (const EngineError &e) {
+            throw EngineError(m_path, keyViolation(e.detail()));
+        }
+        rowId = m_file->lastInsertRowId();
+    } else {
+        QStringList sets;
+        for (int i = 0; i < fields.size(); ++i)
+            sets << cols[i] + QLatin1String(" = ") + marks[i];
+        Statement s = m_file->prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3").arg(m_file->quotedTable(), sets.join(QLatin1Char(','))).arg(fields.size() + 1));
+        for (int i = 0; i < fields.size(); ++i)
+            s.bind(i + 1, m_buffer[i]);
+        s.bind(static_cast<int>(fields.size()) + 1, QVariant(static_cast<qlonglong>(rowId)));
+        try {
+            s.step();
+        } catch (const EngineError &e) {
+            throw EngineError(m_path, keyViolation(e.detail()));
+        }
+    }
+    m_state = ViewState::Browse;
+    m_editRowId = -1;
+    reload(rowId);
+    run(events.afterPost);
+    afterMove();
+    return true;
+}
+
+QString TableView::keyViolation(const QString &detail) const
+{
+    return detail.contains(QLatin1String("UNIQUE")) ? QStringLiteral("Schlüsselverletzung in Tabelle %1").arg(m_name) : detail;
+}
+
+bool TableView::postIfEditing()
+{
+    return leaveEditing();
+}
+
+bool TableView::cancel()
+{
+    requireOpen();
+    if (m_state != ViewState::Edit && m_state != ViewState::Insert)
+        return true;
+    if (!runBefore(events.beforeCancel))
+        return false;
+    m_state = ViewState::Browse;
+    m_editRowId = -1;
+    loadCurrent();
+    run(events.afterCancel);
+    afterMove();
+    return true;
+}
+
+bool TableView::remove()
+{
+    requireOpen();
+    if (m_state == ViewState::Insert)
+        return cancel();
+    if (isEmpty())
+        throw EngineError(m_path, QStringLiteral("Tabelle %1 ist leer").arg(m_name));
+    if (!runBefore(events.beforeDelete))
+        return false;
+    const qint64 rowId = m_state == ViewState::Edit ? m_editRowId : currentRowId();
+    m_state = ViewState::Browse;
+    m_editRowId = -1;
+    {
+        Statement s = m_file->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(m_file->quotedTable()));
+        s.bind(1, QVariant(static_cast<qlonglong>(rowId)));
+        s.step();
+    }
+    reload(-1);
+    run(events.afterDelete);
+    afterMove();
+    return true;
+}
+
+// --- master/detail and display --------------------------------------------------------------
+
+void TableView::setMaster(TableView *master, const QString &masterField, const QString &detailField)
+{
+    if (m_master) {
+        auto &d = m_master->m_details;
+        d.erase(std::remove(d.begin(), d.end(), this), d.end());
+    }
+    m_master = master;
+    m_masterField = masterField;
+    m_detailField = detailField;
+    if (m_master)
+        m_master->m_details.push_back(this);
+    if (m_state == ViewState::Browse)
+        refresh();
+}
+
+void TableView::setMasterLinkActive(bool on)
+{
+    if (m_linkActive == on)
+        return;
+    m_linkActive = on;
+    if (m_state == ViewState::Browse)
+        refresh();
+}
+
+void TableView::followMaster()
+{
+    if (m_state != ViewState::Browse || !m_linkActive)
+        return;
+    reload(-1);
+    m_pos = isEmpty() ? -1 : 0;
+    m_bof = true;
+    m_eof = isEmpty();
+    loadCurrent();
+    afterMove();
+}
+
+void TableView::afterMove()
+{
+    if (m_disableCount > 0) {
+        m_pendingNotify = true;
+        return;
+    }
+    for (TableView *detail : m_details)
+        if (detail->isOpen())
+            detail->followMaster();
+    notify();
+}
+
+void TableView::notify()
+{
+    if (m_disableCount > 0) {
+        m_pendingNotify = true;
+        return;
+    }
+    for (auto &w : m_watchers)
+        w.second();
+}
+
+void TableView::disableControls()
+{
+    ++m_disableCount;
+}
+
+void TableView::enableControls()
+{
+    if (m_disableCount == 0)
+        return;
+    if (--m_disableCount == 0 && m_pendingNotify) {
+        m_pendingNotify = false;
+        afterMove();
+    }
+}
+
+int TableView::addWatcher(std::function<void()> watcher)
+{
+    const int id = m_nextWatcher++;
+    m_watchers.emplace_back(id, std::move(watcher));
+    return id;
+}
+
+void TableView::removeWatcher(int id)
+{
+    m_watchers.erase(std::remove_if(m_watchers.begin(), m_watchers.end(), [id](const auto &w) { return w.first == id; }), m_watchers.end());
+}
+
+// --- transactions ---------------------------------------------------------------------------
+
+TransactionScope::TransactionScope(std::initializer_list<TableView *> views)
+{
+    for (TableView *v : views) {
+        if (!v || !v->isOpen())
+            continue;
+        auto file = TableFile::acquire(v->filePath());
+        if (std::find(m_files.begin(), m_files.end(), file) != m_files.end())
+            continue;
+        file->beginTransaction();
+        m_files.push_back(file);
+    }
+}
+
+TransactionScope::~TransactionScope()
+{
+    for (auto &file : m_files) {
+        try {
+            file->endTransaction(m_rollback);
+        } catch (const EngineError &) {
+            // A failed commit leaves the file as it was before the scope; nothing to add here.
+        }
+    }
+}
+
+} // namespace kelvane

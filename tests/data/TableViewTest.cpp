@@ -1,0 +1,374 @@
+#include "data/TableEngine.h"
+#include "data/TableView.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace kelvane;
+
+namespace {
+
+const QVector<FieldDef> EntryFields = {
+    {"SSNr", FieldType::Text, 22}, {"SNr", FieldType::Text, 10}, {"PKl", FieldType::Text, 2},
+    {"SK1", FieldType::Text, 2},   {"Count", FieldType::SmallInt, 0}, {"StGeld", FieldType::Float, 0},
+    {"CheckIn", FieldType::Logical, 0}, {"MO-F", FieldType::Logical, 0}};
+
+class TableViewTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("testS.db"));
+
+    void SetUp() override
+    {
+        Engine::createTable(path, EntryFields, QStringLiteral("Segler"));
+        Engine::addPrimaryIndex(path, QStringLiteral("SSNr"));
+        Engine::addSecondaryIndex(path, QStringLiteral("PKl"), QStringLiteral("PKl"));
+        Engine::addSecondaryIndex(path, QStringLiteral("COUNT"), QStringLiteral("Count"));
+    }
+
+    void add(TableView &v, const QString &key, const QString &snr, const QString &pkl, const QString &sk1 = {}, int count = 0)
+    {
+        ASSERT_TRUE(v.insert());
+        v.setText(QStringLiteral("SSNr"), key);
+        v.setText(QStringLiteral("SNr"), snr);
+        v.setText(QStringLiteral("PKl"), pkl);
+        v.setText(QStringLiteral("SK1"), sk1);
+        v.setInteger(QStringLiteral("Count"), count);
+        ASSERT_TRUE(v.post());
+    }
+
+    static QStringList keys(TableView &v)
+    {
+        QStringList out;
+        for (v.first(); !v.eof(); v.next())
+            out << v.text(QStringLiteral("SSNr"));
+        return out;
+    }
+};
+
+TEST_F(TableViewTest, FileHoldsColumnsNamedAsFieldsInOrderAndDefinitionsWithWidths)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA table_info(\"Segler\")", -1, &st, nullptr);
+    QStringList cols;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        cols << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    EXPECT_EQ(cols, QStringList({"SSNr", "SNr", "PKl", "SK1", "Count", "StGeld", "CheckIn", "MO-F"}));
+
+    const auto defs = Engine::fieldDefs(path);
+    ASSERT_EQ(defs.size(), EntryFields.size());
+    EXPECT_EQ(defs[1].width, 10);
+    EXPECT_EQ(defs[5].type, FieldType::Float);
+}
+
+TEST_F(TableViewTest, EmptyFieldsReadAsEmptyZeroFalseAndTextIsCutToWidth)
+{
+    TableView v;
+    v.setFilePath(path);
+    v.open();
+    ASSERT_TRUE(v.insert());
+    v.setText(QStringLiteral("ssnr"), QStringLiteral("K1"));
+    v.setText(QStringLiteral("SNr"), QStringLiteral("12345678901234"));
+    ASSERT_TRUE(v.post());
+    EXPECT_EQ(v.text(QStringLiteral("SNr")), QStringLiteral("1234567890"));
+    EXPECT_EQ(v.text(QStringLiteral("PKl")), QString());
+    EXPECT_EQ(v.integer(QStringLiteral("COUNT")), 0);
+    EXPECT_EQ(v.real(QStringLiteral("StGeld")), 0.0);
+    EXPECT_FALSE(v.logical(QStringLiteral("CheckIn")));
+    EXPECT_TRUE(v.isNull(QStringLiteral("Count")));
+    EXPECT_EQ(v.fieldIndex(QStringLiteral("mo-f")), 7);
+
+    ASSERT_TRUE(v.edit());
+    EXPECT_THROW(v.setInteger(QStringLiteral("Count"), 40000), EngineError);
+    EXPECT_THROW(v.setText(QStringLiteral("Count"), QStringLiteral("abc")), EngineError);
+    EXPECT_THROW(v.value(QStringLiteral("NoSuchField")), EngineError);
+    v.cancel();
+    TableView browse;
+    browse.setFilePath(path);
+    browse.open();
+    EXPECT_THROW(browse.setText(QStringLiteral("SNr"), QStringLiteral("1")), EngineError);
+}
+
+TEST_F(TableViewTest, IndexNamesAreCaseInsensitiveAndDroppingThePrimaryDropsAll)
+{
+    TableView v;
+    v.setFilePath(path);
+    v.open();
+    add(v, "C", "3", "2", {}, 1);
+    add(v, "A", "1", "3", {}, 3);
+    add(v, "B", "2", "1", {}, 2);
+    EXPECT_EQ(keys(v), QStringList({"A", "B", "C"})); // natural order follows the primary key
+    v.setIndexName(QStringLiteral("pkl"));
+    EXPECT_EQ(keys(v), QStringList({"B", "C", "A"}));
+    v.setIndexName(QStringLiteral("Count"));
+    EXPECT_EQ(keys(v), QStringList({"C", "B", "A"}));
+    EXPECT_THROW(v.setIndexName(QStringLiteral("Nope")), EngineError);
+    v.setIndexName(QString());
+    v.close();
+
+    auto defs = Engine::indexDefs(path);
+    ASSERT_EQ(defs.size(), 3);
+    EXPECT_TRUE(defs[0].primary());
+    EXPECT_EQ(defs[1].name, QStringLiteral("PKl"));
+    Engine::dropPrimaryIndex(path);
+    EXPECT_TRUE(Engine::indexDefs(path).isEmpty());
+
+    v.open();
+    EXPECT_EQ(keys(v), QStringList({"C", "A", "B"})); // insertion order without a key
+}
+
+TEST_F(TableViewTest, PrimaryKeyRefusesDuplicatesAndStaysInEditState)
+{
+    TableView v;
+    v.setFilePath(path);
+    v.open();
+    add(v, "A", "1", "1");
+    ASSERT_TRUE(v.insert());
+    v.setText(QStringLiteral("SSNr"), QStringLiteral("A"));
+    EXPECT_THROW(v.post(), EngineError);
+    EXPECT_EQ(v.state(), ViewState::Insert);
+    v.cancel();
+    EXPECT_EQ(v.recordCount(), 1);
+}
+
+TEST_F(TableViewTest, FiltersCompareDigitTextsAsNumbersAndJoinWithAndOr)
+{
+    TableView v;
+    v.setFilePath(path);
+    v.open();
+    add(v, "A", "abc", "3", {}, 5);
+    add(v, "B", "ABC", "12", "3", 10);
+    add(v, "C", "x", "", {}, 15);
+    add(v, "D", "y", "03", {}, 20);
+
+    struct Case { const char *filter; bool noCase; QStringList expected; };
+    const Case cases[] = {
+        {"PKl = 3", false, {"A", "D"}},          // "03" spells 3
+        {"PKl = '3'", false, {"A"}},             // a text constant compares as text
+        {"PKl = 3 or SK1 = 3", false, {"A", "B", "D"}},
+        {"Count >= 10 and Count < 20", false, {"B", "C"}},
+        {"Count <= 5 or PKl = 12 and SK1 = 3", false, {"A", "B"}},
+        {"(Count <= 5 or PKl = 12) and SK1 = 3", false, {"B"}},
+        {"SNr = 'abc'", false, {"A"}},
+        {"SNr = 'abc'", true, {"A", "B"}},
+        {"PKl = 16", false, {}},
+    };
+    for (const Case &c : cases) {
+        v.setCaseInsensitiveFilter(c.noCase);
+        v.setFilter(QString::fromUtf8(c.filter));
+        v.setFiltered(true);
+        EXPECT_EQ(keys(v), c.expected) << c.filter;
+    }
+    v.setFiltered(false);
+    EXPECT_EQ(v.recordCount(), 4);
+    EXPECT_THROW(v.setFilter(QStringLiteral("PKl = = 3")), EngineError);
+    v.setFilter(QStringLiteral("Nope = 3"));
+    EXPECT_THROW(v.setFiltered(true), EngineError);
+}
+
+TEST_F(TableViewTest, BeforeEventsAbortSilentlyAndNothingIsWritten)
+{
+    TableView v;
+    v.setFilePath(path);
+    v.open();
+    add(v, "A", "1", "1");
+    int afterPosts = 0;
+    v.events.beforePost = [](TableView &view) {
+        if (view.text(QStringLiteral("PKl")) == QLatin1String("99"))
+            throw Abort{};
+    };
+    v.events.afterPost = [&](TableView &) { ++afterPosts; };
+    v.events.beforeDelete = [](TableView &) { throw Abort{}; };
+
+    ASSERT_TRUE(v.edit());
+    v.setText(QStringLiteral("PKl"), QStringLiteral("99"));
+    EXPECT_FALSE(v.post());
+    EXPECT_EQ(v.state(), ViewState::Edit);
+    EXPECT_EQ(afterPosts, 0);
+    v.setText(QStringLiteral("PKl"), QStringLiteral("2"));
+    EXPECT_TRUE(v.post());
+    EXPECT_EQ(afterPosts, 1);
+    EXPECT_FALSE(v.remove());
+    EXPECT_EQ(v.recordCount(), 1);
+
+    TableView other;
+    other.setFilePath(path);
+    other.open();
+    EXPECT_EQ(other.text(QStringLiteral("PKl")), QStringLiteral("2"));
+}
+
+TEST_F(TableViewTest, OtherViewsSeeAPostAfterTheirRefreshAndFindByKeyOrLocate)
+{
+    TableView a, b;
+    a.setFilePath(path);
+    b.setFilePath(path);
+    a.open();
+    b.open();
+    add(a, "K1", "Ger 1", "1");
+    add(a, "K2", "Ger 2", "2");
+    EXPECT_TRUE(b.isEmpty());
+    b.refresh();
+    EXPECT_EQ(b.recordCount(), 2);
+
+    EXPECT_TRUE(b.findKey({QStringLiteral("K2")}));
+    EXPECT_EQ(b.text(QStringLiteral("SNr")), QStringLiteral("Ger 2"));
+    EXPECT_FALSE(b.findKey({QStringLiteral("K3")}));
+    EXPECT_EQ(b.text(QStringLiteral("SSNr")), QStringLiteral("K2"));
+    EXPECT_TRUE(b.locate(QStringLiteral("snr"), QStringLiteral("GER 1")));
+    EXPECT_EQ(b.text(QStringLiteral("SSNr")), QStringLiteral("K1"));
+
+    // A record edited in one view and moved in the order keeps the cursor on it.
+    a.setIndexName(QStringLiteral("PKL"));
+    ASSERT_TRUE(a.findKey({QStringLiteral("K1")}));
+    ASSERT_TRUE(a.edit());
+    a.setText(QStringLiteral("PKl"), QStringLiteral("9"));
+    ASSERT_TRUE(a.post());
+    EXPECT_EQ(a.text(QStringLiteral("SSNr")), QStringLiteral("K1"));
+    EXPECT_EQ(a.recNo(), 1);
+}
+
+TEST_F(TableViewTest, DetailFollowsItsMasterAndTheLinkCanBeLifted)
+{
+    const QString crewPath = dir.filePath(QStringLiteral("testC.db"));
+    Engine::createTable(crewPath, {{"SSNr", FieldType::Text, 22}, {"Crew4Name", FieldType::Text, 20}});
+    Engine::addPrimaryIndex(crewPath, QStringLiteral("SSNr"));
+    TableView master, crew;
+    master.setFilePath(path);
+    crew.setFilePath(crewPath);
+    master.open();
+    crew.open();
+    add(master, "A", "1", "1");
+    add(master, "B", "2", "1");
+    crew.setMaster(&master, QStringLiteral("SSNr"), QStringLiteral("SSNr"));
+    for (const char *k : {"A", "B"}) {
+        ASSERT_TRUE(master.findKey({QString::fromUtf8(k)}));
+        ASSERT_TRUE(crew.insert());
+        EXPECT_EQ(crew.text(QStringLiteral("SSNr")), QString::fromUtf8(k)); // taken from the master
+        crew.setText(QStringLiteral("Crew4Name"), QStringLiteral("Crew ") + QString::fromUtf8(k));
+        ASSERT_TRUE(crew.post());
+    }
+    master.first();
+    EXPECT_EQ(crew.recordCount(), 1);
+    EXPECT_EQ(crew.text(QStringLiteral("Crew4Name")), QStringLiteral("Crew A"));
+    master.next();
+    EXPECT_EQ(crew.text(QStringLiteral("Crew4Name")), QStringLiteral("Crew B"));
+
+    crew.setMasterLinkActive(false);
+    EXPECT_EQ(crew.recordCount(), 2);
+    crew.setMasterLinkActive(true);
+    EXPECT_EQ(crew.recordCount(), 1);
+
+    // With the master's display disabled the detail waits, and catches up when enabled again.
+    master.disableControls();
+    master.disableControls();
+    master.first();
+    EXPECT_EQ(crew.text(QStringLiteral("Crew4Name")), QStringLiteral("Crew B"));
+    master.enableControls();
+    EXPECT_TRUE(master.controlsDisabled());
+    EXPECT_EQ(crew.text(QStringLiteral("Crew4Name")), QStringLiteral("Crew B"));
+    master.enableControls();
+    EXPECT_FALSE(master.controlsDisabled());
+    EXPECT_EQ(crew.text(QStringLiteral("Crew4Name")), QStringLiteral("Crew A"));
+}
+
+TEST_F(TableViewTest, ClosedTableIsOneFileThatCanBeCopiedAlone)
+{
+    {
+        TableView v;
+        v.setFilePath(path);
+        v.open();
+        add(v, "A", "1", "1");
+        EXPECT_TRUE(Engine::isInUse(path));
+    }
+    EXPECT_FALSE(Engine::isInUse(path));
+    Engine::dropPrimaryIndex(path);
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral("-journal")));
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral("-wal")));
+    const QString copy = dir.filePath(QStringLiteral("copy.S47"));
+    ASSERT_TRUE(QFile::copy(path, copy));
+    TableView v;
+    v.setFilePath(copy);
+    v.open();
+    EXPECT_EQ(v.recordCount(), 1);
+    EXPECT_EQ(v.text(QStringLiteral("PKl")), QStringLiteral("1"));
+}
+
+TEST_F(TableViewTest, ForeignFilesFailToOpenWithTheirPath)
+{
+    struct Case { const char *name; QByteArray bytes; };
+    QFile original(path);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray good = original.readAll();
+    const Case cases[] = {
+        {"random.K47", QByteArray(4096, '\x5a')},
+        {"text.K47", QByteArray("KlNr;KlName\r\n1;Optimist\r\n")},
+        {"truncated.K47", good.left(1500)},
+        {"empty.K47", QByteArray()},
+    };
+    for (const Case &c : cases) {
+        const QString p = dir.filePath(QString::fromUtf8(c.name));
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        TableView v;
+        v.setFilePath(p);
+        try {
+            v.open();
+            ADD_FAILURE() << c.name << " opened";
+        } catch (const EngineError &e) {
+            EXPECT_EQ(e.file(), p) << c.name;
+        }
+        EXPECT_FALSE(v.isOpen());
+    }
+    TableView missing;
+    missing.setFilePath(dir.filePath(QStringLiteral("missing.db")));
+    EXPECT_THROW(missing.open(), EngineError);
+}
+
+TEST_F(TableViewTest, TransactionScopeCommitsWhatWasPostedOrRollsBack)
+{
+    TableView v;
+    v.setFilePath(path);
+    v.open();
+    {
+        TransactionScope tx{&v};
+        add(v, "A", "1", "1");
+        add(v, "B", "2", "1");
+    }
+    {
+        TransactionScope tx{&v};
+        add(v, "C", "3", "1");
+        tx.rollback();
+    }
+    TableView other;
+    other.setFilePath(path);
+    other.open();
+    EXPECT_EQ(keys(other), QStringList({"A", "B"}));
+}
+
+TEST_F(TableViewTest, DeleteKeepsThePositionAndEmptyTableIsEofAndBof)
+{
+    TableView v;
+    v.setFilePath(path);
+    v.open();
+    EXPECT_TRUE(v.isEmpty());
+    v.first();
+    EXPECT_TRUE(v.eof());
+    EXPECT_TRUE(v.bof());
+    add(v, "A", "1", "1");
+    add(v, "B", "2", "1");
+    add(v, "C", "3", "1");
+    ASSERT_TRUE(v.findKey({QStringLiteral("B")}));
+    ASSERT_TRUE(v.remove());
+    EXPECT_EQ(v.text(QStringLiteral("SSNr")), QStringLiteral("C"));
+    EXPECT_EQ(keys(v), QStringList({"A", "C"}));
+}
+
+} // namespace
