@@ -50,7 +50,8 @@ public:
     void OpenFileGroup();
     /// Opens the given R file without the dialog (command line, recent files).
     void OpenFileGroupPath(const QString &path);
-    void SaveFileGroup(bool saveAsMode = false);
+    /// Returns whether the group was written and reopened.
+    bool SaveFileGroup(bool saveAsMode = false);
     void SaveFileGroupAs();
     /// The Save command: post, then Save As for an untitled group, else Save.
     void SaveCommand();
@@ -95,6 +96,9 @@ private:
     void createTables();
     void deleteWorkingFiles();
     void setBase(const QString &base);
+    void ensureIndexes(QChar letter);
+    void pointViews();
+    QString describeFailure(const QString &path) const;
 
     TDataModule2 &m_dm;
     UserInterface &m_ui;

@@ -33,7 +33,8 @@ public:
     /// Every view of the regatta tables.
     std::vector<TableView *> regattaViews();
     /// Folder the regatta views point at while no group is open.
-    void setDatabaseFolder(const QString &folder);
+    /// false when the folder does not exist; the previous folder stays.
+    bool setDatabaseFolder(const QString &folder);
     const QString &databaseFolder() const { return m_databaseFolder; }
 
     // View filter operations; n is a class number 1 to 15, 0 means all.
@@ -42,7 +43,8 @@ public:
     void FilterClassAnyPrint(int n);
     void FilterNoEntries();
     void FilterCountRange(int n, int m);
-    void FilterFinishWindow(int n, int m);
+    /// Returns whether the window shows any entry (the finish grid is enabled only then).
+    bool FilterFinishWindow(int n, int m);
     void FilterRace(int n);
     void FilterProtocolClass(int n);
     bool ClassHasEntries(int n);

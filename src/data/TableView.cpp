@@ -279,6 +279,26 @@ void TableView::setIndexFieldNames(const QString &fields)
         refresh();
 }
 
+void TableView::setIndexAndFilter(const QString &indexName, const QString &expression, bool filtered)
+{
+    auto expr = expression.trimmed().isEmpty() ? nullptr : FilterExpr::parse(expression);
+    QStringList order;
+    if (m_file && !indexName.isEmpty()) {
+        const IndexDef *idx = m_file->findIndex(indexName);
+        if (!idx)
+            throw EngineError(m_path, QStringLiteral("Index '%1' nicht gefunden").arg(indexName));
+        order = idx->fields;
+    }
+    m_indexName = indexName;
+    m_indexFields.clear();
+    m_orderFields = order;
+    m_filterExpr = expr;
+    m_filterText = expression;
+    m_filtered = filtered;
+    if (m_state == ViewState::Browse)
+        refresh();
+}
+
 void TableView::setFilter(const QString &expression)
 {
     m_filterExpr = expression.trimmed().isEmpty() ? nullptr : FilterExpr::parse(expression);

@@ -75,6 +75,9 @@ public:
     void setIndexFieldNames(const QString &fields);
     const QString &indexFieldNames() const { return m_indexFields; }
 
+    /// Index, filter and filtering at once, with a single re-read of the rows.
+    void setIndexAndFilter(const QString &indexName, const QString &expression, bool filtered);
+
     // --- filter ---
     /// Parsed at once; a syntax error throws EngineError.
     void setFilter(const QString &expression);
