@@ -377,6 +377,7 @@ void TableView::reload(qint64 keepRowId)
     }
     const int oldPos = m_pos;
     m_rowIds = std::move(ids);
+    m_rowCache.clear();
     const int count = static_cast<int>(m_rowIds.size());
     int pos = -1;
     if (keepRowId >= 0) {
@@ -392,20 +393,45 @@ void TableView::reload(qint64 keepRowId)
     loadCurrent();
 }
 
-void TableView::loadCurrent()
+void TableView::loadCurrent(bool fresh)
 {
     const int n = static_cast<int>(m_file->fields().size());
-    m_buffer = QVector<QVariant>(n);
-    if (m_pos < 0)
+    if (m_pos < 0) {
+        m_buffer = QVector<QVariant>(n);
         return;
-    QStringList cols;
+    }
+    const qint64 id = m_rowIds[static_cast<size_t>(m_pos)];
+    if (!fresh) {
+        auto hit = m_rowCache.find(id);
+        if (hit != m_rowCache.end()) {
+            m_buffer = hit->second;
+            return;
+        }
+    }
+    // Walking a view row by row is the common case (lists, scoring, recounts): read the rows
+    // ahead in one statement instead of one statement per row.
+    m_rowCache.clear();
+    const size_t from = static_cast<size_t>(m_pos);
+    const size_t to = fresh ? from + 1 : std::min(m_rowIds.size(), from + RowBlock);
+    QStringList cols, marks;
     for (const FieldDef &f : m_file->fields())
         cols << TableFile::quote(f.name);
-    Statement s = m_file->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(cols.join(QLatin1Char(',')), m_file->quotedTable()));
-    s.bind(1, QVariant(static_cast<qlonglong>(m_rowIds[static_cast<size_t>(m_pos)])));
-    if (s.step())
+    for (size_t i = from; i < to; ++i)
+        marks << QStringLiteral("?%1").arg(i - from + 1);
+    Statement s = m_file->prepare(QStringLiteral("SELECT rowid,%1 FROM %2 WHERE rowid IN (%3)")
+                                      .arg(cols.join(QLatin1Char(',')), m_file->quotedTable(), marks.join(QLatin1Char(','))));
+    for (size_t i = from; i < to; ++i)
+        s.bind(static_cast<int>(i - from + 1), QVariant(static_cast<qlonglong>(m_rowIds[i])));
+    while (s.step()) {
+        QVector<QVariant> row(n);
         for (int i = 0; i < n; ++i)
-            m_buffer[i] = s.column(i);
+            row[i] = s.column(i + 1);
+        m_rowCache.emplace(s.columnInt64(0), std::move(row));
+    }
+    auto hit = m_rowCache.find(id);
+    m_buffer = hit != m_rowCache.end() ? hit->second : QVector<QVariant>(n);
+    if (fresh)
+        m_rowCache.clear();
 }
 
 qint64 TableView::currentRowId() const
@@ -587,7 +613,7 @@ bool TableView::edit()
         return insert();
     if (!runBefore(events.beforeEdit))
         return false;
-    loadCurrent(); // edit what is on disk now, not a stale copy
+    loadCurrent(true); // edit what is on disk now, not a stale copy
     m_state = ViewState::Edit;
     m_editRowId = currentRowId();
     run(events.afterEdit);

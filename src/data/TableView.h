@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace kelvane {
@@ -140,7 +141,7 @@ private:
     void requireOpen() const;
     void requireEditing(const char *op) const;
     void reload(qint64 keepRowId);
-    void loadCurrent();
+    void loadCurrent(bool fresh = false);
     void afterMove();
     void notify();
     void followMaster();
@@ -181,6 +182,8 @@ private:
     bool m_eof = true;
     bool m_bof = true;
     QVector<QVariant> m_buffer;   // current record, or the record being edited
+    static constexpr size_t RowBlock = 128;
+    std::unordered_map<qint64, QVector<QVariant>> m_rowCache; // rows read ahead since the last reload
     qint64 m_editRowId = -1;
 
     int m_disableCount = 0;

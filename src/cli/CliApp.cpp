@@ -1,0 +1,121 @@
+#include "cli/CliApp.h"
+
+#include "cli/BatchUserInterface.h"
+#include "data/FileGroup.h"
+#include "data/TDataModule2.h"
+
+#include <QFileInfo>
+
+namespace kelvane {
+
+namespace {
+
+bool isGroupFile(const QString &path)
+{
+    return path.endsWith(QLatin1String(".r47"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+QString CliApp::usage()
+{
+    return QStringLiteral(
+        "Aufruf: kelvane-cli [--ini-folder ORDNER] [--yes] BEFEHL …\n"
+        "  new GRUPPE.r47     leere Regatta-Dateigruppe anlegen und speichern\n"
+        "  info GRUPPE.r47    Regatta-Kopf und Klassen mit Anzahl der Segler (Tab-getrennt)\n"
+        "Rückgabe: 0 erledigt, 1 abgelehnt oder abgebrochen, 2 falscher Aufruf.\n");
+}
+
+int CliApp::usageError(const QString &why)
+{
+    if (!why.isEmpty())
+        m_err << "Fehler: " << why << '\n';
+    m_err << usage();
+    m_err.flush();
+    return 2;
+}
+
+int CliApp::run(const QStringList &arguments)
+{
+    QStringList args;
+    bool yes = false;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString &a = arguments[i];
+        if (a == QLatin1String("--yes")) {
+            yes = true;
+        } else if (a == QLatin1String("--ini-folder")) {
+            // The settings folder only matters to commands that read program settings.
+            if (++i >= arguments.size())
+                return usageError(QStringLiteral("--ini-folder ohne Ordner"));
+        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            m_out << usage();
+            m_out.flush();
+            return 0;
+        } else {
+            args << a;
+        }
+    }
+    if (args.isEmpty())
+        return usageError(QString());
+    const QString command = args.takeFirst();
+    if (command == QLatin1String("new"))
+        return cmdNew(args, yes);
+    if (command == QLatin1String("info"))
+        return cmdInfo(args, yes);
+    return usageError(QStringLiteral("unbekannter Befehl '%1'").arg(command));
+}
+
+int CliApp::cmdNew(const QStringList &args, bool yes)
+{
+    if (args.size() != 1 || !isGroupFile(args[0]))
+        return usageError(QStringLiteral("new erwartet genau eine Datei GRUPPE.r47"));
+    const QString target = QFileInfo(args[0]).absoluteFilePath();
+    BatchUserInterface ui(yes, &m_err);
+    TDataModule2 dm;
+    FileGroup group(dm, ui);
+    group.setDataFolder(QFileInfo(target).absolutePath());
+    group.NewFileGroup();
+    if (!group.isOpen())
+        return 1;
+    ui.queueFile(target);
+    group.SaveFileGroupAs();
+    const bool saved = !group.untitled() && group.IsSaved();
+    if (!saved)
+        group.MarkSaved(); // refused: nothing of the new group is kept
+    group.CloseFileGroup();
+    m_err.flush();
+    return saved ? 0 : 1;
+}
+
+int CliApp::cmdInfo(const QStringList &args, bool yes)
+{
+    if (args.size() != 1 || !isGroupFile(args[0]))
+        return usageError(QStringLiteral("info erwartet genau eine Datei GRUPPE.r47"));
+    BatchUserInterface ui(yes, &m_err);
+    TDataModule2 dm;
+    FileGroup group(dm, ui);
+    group.OpenFileGroupPath(QFileInfo(args[0]).absoluteFilePath());
+    if (!group.isOpen()) {
+        m_err.flush();
+        return 1;
+    }
+    TableView &r = dm.Regatta;
+    r.first();
+    m_out << "Regatta\t" << r.text(QStringLiteral("RegName")) << '\n'
+          << "Datum\t" << r.text(QStringLiteral("RegDatum")) << '\n'
+          << "Wettfahrtleiter\t" << r.text(QStringLiteral("WfLeiter")) << '\n'
+          << "Klasse\tName\tWertung\tSegler\n";
+    TableView &k = dm.Klassen;
+    for (k.first(); !k.eof(); k.next()) {
+        const int nr = k.integer(QStringLiteral("KlNr"));
+        dm.FilterClassAnyResults(nr);
+        m_out << nr << '\t' << k.text(QStringLiteral("KlName")) << '\t' << k.text(QStringLiteral("W_Art")) << '\t'
+              << dm.Seg.recordCount() << '\n';
+    }
+    m_out.flush();
+    group.CloseFileGroup();
+    m_err.flush();
+    return 0;
+}
+
+} // namespace kelvane

@@ -1,0 +1,10 @@
+#include "common/Clock.h"
+
+namespace kelvane {
+
+QDateTime SystemClock::now() const
+{
+    return QDateTime::currentDateTime();
+}
+
+} // namespace kelvane

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QStringView>
+
+#include <optional>
+
+namespace kelvane {
+
+inline constexpr int MaxClasses = 15;
+inline constexpr int MaxRaces = 15;
+
+/// A class number as typed: "1" to "9" or "10" to "15", nothing else. Leading zeros, signs
+/// and blanks make the text invalid; fields that tolerate blanks remove them first.
+std::optional<int> parseClassNumber(QStringView text);
+
+/// Race numbers are typed and read like class numbers.
+std::optional<int> parseRaceNumber(QStringView text);
+
+} // namespace kelvane
