@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/FormAModel.h"
+#include "app/MainFormModel.h"
+#include "common/UserInterface.h"
+#include "data/FileGroup.h"
+#include "data/TDataModule2.h"
+
+#include <QString>
+
+namespace kelvane {
+
+/// Where the program lives. Tests pass a temporary folder so nothing is written next to the binary.
+struct ProgramLocation {
+    QString folder;   ///< the program's folder: data folder at start, help file, database folder
+    QString fileName; ///< the program's file, named in the help file's message
+    /// The running program's folder and file.
+    static ProgramLocation current();
+};
+
+/// One run of the program: the data module, the regatta file group, the frame's and the working
+/// window's models, kept in step through the file group's reports. Views are built on top of it.
+class Program : public FileGroupObserver {
+public:
+    /// Creates the frame, the working window and the data module as the program's start does.
+    /// ui must outlive the program.
+    Program(UserInterface &ui, const ProgramLocation &location);
+    ~Program() override;
+    Program(const Program &) = delete;
+    Program &operator=(const Program &) = delete;
+
+    UserInterface &ui() { return m_ui; }
+    TDataModule2 &dataModule() { return m_dm; }
+    FileGroup &fileGroup() { return m_fileGroup; }
+    MainFormModel &mainForm() { return m_mainForm; }
+    FormAModel &formA() { return m_formA; }
+    const ProgramLocation &location() const { return m_location; }
+
+    // FileGroupObserver
+    void savedStateChanged(bool saved) override;
+    void titleChanged(const QString &title) override;
+    void groupOpened(bool isNew) override;
+    void groupClosed() override;
+
+private:
+    void pointDataModuleAtProgramFolder();
+    /// Closing the long-lived databases and writing the settings when the program ends.
+    void shutdown();
+
+    UserInterface &m_ui;
+    ProgramLocation m_location;
+    TDataModule2 m_dm;
+    FileGroup m_fileGroup;
+    MainFormModel m_mainForm;
+    FormAModel m_formA;
+};
+
+} // namespace kelvane

@@ -1,0 +1,200 @@
+#include "ui/MainFormView.h"
+
+#include "app/Program.h"
+#include "common/Clock.h"
+#include "ui/AboutDialog.h"
+#include "ui/FormAView.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+
+namespace kelvane {
+
+namespace {
+
+QString shortHint(const QString &hint)
+{
+    return hint.section(QLatin1Char('|'), 0, 0);
+}
+
+QString longHint(const QString &hint)
+{
+    return hint.contains(QLatin1Char('|')) ? hint.section(QLatin1Char('|'), 1) : hint;
+}
+
+} // namespace
+
+MainFormView::MainFormView(Program &program, const Clock *clock, QWidget *parent)
+    : QMainWindow(parent), m_program(program), m_clockSource(clock)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    if (!m_clockSource) {
+        m_ownClock = std::make_unique<SystemClock>();
+        m_clockSource = m_ownClock.get();
+    }
+
+    buildMenus();
+    buildToolBar();
+    buildStatusBar();
+
+    m_formA = new FormAView(m_program.formA(), this);
+    setCentralWidget(m_formA);
+
+    MainFormModel &model = m_program.mainForm();
+    model.setOpenDocumentHandler(
+        [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
+    model.setAboutHandler([this] {
+        AboutDialog about(this);
+        about.exec();
+    });
+    connect(&model, &MainFormModel::changed, this, &MainFormView::sync);
+    connect(&model, &MainFormModel::closeRequested, this, &QWidget::close);
+    connect(&m_program.formA(), &FormAModel::changed, this, &MainFormView::sync);
+    sync();
+}
+
+MainFormView::~MainFormView()
+{
+    // The model outlives the window; its hooks must not call into a dead one.
+    MainFormModel &model = m_program.mainForm();
+    model.setOpenDocumentHandler({});
+    model.setAboutHandler({});
+}
+
+QAction *MainFormView::makeAction(const Command &command)
+{
+    auto *action = new QAction(command.caption, this);
+    action->setObjectName(command.name);
+    QList<QKeySequence> keys;
+    for (const QString &key : command.shortcuts)
+        keys << QKeySequence(key, QKeySequence::PortableText);
+    action->setShortcuts(keys);
+    if (!command.hint.isEmpty()) {
+        action->setToolTip(shortHint(command.hint));
+        action->setStatusTip(longHint(command.hint));
+    }
+    const QString name = command.name;
+    connect(action, &QAction::triggered, this, [this, name] { m_program.mainForm().trigger(name); });
+    m_actions.insert(command.name, action);
+    return action;
+}
+
+void MainFormView::buildMenus()
+{
+    const MainFormModel &model = m_program.mainForm();
+    for (Menu menu : MainFormModel::menus()) {
+        QMenu *m = menuBar()->addMenu(MainFormModel::menuTitle(menu));
+        m_menus.insert(menu, m);
+        for (const Command *c : model.commands(menu)) {
+            if (c->separatorBefore)
+                m->addSeparator();
+            m->addAction(makeAction(*c));
+        }
+    }
+    // Tool-bar-only commands get their actions here too, so every command has one.
+    for (const Command *c : model.commands(Menu::None))
+        makeAction(*c);
+}
+
+void MainFormView::buildToolBar()
+{
+    m_toolBar = addToolBar(QStringLiteral("Symbolleiste"));
+    m_toolBar->setObjectName(QStringLiteral("ToolBar"));
+    m_toolBar->setMovable(false);
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+
+    QStyle *s = style();
+    const QHash<QString, QIcon> icons{
+        {QStringLiteral("ActFileNew"), s->standardIcon(QStyle::SP_FileIcon)},
+        {QStringLiteral("ActFileOpen"), s->standardIcon(QStyle::SP_DialogOpenButton)},
+        {QStringLiteral("ActFileSave"), s->standardIcon(QStyle::SP_DialogSaveButton)},
+        {QStringLiteral("ActFilePrint"),
+         QIcon::fromTheme(QStringLiteral("document-print"), s->standardIcon(QStyle::SP_FileDialogDetailedView))},
+        {QStringLiteral("TbOptionen"),
+         QIcon::fromTheme(QStringLiteral("preferences-system"), s->standardIcon(QStyle::SP_FileDialogContentsView))},
+        {QStringLiteral("MnHilfe"), s->standardIcon(QStyle::SP_DialogHelpButton)},
+    };
+    const MainFormModel &model = m_program.mainForm();
+    for (const QString &name : model.toolBar()) {
+        QAction *a = action(name);
+        a->setIcon(icons.value(name));
+        // The button's own word: the short hint, not the menu caption with its dots.
+        const Command *c = model.command(name);
+        if (!c->hint.isEmpty())
+            a->setIconText(shortHint(c->hint));
+        m_toolBar->addAction(a);
+    }
+}
+
+void MainFormView::buildStatusBar()
+{
+    m_hint = new QLabel(this);
+    m_hint->setObjectName(QStringLiteral("HintPane"));
+    m_hint->setTextFormat(Qt::PlainText);
+    statusBar()->addWidget(m_hint, 1);
+
+    m_clock = new QLabel(this);
+    m_clock->setObjectName(QStringLiteral("ClockPane"));
+    m_clock->setAlignment(Qt::AlignCenter);
+    m_clock->setMinimumWidth(m_clock->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) + 16);
+    statusBar()->addPermanentWidget(m_clock);
+
+    m_clockTimer = new QTimer(this);
+    m_clockTimer->setInterval(1000);
+    connect(m_clockTimer, &QTimer::timeout, this, &MainFormView::updateClock);
+    m_clockTimer->start();
+    updateClock();
+}
+
+void MainFormView::updateClock()
+{
+    m_clock->setText(m_clockSource->now().time().toString(QStringLiteral("hh:mm:ss")));
+}
+
+void MainFormView::sync()
+{
+    const MainFormModel &model = m_program.mainForm();
+    for (const Command &c : model.commands()) {
+        QAction *a = m_actions.value(c.name);
+        a->setVisible(model.isVisible(c.name));
+        a->setEnabled(model.isEnabled(c.name));
+    }
+    for (auto it = m_menus.cbegin(); it != m_menus.cend(); ++it)
+        it.value()->menuAction()->setEnabled(model.isMenuEnabled(it.key()));
+
+    // What a maximised child window shows in its frame's caption.
+    const QString child = m_program.formA().title();
+    setWindowTitle(child.isEmpty() ? MainFormModel::applicationTitle()
+                                   : MainFormModel::applicationTitle() + QStringLiteral(" - [")
+                                         + child + QLatin1Char(']'));
+}
+
+void MainFormView::closeEvent(QCloseEvent *event)
+{
+    if (m_program.mainForm().requestQuit())
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool MainFormView::event(QEvent *event)
+{
+    // Hints go to their own pane, long part only; the default would hide the panes behind a
+    // temporary message.
+    if (event->type() == QEvent::StatusTip) {
+        m_hint->setText(longHint(static_cast<QStatusTipEvent *>(event)->tip()));
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+} // namespace kelvane

@@ -1,0 +1,218 @@
+#include "app/Program.h"
+#include "common/Clock.h"
+#include "support/Printers.h"
+#include "support/ScriptedUserInterface.h"
+#include "ui/FormAView.h"
+#include "ui/MainFormView.h"
+#include "ui/QtUserInterface.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace kelvane {
+namespace {
+
+class FixedClock : public Clock {
+public:
+    QDateTime now() const override { return QDateTime(QDate(2024, 5, 18), QTime(9, 5, 7)); }
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        program = std::make_unique<Program>(ui, ProgramLocation{dir.path(), dir.filePath("kelvane")});
+        frame = std::make_unique<MainFormView>(*program, &clock);
+        frame->show();
+    }
+    void TearDown() override
+    {
+        if (program->fileGroup().isOpen()) {
+            program->fileGroup().MarkSaved();
+            program->fileGroup().CloseFileGroup();
+        }
+        frame.reset();
+        program.reset();
+    }
+
+    QAction *action(const char *name) { return frame->action(QString::fromLatin1(name)); }
+
+    QTemporaryDir dir;
+    FixedClock clock;
+    ScriptedUserInterface ui;
+    std::unique_ptr<Program> program;
+    std::unique_ptr<MainFormView> frame;
+};
+
+TEST_F(MainWindowTest, StartsEmptyWithTheGroupCommandsDisabled)
+{
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Kelvane Version 4.7"));
+    EXPECT_TRUE(action("ActFileNew")->isEnabled());
+    EXPECT_FALSE(action("ActFileClose")->isEnabled());
+    EXPECT_FALSE(frame->menu(Menu::Bearbeiten)->menuAction()->isEnabled());
+    EXPECT_FALSE(frame->menu(Menu::Optionen)->menuAction()->isEnabled());
+    EXPECT_TRUE(frame->menu(Menu::Datei)->menuAction()->isEnabled());
+
+    // The menu shows Ctrl+F for Open while Ctrl+O opens as well.
+    EXPECT_EQ(action("ActFileOpen")->shortcut(), QKeySequence(QStringLiteral("Ctrl+F")));
+    EXPECT_TRUE(action("ActFileOpen")->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+O"))));
+
+    QStringList buttons;
+    for (QAction *a : frame->toolBar()->actions())
+        buttons << a->objectName();
+    EXPECT_EQ(buttons, (QStringList{"ActFileNew", "ActFileOpen", "ActFileSave", "ActFilePrint",
+                                    "TbOptionen", "MnHilfe"}));
+    EXPECT_FALSE(action("TbOptionen")->isEnabled());
+
+    QTabWidget *tabs = frame->formA()->tabs();
+    ASSERT_EQ(tabs->count(), 11);
+    EXPECT_EQ(tabs->tabText(static_cast<int>(Tab::WfProtokoll)), QStringLiteral("Wf-Protokoll"));
+    EXPECT_FALSE(tabs->isTabVisible(static_cast<int>(Tab::Gruppen)));
+    EXPECT_FALSE(tabs->isTabVisible(static_cast<int>(Tab::Finale)));
+    EXPECT_EQ(tabs->currentIndex(), static_cast<int>(Tab::Klassen));
+
+    EXPECT_EQ(frame->clockPane()->text(), QStringLiteral("09:05:07"));
+    action("ActFileNew")->showStatusText(frame.get());
+    EXPECT_EQ(frame->hintPane()->text(), QStringLiteral("Neue Regatta-Dateigruppe anlegen"));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(MainWindowTest, NewThenCloseOfAChangedGroupAsksToSave)
+{
+    action("ActFileNew")->trigger();
+    EXPECT_EQ(frame->formA()->captionBar()->text(), QStringLiteral("Unbenannt.r47"));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Kelvane Version 4.7 - [Unbenannt.r47]"));
+    EXPECT_TRUE(action("ActFileClose")->isEnabled());
+    EXPECT_FALSE(action("ActFileSave")->isEnabled());
+    EXPECT_TRUE(action("ActKlBemerk")->isVisible());
+    EXPECT_FALSE(action("ActSegSearch")->isVisible());
+
+    program->fileGroup().MarkChanged();
+    EXPECT_TRUE(action("ActFileSave")->isEnabled());
+
+    ui.answerNext(Answer::Cancel);
+    action("ActFileClose")->trigger();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text,
+              QStringLiteral("Daten in  'Unbenannt.R47'  geändert und  n i c h t  gesichert!   Sichern?"));
+    EXPECT_EQ(ui.messages[0].kind, MsgKind::Confirmation);
+    EXPECT_EQ(ui.messages[0].buttons, Buttons::YesNoCancel);
+    EXPECT_EQ(frame->formA()->captionBar()->text(), QStringLiteral("Unbenannt.r47"));
+    EXPECT_TRUE(action("ActFileSave")->isEnabled());
+}
+
+TEST_F(MainWindowTest, PickingATabSwitchesTheMenus)
+{
+    action("ActFileNew")->trigger();
+    QTabWidget *tabs = frame->formA()->tabs();
+
+    tabs->setCurrentIndex(static_cast<int>(Tab::Segler));
+    EXPECT_EQ(program->formA().shownTab(), Tab::Segler);
+    EXPECT_TRUE(action("ActSegSearch")->isVisible());
+    EXPECT_FALSE(action("ActKlBemerk")->isVisible());
+
+    tabs->setCurrentIndex(static_cast<int>(Tab::Stammdaten));
+    EXPECT_TRUE(frame->menu(Menu::Stammdaten)->menuAction()->isEnabled());
+    EXPECT_FALSE(frame->menu(Menu::Bearbeiten)->menuAction()->isEnabled());
+    EXPECT_FALSE(frame->menu(Menu::Clubs)->menuAction()->isEnabled());
+}
+
+TEST_F(MainWindowTest, ClosingTheFrameAsksFirst)
+{
+    ui.answerNext(Answer::No);
+    EXPECT_FALSE(frame->close());
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Möchten Sie Kelvane wirklich beenden?")});
+
+    ui.answerNext(Answer::Yes);
+    EXPECT_TRUE(frame->close());
+}
+
+TEST_F(MainWindowTest, InfoShowsTheModalAboutBox)
+{
+    QString productName;
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        modal = box->isModal();
+        if (auto *name = box->findChild<QLabel *>(QStringLiteral("ProductName")))
+            productName = name->text();
+        box->close();
+    });
+    action("MnInfo")->trigger();
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(productName, QStringLiteral("Kelvane Version 4.7"));
+}
+
+TEST(QtUserInterfaceTest, FiltersAndLineBreaks)
+{
+    EXPECT_EQ(QtUserInterface::qtFilter(QStringLiteral("Regatta-Daten (*.r47)|*.r47")),
+              QStringLiteral("Regatta-Daten (*.r47)"));
+    EXPECT_EQ(QtUserInterface::qtFilter(QStringLiteral("Text|*.txt;*.csv|Alle Dateien (*.*)|*.*")),
+              QStringLiteral("Text (*.txt *.csv);;Alle Dateien (*.*)"));
+    EXPECT_EQ(QtUserInterface::displayText(QStringLiteral("a\rb\r\nc")), QStringLiteral("a\nb\nc"));
+}
+
+TEST(QtUserInterfaceTest, MessageBoxSpeaksGermanAndReportsTheButtonPressed)
+{
+    struct Case {
+        MsgKind kind;
+        Buttons buttons;
+        QMessageBox::Icon icon;
+        QStringList captions;
+        QString press;
+        Answer expected;
+    };
+    const Case cases[] = {
+        {MsgKind::Confirmation, Buttons::YesNoCancel, QMessageBox::Question, {"Ja", "Nein", "Abbrechen"}, "Nein",
+         Answer::No},
+        {MsgKind::Warning, Buttons::YesNo, QMessageBox::Warning, {"Ja", "Nein"}, "Ja", Answer::Yes},
+        {MsgKind::Error, Buttons::Ok, QMessageBox::Critical, {"OK"}, "OK", Answer::Ok},
+        {MsgKind::Information, Buttons::OkCancel, QMessageBox::Information, {"OK", "Abbrechen"}, "Abbrechen",
+         Answer::Cancel},
+    };
+    QtUserInterface qtUi;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.press.toStdString());
+        QStringList seen;
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            text = box->text();
+            icon = box->icon();
+            for (QAbstractButton *b : box->buttons())
+                seen << b->text();
+            for (QAbstractButton *b : box->buttons())
+                if (b->text() == c.press)
+                    b->click();
+        });
+        EXPECT_EQ(qtUi.message(c.kind, QStringLiteral("Zeile 1\rZeile 2"), c.buttons), c.expected);
+        EXPECT_EQ(text, QStringLiteral("Zeile 1\nZeile 2"));
+        EXPECT_EQ(icon, c.icon);
+        seen.sort();
+        QStringList captions = c.captions;
+        captions.sort();
+        EXPECT_EQ(seen, captions);
+    }
+}
+
+} // namespace
+} // namespace kelvane
