@@ -28,6 +28,20 @@ public:
 
     ClassCache classCache;
 
+    /// The record rules run only while this is true. Imports and other bulk writers switch them
+    /// off with RulesOff for the duration of their work.
+    bool rulesActive() const { return m_rulesOff == 0; }
+    class RulesOff {
+    public:
+        explicit RulesOff(TDataModule2 &dm) : m_dm(dm) { ++m_dm.m_rulesOff; }
+        ~RulesOff() { --m_dm.m_rulesOff; }
+        RulesOff(const RulesOff &) = delete;
+        RulesOff &operator=(const RulesOff &) = delete;
+
+    private:
+        TDataModule2 &m_dm;
+    };
+
     /// The views of one regatta table, by its letter R, K, S, E, W or C.
     std::vector<TableView *> viewsOf(QChar tableLetter);
     /// Every view of the regatta tables.
@@ -54,6 +68,7 @@ public:
 
 private:
     QString m_databaseFolder;
+    int m_rulesOff = 0;
 };
 
 } // namespace kelvane
