@@ -1,0 +1,94 @@
+#include "common/DecimalText.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+namespace kelvane {
+
+namespace {
+
+constexpr int SignificantDigits = 7;
+
+std::int64_t powerOfTen(int exponent)
+{
+    std::int64_t result = 1;
+    for (int i = 0; i < exponent; ++i)
+        result *= 10;
+    return result;
+}
+
+} // namespace
+
+QString decimalText(double value, int decimals, QChar separator)
+{
+    decimals = std::clamp(decimals, 0, 9);
+    if (!std::isfinite(value))
+        return QString::number(value);
+
+    // The decimal digits of the double itself. Rounding the exact expansion is what makes
+    // "half away from zero" mean the same on every platform; 80 digits reach far beyond the
+    // 8th, the only one the first rounding looks at.
+    char buffer[128];
+    const auto converted = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                         std::chars_format::scientific, 80);
+    const char *end = converted.ptr;
+    const char *exponentMark = std::find(static_cast<const char *>(buffer), end, 'e');
+    int exponent = 0;
+    std::from_chars(exponentMark + (exponentMark[1] == '+' ? 2 : 1), end, exponent);
+
+    // mantissa = the first 7 digits, value ≈ mantissa × 10^(exponent − 6)
+    std::int64_t mantissa = 0;
+    int taken = 0;
+    int nextDigit = 0;
+    for (const char *c = buffer; c < exponentMark; ++c) {
+        if (*c == '.')
+            continue;
+        if (taken < SignificantDigits) {
+            mantissa = mantissa * 10 + (*c - '0');
+            ++taken;
+        } else {
+            nextDigit = *c - '0';
+            break;
+        }
+    }
+    if (nextDigit >= 5)
+        ++mantissa;
+    if (mantissa == powerOfTen(SignificantDigits)) {
+        mantissa /= 10;
+        ++exponent;
+    }
+
+    // Scale to whole units of the last decimal.
+    const int shift = exponent - (SignificantDigits - 1) + decimals;
+    QString digits;
+    if (mantissa == 0) {
+        digits = QStringLiteral("0");
+    } else if (shift >= 0) {
+        digits = QString::number(mantissa) + QString(shift, u'0');
+    } else if (-shift > 18) {
+        digits = QStringLiteral("0");
+    } else {
+        const std::int64_t divisor = powerOfTen(-shift);
+        std::int64_t units = mantissa / divisor;
+        if (2 * (mantissa % divisor) >= divisor)
+            ++units;
+        digits = QString::number(units);
+    }
+
+    if (digits.size() <= decimals)
+        digits = QString(decimals + 1 - digits.size(), u'0') + digits;
+    const bool isZero = digits.count(u'0') == digits.size();
+    QString text;
+    if (value < 0 && !isZero)
+        text += u'-';
+    text += digits.left(digits.size() - decimals);
+    if (decimals > 0) {
+        text += separator;
+        text += digits.right(decimals);
+    }
+    return text;
+}
+
+} // namespace kelvane
