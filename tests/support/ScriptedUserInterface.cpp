@@ -145,8 +145,11 @@ std::optional<QString> ScriptedUserInterface::nextFile(DialogKind kind, const Fi
         ADD_FAILURE() << "Unscripted file dialog: " << shown(options.title);
         return std::nullopt;
     }
-    std::optional<QString> path = std::move(m_files.front());
+    const bool cancelled = !m_files.front().has_value();
+    const QString path = cancelled ? QString() : *m_files.front();
     m_files.pop_front();
+    if (cancelled)
+        return std::nullopt;
     return path;
 }
 
