@@ -63,10 +63,25 @@ bool FormAModel::showTab(Tab tab)
     if (!page(tab).visible)
         return false;
     if (m_shownTab != tab) {
+        const auto &guard = m_leaveGuards[static_cast<size_t>(m_shownTab)];
+        if (guard && !guard())
+            return false;
         m_shownTab = tab;
         emit changed();
+        if (const auto &enter = m_enterHandlers[static_cast<size_t>(tab)])
+            enter();
     }
     return true;
+}
+
+void FormAModel::setLeaveGuard(Tab tab, std::function<bool()> guard)
+{
+    m_leaveGuards[static_cast<size_t>(tab)] = std::move(guard);
+}
+
+void FormAModel::setEnterHandler(Tab tab, std::function<void()> handler)
+{
+    m_enterHandlers[static_cast<size_t>(tab)] = std::move(handler);
 }
 
 void FormAModel::setTabVisible(Tab tab, bool visible)

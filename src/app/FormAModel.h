@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <array>
+#include <functional>
 
 namespace kelvane {
 
@@ -50,6 +51,10 @@ public:
     /// Shows the page; a hidden page cannot be shown (returns false).
     bool showTab(Tab tab);
     void setTabVisible(Tab tab, bool visible);
+    /// Asked before the page is left; false keeps it in front (a pending edit was refused).
+    void setLeaveGuard(Tab tab, std::function<bool()> guard);
+    /// Runs after the page came to the front.
+    void setEnterHandler(Tab tab, std::function<void()> handler);
 
     /// The group's path, "Unbenannt.r47" for a new group, "" with no group.
     const QString &title() const { return m_title; }
@@ -70,6 +75,8 @@ signals:
 private:
     UserInterface &m_ui;
     std::array<Page, TabCount> m_pages;
+    std::array<std::function<bool()>, TabCount> m_leaveGuards;
+    std::array<std::function<void()>, TabCount> m_enterHandlers;
     Tab m_shownTab = Tab::Klassen;
     QString m_title;
     bool m_groupOpen = false;

@@ -1,13 +1,18 @@
 #include "app/Program.h"
 
+#include "exchange/RegattaCsvExport.h"
+#include "exchange/RegattaCsvImport.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QStandardPaths>
 
 namespace kelvane {
 
 ProgramLocation ProgramLocation::current()
 {
-    return {QCoreApplication::applicationDirPath(), QCoreApplication::applicationFilePath()};
+    return {QCoreApplication::applicationDirPath(), QCoreApplication::applicationFilePath(),
+            QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)};
 }
 
 Program::Program(UserInterface &ui, const ProgramLocation &location)
@@ -15,7 +20,13 @@ Program::Program(UserInterface &ui, const ProgramLocation &location)
       m_location(location),
       m_fileGroup(m_dm, ui),
       m_mainForm(ui, m_fileGroup, m_dm),
-      m_formA(ui)
+      m_formA(ui),
+      m_settingsFiles(location.folder, location.fileName, location.userFolder),
+      m_settings(m_settingsFiles, m_fileGroup),
+      m_option(ui, m_dm, m_fileGroup, m_settingsFiles, m_settings),
+      m_userPath(ui, m_settingsFiles),
+      m_entryTabs(m_dm, m_fileGroup, ui, m_mainForm, m_formA),
+      m_databaseTabs(m_dm, ui, m_mainForm, m_formA, m_entryTabs, m_option)
 {
     // The frame: title and commands come from its model; with no group every group command
     // and the Bearbeiten and Optionen menus start disabled.
@@ -30,7 +41,15 @@ Program::Program(UserInterface &ui, const ProgramLocation &location)
     QObject::connect(&m_formA, &FormAModel::changed, &m_mainForm,
                      [this] { m_mainForm.setShownTab(m_formA.shownTab()); });
     m_mainForm.setShownTab(m_formA.shownTab());
-    // Ini folder, program settings and list captions are read here once they exist.
+    // The ini folder before any setting is read, then the program settings and the options'
+    // stored values. List captions are read here once they exist.
+    m_settingsFiles.ResolveIniFolder(m_ui);
+    m_settings.ReadProgramSettings();
+    m_option.LoadStoredValues();
+    m_databaseTabs.readSettings(m_settings.folders, m_settingsFiles.iniFolder(), m_location.folder);
+    wireSettingsCommands();
+    m_entryTabs.rules().setQualifyingClassSource([this] { return m_settings.qualifyingClass; });
+    wireExchangeCommands();
 
     pointDataModuleAtProgramFolder();
 }
@@ -51,6 +70,33 @@ void Program::pointDataModuleAtProgramFolder()
                      Buttons::Ok);
 }
 
+void Program::wireSettingsCommands()
+{
+    const std::pair<const char *, OptionPage> pages[] = {
+        {"MnVeranstalter", OptionPage::Veranstalter},
+        {"MnDaten", OptionPage::Daten},
+        {"MnListenDruck", OptionPage::ListenDruck},
+        {"MnHTMLDatei", OptionPage::HtmlDatei},
+    };
+    for (const auto &[name, page] : pages)
+        m_mainForm.wire(QString::fromLatin1(name), [this, page = page] { m_option.Show(page); });
+    m_mainForm.wire(QStringLiteral("TbOptionen"), [this] { m_option.ShowLastPage(); });
+    m_mainForm.wire(QStringLiteral("MnIniOrdner"), [this] { m_userPath.Show(); });
+}
+
+void Program::wireExchangeCommands()
+{
+    // Both need the regatta record, which is open exactly while a group is.
+    m_mainForm.wire(QStringLiteral("ActImportCSVFile"), [this] {
+        if (m_dm.Regatta.isOpen())
+            RegattaCsvImport(m_dm, m_fileGroup, m_ui).run(m_settings.folders.csvImport);
+    });
+    m_mainForm.wire(QStringLiteral("ActExportCSVFile"), [this] {
+        if (m_dm.Regatta.isOpen())
+            RegattaCsvExport(m_dm, m_fileGroup, m_ui).run(m_settings.folders.csvExport);
+    });
+}
+
 void Program::savedStateChanged(bool saved)
 {
     m_mainForm.setGroupChanged(!saved);
@@ -63,6 +109,7 @@ void Program::titleChanged(const QString &title)
 
 void Program::groupOpened(bool /*isNew*/)
 {
+    m_entryTabs.groupOpened();
     m_formA.enterGroupOpenState();
     m_mainForm.setGroupOpen(true);
 }
@@ -71,12 +118,44 @@ void Program::groupClosed()
 {
     m_mainForm.setGroupOpen(false);
     m_formA.leaveGroupOpenState();
+    m_entryTabs.groupClosed();
+}
+
+void Program::fillNewRegattaSettings()
+{
+    m_option.fillNewRegattaSettings();
+}
+
+void Program::applyRegattaSettings()
+{
+    m_option.ApplyRegattaSettings();
+}
+
+void Program::rememberSelections()
+{
+    m_entryTabs.rememberSelections();
+}
+
+void Program::restoreSelections()
+{
+    m_entryTabs.restoreSelections();
+}
+
+void Program::openLongLivedDatabases()
+{
+    m_databaseTabs.openLongLivedDatabases();
 }
 
 void Program::shutdown()
 {
-    // Closing the master, boat-type and clubs databases, writing window positions and dialog
-    // folders to the program ini and the master-data grid layouts to "GridView.ini" go here.
+    // Writing the master-data grid layouts to "GridView.ini" goes here.
+    m_databaseTabs.close(m_settings.folders);
+    QString error;
+    if (!m_settings.WriteProgramSettings(&error))
+        m_ui.message(MsgKind::Warning,
+                     QStringLiteral("Die Einstellungen konnten nicht in die Datei\r%1\rgeschrieben werden:\r%2")
+                         .arg(QDir::toNativeSeparators(m_settingsFiles.programIniPath()), error),
+                     Buttons::Ok);
 }
 
 } // namespace kelvane

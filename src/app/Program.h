@@ -1,7 +1,13 @@
 #pragma once
 
+#include "app/DatabaseTabs.h"
+#include "app/EntryTabs.h"
 #include "app/FormAModel.h"
 #include "app/MainFormModel.h"
+#include "app/ProgramSettings.h"
+#include "app/SettingsFiles.h"
+#include "app/TOption.h"
+#include "app/TUserPath.h"
 #include "common/UserInterface.h"
 #include "data/FileGroup.h"
 #include "data/TDataModule2.h"
@@ -14,6 +20,9 @@ namespace kelvane {
 struct ProgramLocation {
     QString folder;   ///< the program's folder: data folder at start, help file, database folder
     QString fileName; ///< the program's file, named in the help file's message
+    /// Per-user folder for the settings when the program folder cannot be written; empty keeps
+    /// them in the program folder whatever happens.
+    QString userFolder{};
     /// The running program's folder and file.
     static ProgramLocation current();
 };
@@ -35,15 +44,30 @@ public:
     MainFormModel &mainForm() { return m_mainForm; }
     FormAModel &formA() { return m_formA; }
     const ProgramLocation &location() const { return m_location; }
+    SettingsFiles &settingsFiles() { return m_settingsFiles; }
+    ProgramSettings &settings() { return m_settings; }
+    TOption &option() { return m_option; }
+    TUserPath &userPath() { return m_userPath; }
+    /// Record rules and the classes and entries pages.
+    EntryTabs &entryTabs() { return m_entryTabs; }
+    /// Master, clubs and boat-type databases, their tabs, lists and dialogs.
+    DatabaseTabs &databaseTabs() { return m_databaseTabs; }
 
     // FileGroupObserver
     void savedStateChanged(bool saved) override;
     void titleChanged(const QString &title) override;
     void groupOpened(bool isNew) override;
     void groupClosed() override;
+    void fillNewRegattaSettings() override;
+    void applyRegattaSettings() override;
+    void openLongLivedDatabases() override;
+    void rememberSelections() override;
+    void restoreSelections() override;
 
 private:
     void pointDataModuleAtProgramFolder();
+    void wireSettingsCommands();
+    void wireExchangeCommands();
     /// Closing the long-lived databases and writing the settings when the program ends.
     void shutdown();
 
@@ -53,6 +77,12 @@ private:
     FileGroup m_fileGroup;
     MainFormModel m_mainForm;
     FormAModel m_formA;
+    SettingsFiles m_settingsFiles;
+    ProgramSettings m_settings;
+    TOption m_option;
+    TUserPath m_userPath;
+    EntryTabs m_entryTabs;
+    DatabaseTabs m_databaseTabs;
 };
 
 } // namespace kelvane

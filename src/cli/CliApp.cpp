@@ -3,6 +3,8 @@
 #include "cli/BatchUserInterface.h"
 #include "data/FileGroup.h"
 #include "data/TDataModule2.h"
+#include "exchange/RegattaCsvExport.h"
+#include "exchange/RegattaCsvImport.h"
 
 #include <QFileInfo>
 
@@ -23,6 +25,10 @@ QString CliApp::usage()
         "Aufruf: kelvane-cli [--ini-folder ORDNER] [--yes] BEFEHL …\n"
         "  new GRUPPE.r47     leere Regatta-Dateigruppe anlegen und speichern\n"
         "  info GRUPPE.r47    Regatta-Kopf und Klassen mit Anzahl der Segler (Tab-getrennt)\n"
+        "  import-csv AUSTAUSCH.csv GRUPPE.r47\n"
+        "                     neue Dateigruppe aus einer CSV-Austauschdatei, gespeichert als GRUPPE.r47\n"
+        "  export-csv GRUPPE.r47 ZIEL.csv\n"
+        "                     CSV-Austauschdatei schreiben (als ZIEL_V4.7.csv)\n"
         "Rückgabe: 0 erledigt, 1 abgelehnt oder abgebrochen, 2 falscher Aufruf.\n");
 }
 
@@ -62,6 +68,10 @@ int CliApp::run(const QStringList &arguments)
         return cmdNew(args, yes);
     if (command == QLatin1String("info"))
         return cmdInfo(args, yes);
+    if (command == QLatin1String("import-csv"))
+        return cmdImportCsv(args, yes);
+    if (command == QLatin1String("export-csv"))
+        return cmdExportCsv(args, yes);
     return usageError(QStringLiteral("unbekannter Befehl '%1'").arg(command));
 }
 
@@ -116,6 +126,54 @@ int CliApp::cmdInfo(const QStringList &args, bool yes)
     group.CloseFileGroup();
     m_err.flush();
     return 0;
+}
+
+int CliApp::cmdImportCsv(const QStringList &args, bool yes)
+{
+    if (args.size() != 2 || !isGroupFile(args[1]))
+        return usageError(QStringLiteral("import-csv erwartet eine CSV-Datei und eine Datei GRUPPE.r47"));
+    const QString source = QFileInfo(args[0]).absoluteFilePath();
+    const QString target = QFileInfo(args[1]).absoluteFilePath();
+    BatchUserInterface ui(yes, &m_err);
+    TDataModule2 dm;
+    FileGroup group(dm, ui);
+    group.setDataFolder(QFileInfo(target).absolutePath());
+    group.NewFileGroup();
+    if (!group.isOpen()) {
+        m_err.flush();
+        return 1;
+    }
+    bool saved = false;
+    if (RegattaCsvImport(dm, group, ui).importFile(source)) {
+        ui.queueFile(target);
+        group.SaveFileGroupAs();
+        saved = !group.untitled() && group.IsSaved();
+    }
+    if (!saved)
+        group.MarkSaved(); // a failed or refused import leaves no group behind
+    group.CloseFileGroup();
+    m_err.flush();
+    return saved ? 0 : 1;
+}
+
+int CliApp::cmdExportCsv(const QStringList &args, bool yes)
+{
+    if (args.size() != 2 || !isGroupFile(args[0]))
+        return usageError(QStringLiteral("export-csv erwartet eine Datei GRUPPE.r47 und eine Zieldatei"));
+    BatchUserInterface ui(yes, &m_err);
+    TDataModule2 dm;
+    FileGroup group(dm, ui);
+    group.OpenFileGroupPath(QFileInfo(args[0]).absoluteFilePath());
+    if (!group.isOpen()) {
+        m_err.flush();
+        return 1;
+    }
+    ui.queueFile(QFileInfo(args[1]).absoluteFilePath());
+    QString folder;
+    const bool written = RegattaCsvExport(dm, group, ui).run(folder);
+    group.CloseFileGroup();
+    m_err.flush();
+    return written ? 0 : 1;
 }
 
 } // namespace kelvane

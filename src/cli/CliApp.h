@@ -19,6 +19,8 @@ public:
 private:
     int cmdNew(const QStringList &args, bool yes);
     int cmdInfo(const QStringList &args, bool yes);
+    int cmdImportCsv(const QStringList &args, bool yes);
+    int cmdExportCsv(const QStringList &args, bool yes);
     int usageError(const QString &why);
 
     QTextStream &m_out;

@@ -13,6 +13,8 @@ void ClassCache::reset()
         fresh.protocolSelected = e.protocolSelected;
         e = fresh;
     }
+    anyBirthYear = false;
+    anyTimeResults = false;
 }
 
 int ClassCache::largestCrewSize() const

@@ -16,6 +16,16 @@ struct ClassCacheEntry {
     int entryCount = 0;
     bool kangaroo = false;
     int finalRole = 0;
+    int finishCounter = 0;
+    int discards = 0;
+    QString pointsSystem;
+    bool rankingList = false;
+    float rankingFactor = 0.0f;
+    bool birthYear = false;
+    bool teamScoring = false;
+    bool groupScoring = false;
+    bool finalSeries = false;
+    bool primaryScoring = false;
     // Selection flags of result entry, printing and protocol survive reloads.
     bool resultSelected = false;
     bool printSelected = false;
@@ -28,7 +38,14 @@ public:
     const ClassCacheEntry &operator[](int classNr) const { return m_entries.at(static_cast<size_t>(classNr)); }
     /// Clears everything but the selection flags.
     void reset();
+    /// Largest crew size of the existing classes; 0 when there is none.
     int largestCrewSize() const;
+    /// true for 1 to 15 when the class exists.
+    bool exists(int classNr) const { return classNr >= 1 && classNr <= 15 && m_entries[static_cast<size_t>(classNr)].exists; }
+
+    // Summary values, set while the cache is loaded.
+    bool anyBirthYear = false;
+    bool anyTimeResults = false; ///< some class has result type "Z" or "U"
 
 private:
     std::array<ClassCacheEntry, 16> m_entries{};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/ClassCache.h"
+#include "data/RuleFlags.h"
 #include "data/TableView.h"
 
 #include <vector>
@@ -27,6 +28,8 @@ public:
     TableView Boote{"Boote"}, Bo{"Bo"};
 
     ClassCache classCache;
+    /// Switches the record rules read (scoring running, imports, write-through requests …).
+    RuleFlags ruleFlags;
 
     /// The record rules run only while this is true. Imports and other bulk writers switch them
     /// off with RulesOff for the duration of their work.

@@ -52,6 +52,15 @@ QWidget *FormAView::page(Tab tab) const
     return m_tabs->widget(static_cast<int>(tab));
 }
 
+void FormAView::setPageContent(Tab tab, QWidget *content)
+{
+    QWidget *holder = page(tab);
+    auto *layout = holder->layout() ? holder->layout() : new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    content->setParent(holder);
+    layout->addWidget(content);
+}
+
 void FormAView::sync()
 {
     m_syncing = true;

@@ -20,6 +20,8 @@ public:
     QLabel *captionBar() const { return m_caption; }
     /// The page widget of a tab, for the features that fill it.
     QWidget *page(Tab tab) const;
+    /// Puts a feature's view into the tab's page, filling it.
+    void setPageContent(Tab tab, QWidget *content);
 
 private:
     void sync();

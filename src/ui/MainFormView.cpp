@@ -1,12 +1,20 @@
 #include "ui/MainFormView.h"
 
+#include <QCoreApplication>
+
 #include "app/Program.h"
 #include "common/Clock.h"
 #include "ui/AboutDialog.h"
+#include "ui/DatabaseViews.h"
+#include "ui/ClassesPageView.h"
+#include "ui/EntriesPageView.h"
 #include "ui/FormAView.h"
+#include "ui/SettingsDialogs.h"
+#include "ui/WindowPlacement.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMenuBar>
@@ -48,6 +56,8 @@ MainFormView::MainFormView(Program &program, const Clock *clock, QWidget *parent
 
     m_formA = new FormAView(m_program.formA(), this);
     setCentralWidget(m_formA);
+    m_formA->setPageContent(Tab::Klassen, new ClassesPageView(m_program.entryTabs().classes()));
+    m_formA->setPageContent(Tab::Segler, new EntriesPageView(m_program.entryTabs().entries()));
 
     MainFormModel &model = m_program.mainForm();
     model.setOpenDocumentHandler(
@@ -59,6 +69,8 @@ MainFormView::MainFormView(Program &program, const Clock *clock, QWidget *parent
     connect(&model, &MainFormModel::changed, this, &MainFormView::sync);
     connect(&model, &MainFormModel::closeRequested, this, &QWidget::close);
     connect(&m_program.formA(), &FormAModel::changed, this, &MainFormView::sync);
+    connectSettingsDialogs(m_program, this);
+    installDatabaseViews(m_program, *m_formA, this);
     sync();
 }
 
@@ -180,9 +192,15 @@ void MainFormView::sync()
 
 void MainFormView::closeEvent(QCloseEvent *event)
 {
-    if (m_program.mainForm().requestQuit())
+    // The working window fills the frame, so the frame's place is the one remembered for it;
+    // it must be known before the settings are written on the way out.
+    WindowPlacement::remember(*this, m_program.settings().windowPositions(), QStringLiteral("FormA"));
+    if (m_program.mainForm().requestQuit()) {
         event->accept();
-    else
+        // The question boxes shown on the way out can leave Qt unsure whether the last window
+        // has gone; once the person said Yes the program ends, whatever else is still open.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+    } else
         event->ignore();
 }
 

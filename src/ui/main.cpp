@@ -1,6 +1,7 @@
 #include "app/Program.h"
 #include "ui/MainFormView.h"
 #include "ui/QtUserInterface.h"
+#include "ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -16,12 +17,16 @@ int main(int argc, char **argv)
     kelvane::MainFormView frame(program);
     ui.setParentWidget(&frame);
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (screen)
         program.formA().checkScreenWidth(screen->size().width());
+    if (kelvane::WindowPlacement::restore(frame, program.settings().windowPositions(), QStringLiteral("FormA"), true)) {
+        frame.show();
+    } else {
         // Without a window manager "maximised" means nothing; fill the screen ourselves.
-        frame.setGeometry(screen->availableGeometry());
+        if (screen)
+            frame.setGeometry(screen->availableGeometry());
+        frame.showMaximized();
     }
-
-    frame.showMaximized();
     return app.exec();
 }

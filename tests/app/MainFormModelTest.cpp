@@ -50,13 +50,13 @@ protected:
 TEST_F(MainFormModelTest, AtStartOnlyTheCommandsWithoutAGroupAreEnabled)
 {
     for (const char *name : {"ActFileNew", "ActFileOpen", "MnDatenKopieren", "MnDateiLoeschen",
-                             "MnBeenden", "MnHilfe", "MnInfo"})
+                             "MnIniOrdner", "MnBeenden", "MnHilfe", "MnInfo"})
         EXPECT_TRUE(model().isEnabled(name)) << name;
 
     // The group commands, and the always-available ones whose features are not there yet.
     for (const char *name : {"ActFileClose", "ActFileSave", "ActFileSaveAs", "ActFilePrint",
                              "ActImportCSVFile", "ActExportCSVFile", "ActMeldeImport",
-                             "ActRaceOfficeImport", "MnKaenguruh", "TbOptionen", "MnIniOrdner",
+                             "ActRaceOfficeImport", "MnKaenguruh", "TbOptionen",
                              "MnMeldeIni", "MnDruckerEinrichtung"})
         EXPECT_FALSE(model().isEnabled(name)) << name;
 
@@ -84,9 +84,9 @@ TEST_F(MainFormModelTest, NewGroupEnablesTheGroupCommandsAndSaveFollowsTheChange
     EXPECT_FALSE(model().isEnabled("ActFileSave"));
     EXPECT_TRUE(model().isMenuEnabled(Menu::Optionen));
     EXPECT_TRUE(model().isMenuEnabled(Menu::Bearbeiten));
-    // Enabled by their rule, but nothing carries them out yet.
+    EXPECT_TRUE(model().isEnabled("TbOptionen"));
+    // Enabled by its rule, but nothing carries it out yet.
     EXPECT_FALSE(model().isEnabled("ActFilePrint"));
-    EXPECT_FALSE(model().isEnabled("TbOptionen"));
 
     program->fileGroup().MarkChanged();
     EXPECT_TRUE(model().isEnabled("ActFileSave"));
@@ -142,6 +142,9 @@ TEST_F(MainFormModelTest, MenusFollowTheShownTab)
     for (const Case &c : cases) {
         SCOPED_TRACE(FormAModel::caption(c.tab).toStdString());
         ASSERT_TRUE(program->formA().showTab(c.tab));
+        // The pages' own conditions (the entries commands need entries) are not the point here.
+        for (const Command *item : model().commands(Menu::Bearbeiten))
+            model().setAllowed(item->name, true);
         EXPECT_EQ(model().isMenuEnabled(Menu::Bearbeiten), c.visibleCode != 0);
         for (const Command *item : model().commands(Menu::Bearbeiten)) {
             EXPECT_EQ(model().isVisible(item->name), item->tabCode == c.visibleCode) << item->name.toStdString();

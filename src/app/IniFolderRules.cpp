@@ -1,0 +1,239 @@
+#include "app/IniFolderRules.h"
+
+#include "app/IniFile.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace kelvane::IniFolderRules {
+
+namespace {
+
+const QString Common = QStringLiteral("Gemeinsamer");
+const QString Folder = QStringLiteral("Ordner");
+const QString FirstStart = QStringLiteral("ErsterStart");
+const QString LastDrive = QStringLiteral("LetztesLW");
+const QString KelvIni = QStringLiteral("KelvIni");
+const QString IniPath = QStringLiteral("IniDatei");
+const QString Folders = QStringLiteral("Verzeichnis");
+const QString Printing = QStringLiteral("Drucken");
+const QString GraphicsFolder = QStringLiteral("GrafikDir");
+
+Qt::CaseSensitivity caseOf(const QString &a, const QString &b)
+{
+    return isWindowsStyle(a) || isWindowsStyle(b) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+}
+
+bool sameDrive(const QString &a, const QString &b)
+{
+    return driveLetter(a).toUpper() == driveLetter(b).toUpper();
+}
+
+/// The folder, moved to home's drive when it is home apart from the drive letter.
+QString followDrive(const QString &folder, const QString &home)
+{
+    if (sameApartFromDrive(folder, home) && !sameDrive(folder, home))
+        return withDriveLetter(folder, driveLetter(home));
+    return folder;
+}
+
+void pointAtHome(IniFile &file, const QString &home)
+{
+    file.setValue(Common, Folder, home);
+    file.setBool(Common, FirstStart, false);
+}
+
+// The two keys of the CSV exchange files are not among the folders that follow the drive;
+// older installations never moved them either.
+const QStringList &drivenFolderKeys()
+{
+    static const QStringList keys{
+        QStringLiteral("DatenLesen"),     QStringLiteral("DatenSpeichern"), QStringLiteral("TextDatei"),
+        QStringLiteral("HtmlDatei"),      QStringLiteral("MeldeCSVDatei"),  QStringLiteral("StammLesen"),
+        QStringLiteral("StammSpeichern"), QStringLiteral("StammLoeschen"),  QStringLiteral("StammExport"),
+        QStringLiteral("BackupInput"),    QStringLiteral("BackupOutput"),   QStringLiteral("ClubLesen"),
+        QStringLiteral("BootLesen")};
+    return keys;
+}
+
+} // namespace
+
+QString driveLetter(const QString &path)
+{
+    return path.left(1);
+}
+
+QString withDriveLetter(const QString &path, const QString &drive)
+{
+    if (path.isEmpty())
+        return path;
+    return drive.left(1) + path.mid(1);
+}
+
+bool isWindowsStyle(const QString &path)
+{
+    if (path.size() >= 2 && path[1] == QLatin1Char(':'))
+        return true;
+    return path.contains(QLatin1Char('\\')) && !path.contains(QLatin1Char('/'));
+}
+
+QChar separatorOf(const QString &path)
+{
+    return isWindowsStyle(path) ? QLatin1Char('\\') : QLatin1Char('/');
+}
+
+QString withTrailingSeparator(const QString &folder)
+{
+    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
+        return folder;
+    return folder + separatorOf(folder);
+}
+
+QString subFolder(const QString &folder, const QString &name)
+{
+    const QString f = withTrailingSeparator(folder);
+    return f + name + separatorOf(f);
+}
+
+bool sameApartFromDrive(const QString &a, const QString &b)
+{
+    return withTrailingSeparator(a).mid(1).compare(withTrailingSeparator(b).mid(1), caseOf(a, b)) == 0;
+}
+
+bool sameFolder(const QString &a, const QString &b)
+{
+    return withTrailingSeparator(a).compare(withTrailingSeparator(b), caseOf(a, b)) == 0;
+}
+
+QString sampleDataFolder(const QString &programFolder)
+{
+    return subFolder(programFolder, QString::fromLatin1(SampleDataFolderName));
+}
+
+QString programIniName(const QString &programFileName)
+{
+    const qsizetype slash = std::max(programFileName.lastIndexOf(QLatin1Char('/')),
+                                     programFileName.lastIndexOf(QLatin1Char('\\')));
+    QString name = programFileName.mid(slash + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0)
+        name.truncate(dot);
+    return name + QStringLiteral(".ini");
+}
+
+const QStringList &folderKeys()
+{
+    static const QStringList keys{
+        QStringLiteral("DatenLesen"),     QStringLiteral("DatenSpeichern"), QStringLiteral("TextDatei"),
+        QStringLiteral("HtmlDatei"),      QStringLiteral("CSVImportDatei"), QStringLiteral("CSVExportDatei"),
+        QStringLiteral("MeldeCSVDatei"),  QStringLiteral("StammLesen"),     QStringLiteral("StammSpeichern"),
+        QStringLiteral("StammLoeschen"),  QStringLiteral("StammExport"),    QStringLiteral("BackupInput"),
+        QStringLiteral("BackupOutput"),   QStringLiteral("ClubLesen"),      QStringLiteral("BootLesen")};
+    return keys;
+}
+
+QString resolvePointerFiles(const QString &homeFolder, IniFile &pointer, IniFile &backup)
+{
+    const QString home = withTrailingSeparator(homeFolder);
+
+    const QString folder = pointer.value(Common, Folder).trimmed();
+    if (!folder.isEmpty()) {
+        QString iniFolder;
+        if (pointer.boolValue(Common, FirstStart)) {
+            pointAtHome(pointer, home);
+            iniFolder = home;
+        } else {
+            iniFolder = followDrive(folder, home);
+            if (iniFolder != folder)
+                pointer.setValue(Common, Folder, iniFolder);
+        }
+        backup.copyContentFrom(pointer);
+        return withTrailingSeparator(iniFolder);
+    }
+
+    // The pointer file is gone or empty: its back-up knows where the settings were.
+    const QString saved = backup.value(Common, Folder).trimmed();
+    if (!saved.isEmpty()) {
+        if (backup.boolValue(Common, FirstStart) || !sameApartFromDrive(saved, home)) {
+            pointAtHome(backup, home);
+            pointer.copyContentFrom(backup);
+            return home;
+        }
+        const QString iniFolder = followDrive(saved, home);
+        if (iniFolder != saved)
+            backup.setValue(Common, Folder, iniFolder);
+        return withTrailingSeparator(iniFolder);
+    }
+
+    pointAtHome(backup, home);
+    pointer.copyContentFrom(backup);
+    return home;
+}
+
+void writeSecondPointer(const QString &programFolder, const QString &iniFolder, const QString &programIniPath,
+                        IniFile &second)
+{
+    second.setValue(Common, Folder, withTrailingSeparator(iniFolder));
+    second.setValue(Common, LastDrive, driveLetter(programFolder));
+    second.setValue(KelvIni, IniPath, programIniPath);
+}
+
+void updateIniFolderFiles(const QString &programFolder, const QString &iniFolder, const QString &programIniPath,
+                          IniFile &second, IniFile &programIni)
+{
+    const QString drive = driveLetter(programFolder);
+    if (second.value(Common, Folder).trimmed().isEmpty()) {
+        // A folder that holds no settings at all has never been used: it gets the folders of a
+        // fresh installation, so the dialogs open on the sample data and not somewhere at random.
+        const bool nothingYet = programIni.sections().isEmpty();
+        writeSecondPointer(programFolder, iniFolder, programIniPath, second);
+        if (nothingYet)
+            writeFreshFolderDefaults(programFolder, iniFolder, programIni);
+        return;
+    }
+    const QString lastDrive = second.value(Common, LastDrive).trimmed();
+    writeSecondPointer(programFolder, iniFolder, programIniPath, second);
+    if (lastDrive == QLatin1String("*"))
+        writeFreshFolderDefaults(programFolder, iniFolder, programIni);
+    else if (lastDrive.toUpper() != drive.toUpper())
+        moveToDrive(drive, programIni);
+}
+
+void writeFreshFolderDefaults(const QString &programFolder, const QString &iniFolder, IniFile &programIni)
+{
+    const QString sample = sampleDataFolder(programFolder);
+    const QString master = subFolder(sample, QStringLiteral("SegStamm"));
+    const QString ini = withTrailingSeparator(iniFolder);
+    const std::pair<const char *, QString> defaults[] = {
+        {"DatenLesen", sample},
+        {"DatenSpeichern", sample},
+        {"TextDatei", sample},
+        {"HtmlDatei", sample},
+        {"MeldeCSVDatei", subFolder(sample, QStringLiteral("Meldedaten-Import"))},
+        {"StammLesen", master},
+        {"StammSpeichern", master},
+        {"StammLoeschen", master},
+        {"StammExport", master},
+        {"BackupInput", sample},
+        {"BackupOutput", sample},
+        {"ClubLesen", ini + QStringLiteral("Clubs-4_2013.db")},
+        {"BootLesen", ini + QStringLiteral("Boote-4_2013.db")},
+    };
+    for (const auto &[key, value] : defaults)
+        programIni.setValue(Folders, QString::fromLatin1(key), value);
+    programIni.setValue(Printing, GraphicsFolder, withTrailingSeparator(programFolder));
+}
+
+void moveToDrive(const QString &drive, IniFile &programIni)
+{
+    auto move = [&](const QString &section, const QString &key) {
+        const QString value = programIni.value(section, key);
+        if (!value.isEmpty())
+            programIni.setValue(section, key, withDriveLetter(value, drive));
+    };
+    for (const QString &key : drivenFolderKeys())
+        move(Folders, key);
+    move(Printing, GraphicsFolder);
+}
+
+} // namespace kelvane::IniFolderRules

@@ -1,0 +1,106 @@
+#include "data/ClassCacheLoader.h"
+
+#include "data/FileGroup.h"
+#include "data/TDataModule2.h"
+
+#include <algorithm>
+
+namespace kelvane {
+
+namespace {
+
+const QString Kangaroo = QStringLiteral("Känguruh-Start");
+
+} // namespace
+
+void fillClassCacheEntry(const TableView &kl, ClassCacheEntry &e)
+{
+    e.exists = true;
+    e.name = kl.text(QStringLiteral("KlName"));
+    e.wertArt = kl.text(QStringLiteral("Wert_Art"));
+    e.ergArt = kl.text(QStringLiteral("Erg_Art"));
+    if (!kl.isNull(QStringLiteral("Anz_Strei")))
+        e.discards = kl.integer(QStringLiteral("Anz_Strei"));
+    e.pointsSystem = kl.text(QStringLiteral("Pkt_System"));
+    e.rankingList = kl.logical(QStringLiteral("RL_Wert"));
+    e.rankingFactor = static_cast<float>(kl.real(QStringLiteral("Q_Fakt")));
+    bool ok = false;
+    const int crew = kl.text(QStringLiteral("Msch_St")).trimmed().toInt(&ok);
+    if (ok)
+        e.crewSize = crew;
+    e.birthYear = kl.logical(QStringLiteral("Jahrgang"));
+    e.entryCount = kl.integer(QStringLiteral("Anz_Segler"));
+    e.klArt = kl.text(QStringLiteral("Kl_Art"));
+    e.primaryScoring = kl.logical(QStringLiteral("PrimWert"));
+    e.teamScoring = kl.logical(QStringLiteral("TeamWertung"));
+    e.groupScoring = kl.logical(QStringLiteral("Gr_Wert"));
+    e.finalSeries = kl.logical(QStringLiteral("MO-F"));
+    e.kangaroo = kl.text(QStringLiteral("W_Art")) == Kangaroo;
+}
+
+int finalRoleOf(int classNr, const QString &klArt, const QString &finalParameters, int qualifyingClass)
+{
+    const QString p = finalParameters.size() < 20 ? QString(20, u'0') : finalParameters;
+    auto classAt = [&](int position) { return p.mid(position - 1, 2).toInt(); };
+    // Later assignments win, as they are made one after the other.
+    int role = 0;
+    if (qualifyingClass > 0 && classNr == qualifyingClass)
+        role = 1;
+    if (classNr == classAt(8))
+        role = 3;
+    for (int pos : {10, 12, 14})
+        if (classNr == classAt(pos))
+            role = 4;
+    if (classNr == classAt(16))
+        role = 5;
+    if (klArt == QLatin1String("S"))
+        role = 5;
+    return role;
+}
+
+ClassCacheSummary loadClassCache(TDataModule2 &dm, FileGroup *group, int qualifyingClass)
+{
+    ClassCache &cache = dm.classCache;
+    cache.reset();
+    ClassCacheSummary summary;
+    TableView &kl = dm.Klass;
+    if (!kl.isOpen())
+        return summary;
+
+    const QString finalParameters = dm.Regatta.isOpen() && !dm.Regatta.isEmpty()
+        ? dm.Regatta.text(QStringLiteral("MOF_Parameter")) : QString();
+    int largestCrew = 1;
+    kl.disableControls();
+    kl.refresh();
+    for (kl.first(); !kl.eof(); kl.next()) {
+        const int nr = kl.integer(QStringLiteral("KlNr"));
+        if (nr < 1 || nr > 15)
+            continue;
+        ClassCacheEntry &e = cache[nr];
+        fillClassCacheEntry(kl, e);
+        if (e.ergArt == QLatin1String("Z") || e.ergArt == QLatin1String("U"))
+            cache.anyTimeResults = true;
+        if (e.birthYear)
+            cache.anyBirthYear = true;
+        largestCrew = std::max(largestCrew, e.crewSize);
+
+        const QString marks = kl.text(QStringLiteral("Gewert_Wf"));
+        if (marks.size() < 15 && kl.edit()) {
+            kl.setText(QStringLiteral("Gewert_Wf"), marks.leftJustified(15, u'0'));
+            kl.post();
+        }
+        e.finalRole = e.finalSeries ? finalRoleOf(nr, e.klArt, finalParameters, qualifyingClass) : 0;
+        summary.showGroups = summary.showGroups || e.groupScoring;
+        summary.showFinal = summary.showFinal || e.finalSeries;
+    }
+    kl.enableControls();
+
+    if (largestCrew > 3 && group)
+        group->EnsureCrewTable();
+    if (summary.showGroups && dm.Regatta.isOpen() && !dm.Regatta.isEmpty()
+        && dm.Regatta.logical(QStringLiteral("MOF_FinWf")))
+        summary.showGroups = false;
+    return summary;
+}
+
+} // namespace kelvane

@@ -1,0 +1,199 @@
+#include "exchange/RegattaCsvExport.h"
+
+#include "common/ErrorReport.h"
+#include "common/TextFile.h"
+#include "data/FileGroup.h"
+#include "data/TDataModule2.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <stdexcept>
+
+namespace kelvane {
+
+using namespace ExchangeFormat;
+
+namespace {
+
+constexpr int StepStart = 841;
+
+// The step number of a section: 842 regatta … 847 race protocols.
+int stepOf(Section section)
+{
+    return StepStart + 1 + static_cast<int>(section);
+}
+
+QString withCrLf(const QString &text)
+{
+    QString normal = text;
+    normal.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    normal.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    normal.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return normal;
+}
+
+/// A private cursor on the working file of a view, in the view's primary order.
+class Scan {
+public:
+    Scan(const TableView &like, const QString &name) : m_view(name)
+    {
+        m_view.setFilePath(like.filePath());
+        m_view.open();
+    }
+    ~Scan() { m_view.close(); }
+    TableView &operator*() { return m_view; }
+    TableView *operator->() { return &m_view; }
+
+private:
+    TableView m_view;
+};
+
+} // namespace
+
+RegattaCsvExport::RegattaCsvExport(TDataModule2 &dm, FileGroup &group, UserInterface &ui)
+    : m_dm(dm), m_group(group), m_ui(ui)
+{
+}
+
+QString RegattaCsvExport::proposedFileName() const
+{
+    if (m_group.untitled() || m_group.currentPath().isEmpty())
+        return QStringLiteral("Unbenannt.csv");
+    return QFileInfo(m_group.currentPath()).completeBaseName() + QStringLiteral(".csv");
+}
+
+bool RegattaCsvExport::run(QString &dialogFolder)
+{
+    FileDialogOptions options;
+    options.title = QString::fromUtf8(DialogTitle);
+    options.filter = QString::fromUtf8(DialogFilter);
+    options.defaultExt = QStringLiteral("csv");
+    options.initialDir = dialogFolder.isEmpty() ? QFileInfo(m_group.currentPath()).absolutePath() : dialogFolder;
+    options.fileName = proposedFileName();
+    const std::optional<QString> chosen = m_ui.saveFile(options);
+    if (!chosen || chosen->isEmpty())
+        return false;
+    const QString path = versionedFileName(*chosen);
+    if (QFileInfo::exists(path)
+        && m_ui.message(MsgKind::Warning, QStringLiteral("Eine Datei mit diesem Namen existiert bereits!  Überschreiben?"),
+                        Buttons::YesNo)
+            != Answer::Yes)
+        return false;
+    dialogFolder = QFileInfo(path).absolutePath();
+    return writeFile(path);
+}
+
+bool RegattaCsvExport::writeFile(const QString &path)
+{
+    setStepNumber(StepStart);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        setStepNumber(0);
+        m_ui.message(MsgKind::Error,
+                     QStringLiteral("Fehler beim Speichern der CSV-Datei!\rMöglicherweise enthält der Dateiname unerlaubte Zeichen"),
+                     Buttons::Ok);
+        return false;
+    }
+    try {
+        for (Section section : AllSections) {
+            setStepNumber(stepOf(section));
+            QString text;
+            for (const QString &line : sectionLines(section)) {
+                text += line;
+                text += QLatin1String("\r\n");
+            }
+            const QByteArray bytes = TextFile::toCp1252(text);
+            // Written section by section, so a failure leaves the sections before it in the file.
+            if (file.write(bytes) != bytes.size() || !file.flush())
+                throw std::runtime_error(file.errorString().toStdString());
+        }
+    } catch (const std::exception &) {
+        file.close();
+        showNumberedError(m_ui);
+        m_ui.message(MsgKind::Error,
+                     QStringLiteral("Beim Export der Regattadaten in eine CSV-Datei ist ein Fehler aufgetreten!\r"
+                                    "Vorsicht beim Import dieser CSV-Datei, sie könnte fehlerhaft sein!!"),
+                     Buttons::Ok);
+        return false;
+    }
+    file.close();
+    setStepNumber(0);
+    return true;
+}
+
+QStringList RegattaCsvExport::sectionLines(Section section)
+{
+    QStringList lines;
+    const QChar letter = tableLetter(section);
+    TableView *live = nullptr;
+    switch (section) {
+    case Section::Regatta: live = &m_dm.Regatta; break;
+    case Section::Classes: live = &m_dm.Klassen; break;
+    case Section::Entries: live = &m_dm.Segler; break;
+    case Section::Crews: live = &m_dm.Crew; break;
+    case Section::Results: live = &m_dm.Ergeb; break;
+    case Section::Protocols: live = &m_dm.Wf; break;
+    }
+    // A group without crew table (no class sails with more than three) has no crew lines.
+    if (!live->isOpen())
+        return lines;
+    Scan scan(*live, QStringLiteral("Export") + letter);
+    if (section == Section::Entries) {
+        // The entries go out in the order the entries table shows them, but all of them, not
+        // only the class it is filtered to.
+        if (!live->indexFieldNames().isEmpty())
+            scan->setIndexFieldNames(live->indexFieldNames());
+        else
+            scan->setIndexName(live->indexName());
+    }
+    for (scan->first(); !scan->eof(); scan->next()) {
+        if (section == Section::Classes) {
+            const int nr = scan->integer(QStringLiteral("KlNr"));
+            if (nr < 1 || nr > 15)
+                continue;
+        }
+        lines << recordLine(section, *scan);
+    }
+    return lines;
+}
+
+QString RegattaCsvExport::recordLine(Section section, const TableView &view) const
+{
+    QString line = tag(section);
+    for (const FieldDescriptor &d : descriptors(section)) {
+        line += value(d, section, view);
+        line += QLatin1Char(';');
+    }
+    return line;
+}
+
+QString RegattaCsvExport::value(const FieldDescriptor &d, Section section, const TableView &view) const
+{
+    switch (d.type) {
+    case ValueType::Logical:
+        return formatLogical(view.logical(d.name), d.name);
+    case ValueType::Real:
+        return formatReal(view.real(d.name), m_locale);
+    case ValueType::SmallInt: {
+        const int n = view.integer(d.name);
+        // The penalty count runs from 1 to 9 wherever the file is read; an entry without a
+        // ZFP penalty carries the neutral 1.
+        if (section == Section::Entries && n == 0 && d.name == QLatin1String("AnzZFP"))
+            return QStringLiteral("1");
+        return QString::number(n);
+    }
+    case ValueType::Text:
+        break;
+    }
+    if (section == Section::Regatta && d.name == QLatin1String("GrafikName"))
+        return encodeGraphicsName(view.text(d.name));
+    // The sort key is scratch space of lists and scoring; it means nothing elsewhere.
+    if (section == Section::Entries && d.name == QLatin1String("Sort"))
+        return QString();
+    if (section == Section::Classes && d.name == QLatin1String("KlHinweis"))
+        return withCrLf(view.text(d.name));
+    return view.text(d.name);
+}
+
+} // namespace kelvane

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "common/UserInterface.h"
+#include "exchange/ExchangeFormat.h"
+
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+namespace kelvane {
+
+class FileGroup;
+class TDataModule2;
+class TableView;
+
+/// Writes the open regatta (regatta record, classes, entries, crews, results, race protocols)
+/// as one exchange file that another installation or a newer program version imports again.
+///
+/// Reads the working files through cursors of its own, so no view of the program moves, changes
+/// its order or filter, or loses a pending edit while the file is written.
+class RegattaCsvExport {
+public:
+    static constexpr const char *DialogTitle = "CSV-Datei Speichern unter...";
+    static constexpr const char *DialogFilter = "CSV-Datei (*.csv)|*.csv";
+
+    /// The references must outlive the object.
+    RegattaCsvExport(TDataModule2 &dm, FileGroup &group, UserInterface &ui);
+
+    /// Reals are written with this locale's decimal separator; the system's by default.
+    void setLocale(const QLocale &locale) { m_locale = locale; }
+
+    /// The frame's command: proposes the group's name with ".csv", asks for the file (starting
+    /// in dialogFolder, which then follows the file), adds "_V4.7" to the name, asks before
+    /// overwriting and writes. Returns whether the file was written completely; every refusal
+    /// and failure has been reported by then, a cancelled dialog silently.
+    bool run(QString &dialogFolder);
+
+    /// Writes the file at exactly this path (no dialog, no question). A failure shows the
+    /// numbered error and the export's warning, and leaves in the file what was written up to it.
+    bool writeFile(const QString &path);
+
+    /// The lines of one section as they go into the file (a class note with line breaks
+    /// spreads one record over several lines).
+    QStringList sectionLines(ExchangeFormat::Section section);
+
+private:
+    QString recordLine(ExchangeFormat::Section section, const TableView &view) const;
+    QString value(const ExchangeFormat::FieldDescriptor &d, ExchangeFormat::Section section, const TableView &view) const;
+    QString proposedFileName() const;
+
+    TDataModule2 &m_dm;
+    FileGroup &m_group;
+    UserInterface &m_ui;
+    QLocale m_locale = QLocale::system();
+};
+
+} // namespace kelvane

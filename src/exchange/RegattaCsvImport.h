@@ -1,0 +1,82 @@
+#pragma once
+
+#include "common/UserInterface.h"
+#include "exchange/ExchangeFormat.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <iterator>
+#include <memory>
+#include <optional>
+
+namespace kelvane {
+
+class FileGroup;
+class TDataModule2;
+class TableView;
+class TransactionScope;
+
+/// Reads an exchange file into the open regatta (normally a new, empty one): regatta record,
+/// classes, entries, crews, results and race protocols, with the record rules switched off.
+///
+/// Records are added, never replaced: importing into a regatta that already holds the same
+/// keys ends with the table engine's key violation. A failure stops the import at its line with
+/// the numbered error; what was imported before it stays.
+class RegattaCsvImport {
+public:
+    static constexpr const char *DialogTitle = "CSV-Datei mit Regatta-Daten öffnen...";
+    static constexpr const char *DialogFilter = "CSV-Datei (*.csv)|*.csv";
+
+    /// The references must outlive the object.
+    RegattaCsvImport(TDataModule2 &dm, FileGroup &group, UserInterface &ui);
+    ~RegattaCsvImport();
+    RegattaCsvImport(const RegattaCsvImport &) = delete;
+    RegattaCsvImport &operator=(const RegattaCsvImport &) = delete;
+
+    /// The frame's command: asks for the file (starting in dialogFolder, which follows a file
+    /// that exists) and imports it. Returns whether the whole file was imported.
+    bool run(QString &dialogFolder);
+
+    /// Imports the file without a dialog: says so when it does not exist, reports a failure with
+    /// the numbered error, and on success shows the message that asks to save the imported
+    /// group under a name of its own. Returns whether the whole file was imported.
+    bool importFile(const QString &path);
+
+private:
+    class Appender;
+
+    void readLine(const QString &line);
+    void importRecord(ExchangeFormat::Section section, const QString &rest);
+    void finishClass();
+    void importCrew(const QStringList &values);
+    bool entryExists(const QString &key);
+    /// The keys of a table's records, upper case (keys are compared without regard to case).
+    static QSet<QString> keysOf(const TableView &like);
+    void write(TableView &view, ExchangeFormat::Section section, const QStringList &values);
+    void beginSection(ExchangeFormat::Section section, TableView &view);
+    /// The view new records of a section are posted through.
+    TableView &appendView(ExchangeFormat::Section section);
+
+    TDataModule2 &m_dm;
+    FileGroup &m_group;
+    UserInterface &m_ui;
+
+    // State of one import.
+    QString m_version;
+    std::optional<QString> m_pendingClass; ///< class record waiting for note continuation lines
+    int m_pendingClassCount = 0;
+    bool m_classCacheLoaded = false;
+    bool m_wroteAny = false;
+    TableView *m_editing = nullptr;
+    std::optional<ExchangeFormat::Section> m_section;
+    std::unique_ptr<TransactionScope> m_transaction;
+    std::unique_ptr<Appender> m_appenders[std::size(ExchangeFormat::AllSections)];
+    std::optional<QSet<QString>> m_entryKeys;
+    std::optional<QSet<QString>> m_crewKeys;
+    std::unique_ptr<TableView> m_crewScan;
+    bool m_crewScanStale = false;
+};
+
+} // namespace kelvane

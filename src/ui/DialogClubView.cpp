@@ -1,0 +1,70 @@
+#include "ui/DialogClubView.h"
+
+#include "entry/TDialogClub.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kelvane {
+
+DialogClubView::DialogClubView(TDialogClub &model, QWidget *parent) : QDialog(parent), m_model(model)
+{
+    setObjectName(QStringLiteral("DialogClub"));
+    setWindowTitle(TDialogClub::title());
+    auto *layout = new QVBoxLayout(this);
+    auto *form = new QFormLayout;
+    for (const QString &field : TDialogClub::fields()) {
+        auto *edit = new QLineEdit(this);
+        edit->setObjectName(QStringLiteral("Ed") + field);
+        edit->setMaxLength(TDialogClub::maxLength(field));
+        if (field == QLatin1String("ClubName") || field == QLatin1String("Bemerkung"))
+            edit->setMinimumWidth(380);
+        auto *label = new QLabel(TDialogClub::caption(field), this);
+        label->setBuddy(edit);
+        form->addRow(label, edit);
+        m_edits.insert(field, edit);
+        connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &text) { m_model.setText(field, text); });
+        // Enter moves on like Tab, as everywhere in the program's dialogs.
+        connect(edit, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+    }
+    layout->addLayout(form);
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *save = buttons->addButton(QStringLiteral("&Speichern"), QDialogButtonBox::AcceptRole);
+    save->setObjectName(QStringLiteral("BtnSpeichern"));
+    QPushButton *cancel = buttons->addButton(QStringLiteral("&Abbrechen"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("BtnAbbrechen"));
+    save->setAutoDefault(false);
+    cancel->setAutoDefault(false);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(save, &QPushButton::clicked, this, [this] { m_model.SpeichernClick(); });
+    connect(cancel, &QPushButton::clicked, this, &DialogClubView::reject);
+    connect(&m_model, &TDialogClub::changed, this, &DialogClubView::sync);
+    connect(&m_model, &TDialogClub::closeRequested, this, [this] { done(QDialog::Accepted); });
+    sync();
+}
+
+void DialogClubView::sync()
+{
+    for (auto it = m_edits.cbegin(); it != m_edits.cend(); ++it) {
+        const auto &c = m_model.control(it.key());
+        if (it.value()->text() != c.text)
+            it.value()->setText(c.text);
+        it.value()->setEnabled(c.enabled);
+    }
+}
+
+void DialogClubView::reject()
+{
+    // Closing the window is "Abbrechen": the entry is told the club was not stored.
+    if (m_model.visible())
+        m_model.AbbrechenClick();
+    QDialog::reject();
+}
+
+} // namespace kelvane

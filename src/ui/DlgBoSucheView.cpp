@@ -1,0 +1,77 @@
+#include "ui/DlgBoSucheView.h"
+
+#include "entry/TDlgBoSuche.h"
+#include "ui/LookupListTable.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kelvane {
+
+DlgBoSucheView::DlgBoSucheView(TDlgBoSuche &model, QWidget *parent) : QDialog(parent), m_model(model)
+{
+    setObjectName(QStringLiteral("DlgBoSuche"));
+    setWindowTitle(TDlgBoSuche::title());
+    resize(720, 460);
+    auto *layout = new QVBoxLayout(this);
+    m_table = new LookupListTable({QStringLiteral("Bootstyp"), QStringLiteral("Yardstick"), QStringLiteral("A/B"),
+                                   QStringLiteral("Definition"), QStringLiteral("Kategorie"), QStringLiteral("Bemerkung")},
+                                  this);
+    m_table->setObjectName(QStringLiteral("LBoxBoote"));
+    layout->addWidget(m_table);
+
+    auto *checks = new QHBoxLayout;
+    m_onlyActive = new QCheckBox(TDlgBoSuche::onlyActiveCaption(), this);
+    m_onlyActive->setObjectName(QStringLiteral("ChBNurAktive"));
+    m_autoActivate = new QCheckBox(TDlgBoSuche::autoActivateCaption(), this);
+    m_autoActivate->setObjectName(QStringLiteral("ChBAktivieren"));
+    checks->addWidget(m_onlyActive);
+    checks->addWidget(m_autoActivate);
+    checks->addStretch();
+    layout->addLayout(checks);
+
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *take = buttons->addButton(QStringLiteral("Ü&bernehmen"), QDialogButtonBox::AcceptRole);
+    take->setObjectName(QStringLiteral("BtnUebernehmen"));
+    QPushButton *newBoat = buttons->addButton(QStringLiteral("&Neuer Bootstyp"), QDialogButtonBox::ActionRole);
+    newBoat->setObjectName(QStringLiteral("BtnNeuerBootstyp"));
+    QPushButton *close = buttons->addButton(QStringLiteral("&Schließen"), QDialogButtonBox::RejectRole);
+    close->setObjectName(QStringLiteral("BtnSchliessen"));
+    for (QPushButton *b : {take, newBoat, close})
+        b->setAutoDefault(false);
+    layout->addWidget(buttons);
+
+    connect(m_table, &LookupListTable::rowChosen, &m_model, &TDlgBoSuche::choose);
+    connect(m_table, &QTableWidget::currentCellChanged, this, [this](int row) { m_model.setCurrentRow(row); });
+    connect(m_onlyActive, &QCheckBox::toggled, &m_model, &TDlgBoSuche::setOnlyActive);
+    connect(m_autoActivate, &QCheckBox::toggled, &m_model, &TDlgBoSuche::setAutoActivate);
+    connect(take, &QPushButton::clicked, this, [this] { m_model.choose(m_table->currentRow()); });
+    connect(newBoat, &QPushButton::clicked, &m_model, &TDlgBoSuche::NeuerBootstypClick);
+    connect(close, &QPushButton::clicked, this, &DlgBoSucheView::reject);
+    connect(&m_model, &TDlgBoSuche::changed, this, &DlgBoSucheView::sync);
+    connect(&m_model, &TDlgBoSuche::closeRequested, this, [this] { done(QDialog::Accepted); });
+    sync();
+    m_table->setFocus();
+}
+
+void DlgBoSucheView::sync()
+{
+    m_onlyActive->setChecked(m_model.onlyActive());
+    m_autoActivate->setChecked(m_model.autoActivate());
+    if (m_shownRows != m_model.rows() && m_model.visible()) {
+        m_shownRows = m_model.rows();
+        m_table->setRows(m_shownRows, m_model.currentRow());
+    }
+}
+
+void DlgBoSucheView::reject()
+{
+    if (m_model.visible())
+        m_model.SchliessenClick();
+    QDialog::reject();
+}
+
+} // namespace kelvane

@@ -1,0 +1,48 @@
+#include "ui/LookupListTable.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+namespace kelvane {
+
+LookupListTable::LookupListTable(const QStringList &headers, QWidget *parent) : QTableWidget(parent)
+{
+    setColumnCount(static_cast<int>(headers.size()));
+    setHorizontalHeaderLabels(headers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
+    verticalHeader()->setVisible(false);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setStretchLastSection(true);
+    connect(this, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { emit rowChosen(row); });
+}
+
+void LookupListTable::setRows(const QStringList &rows, int current)
+{
+    const QSignalBlocker block(this);
+    clearContents();
+    setRowCount(static_cast<int>(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        const QStringList cells = rows[r].split(QLatin1Char('\t'));
+        for (int c = 0; c < columnCount(); ++c)
+            setItem(r, c, new QTableWidgetItem(cells.value(c)));
+    }
+    resizeColumnsToContents();
+    if (current >= 0 && current < rowCount()) {
+        setCurrentCell(current, 0);
+        scrollToItem(item(current, 0), QAbstractItemView::PositionAtTop);
+    }
+}
+
+void LookupListTable::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentRow() >= 0) {
+        emit rowChosen(currentRow());
+        return;
+    }
+    QTableWidget::keyPressEvent(event);
+}
+
+} // namespace kelvane

@@ -1,0 +1,52 @@
+#include "ui/WindowPlacement.h"
+
+#include "app/WindowPositions.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace kelvane::WindowPlacement {
+
+bool restore(QWidget &window, const WindowPositions &positions, const QString &key, bool sizeable)
+{
+    const auto p = positions.position(key);
+    if (!p)
+        return false;
+    // A place on a screen that is no longer attached would hide the window.
+    if (!QGuiApplication::screenAt(QPoint(p->left + 20, p->top + 20)))
+        return false;
+    window.move(p->left, p->top);
+    if (sizeable) {
+        if (p->width > 0 && p->height > 0)
+            window.resize(p->width, p->height);
+        if (p->state == WindowPosition::Maximised)
+            window.setWindowState(window.windowState() | Qt::WindowMaximized);
+    }
+    return true;
+}
+
+void remember(const QWidget &window, WindowPositions &positions, const QString &key)
+{
+    WindowPosition p;
+    p.state = window.isMaximized() ? WindowPosition::Maximised
+              : window.isMinimized() ? WindowPosition::Minimised
+                                     : WindowPosition::Normal;
+    const QRect normal = window.normalGeometry();
+    if (p.state != WindowPosition::Normal && normal.isValid()) {
+        // normalGeometry() is the client area; the stored edge is the frame's, like pos().
+        const QPoint frameOffset = window.geometry().topLeft() - window.pos();
+        p.left = normal.x() - frameOffset.x();
+        p.top = normal.y() - frameOffset.y();
+        p.width = normal.width();
+        p.height = normal.height();
+    } else {
+        p.left = window.x();
+        p.top = window.y();
+        p.width = window.width();
+        p.height = window.height();
+    }
+    positions.setPosition(key, p);
+}
+
+} // namespace kelvane::WindowPlacement

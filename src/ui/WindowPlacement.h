@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace kelvane {
+
+class WindowPositions;
+
+/// Puts windows where they stood last time and remembers where they stand now.
+namespace WindowPlacement {
+
+/// Moves the window to its stored left and top edge; a window with a sizeable border also gets
+/// its stored size and, when it was maximised, is maximised again. A window stored minimised
+/// comes back normal: a program that starts minimised looks as if it had not started. Returns
+/// whether the window was placed: false when no position was stored or it lies on no screen.
+/// Call it before the window is shown.
+bool restore(QWidget &window, const WindowPositions &positions, const QString &key, bool sizeable);
+
+/// Stores where the window stands: its normal place and size, and whether it is maximised.
+void remember(const QWidget &window, WindowPositions &positions, const QString &key);
+
+} // namespace WindowPlacement
+} // namespace kelvane

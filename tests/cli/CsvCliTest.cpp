@@ -1,0 +1,134 @@
+#include "common/ErrorReport.h"
+#include "support/ExchangeFixtures.h"
+#include "support/Printers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kelvane;
+
+namespace {
+
+struct CliRun {
+    int exitCode;
+    QString out, err;
+};
+
+/// Runs kelvane-cli on a system whose number formatting is that of the given locale.
+CliRun cli(const QStringList &args, const QString &locale = QStringLiteral("C.UTF-8"))
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), locale);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(KELVANE_CLI_BINARY), args);
+    p.waitForFinished(60000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+const QString SampleRegatta = QStringLiteral(KELVANE_FIXTURES "/../../examples/Beisp-Daten/Herbstpokal_V4.7.csv");
+
+const QString ImportedInfo = QStringLiteral(
+    "Information: Die Regattadaten wurden erfolgreich aus der CSV-Datei importiert.\nWICHTIG:\n"
+    "Vor der Verwendung dieser importierten Daten müssen Sie diese mit \"Speichern unter...\"\n"
+    "unter einem Dateinamen Ihrer Wahl speichern.\n"
+    "Danach können Sie diese neue Dateigruppe öffnen und verarbeiten.\nAnmerkung:\n"
+    "Durch das Speichern und wieder Öffnen erfolgt die notwendige Initialisierung der importierten Daten.\n");
+
+TEST(CsvCli, TheSampleRegattaRoundTripsByteForByte)
+{
+    QTemporaryDir dir;
+    const QString group = dir.filePath("Herbstpokal.r47");
+    const CliRun in = cli({"import-csv", SampleRegatta, group});
+    ASSERT_EQ(in.exitCode, 0) << in.err.toStdString();
+    EXPECT_EQ(in.err, ImportedInfo);
+    QStringList files = QDir(dir.path()).entryList(QDir::Files);
+    files.sort();
+    EXPECT_EQ(files, QStringList({"Herbstpokal.C47", "Herbstpokal.E47", "Herbstpokal.K47", "Herbstpokal.S47",
+                                  "Herbstpokal.W47", "Herbstpokal.r47"}))
+        << "a class sails with six, so the group keeps its crew file";
+
+    const CliRun info = cli({"info", group});
+    EXPECT_TRUE(info.out.endsWith("1\tPirat\tKlassen-Wertung\t25\n2\tYardstick Kielboote\tYardstick-Wertung\t15\n"
+                                  "3\tKutter ZK 10\tKlassen-Wertung\t8\n"))
+        << info.out.toStdString();
+
+    // The sample holds no fractions, so it reads the same whatever the system's separator.
+    for (const char *locale : {"C.UTF-8", "de_DE.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        const QString name = QStringLiteral("zurueck-") + QString::fromLatin1(locale).section(QLatin1Char('.'), 0, 0);
+        const CliRun out = cli({"export-csv", group, dir.filePath(name + ".csv")}, QString::fromLatin1(locale));
+        ASSERT_EQ(out.exitCode, 0) << out.err.toStdString();
+        EXPECT_EQ(out.err, QString());
+        EXPECT_EQ(bytesOf(dir.filePath(name + "_V4.7.csv")), bytesOf(SampleRegatta));
+    }
+}
+
+TEST(CsvCli, AFileMovesBetweenAGermanAndAnEnglishSystem)
+{
+    QTemporaryDir dir;
+    ASSERT_EQ(cli({"import-csv", fixturePath("Kleinregatta_V4.7.csv"), dir.filePath("A.r47")}).exitCode, 0);
+    ASSERT_EQ(cli({"export-csv", dir.filePath("A.r47"), dir.filePath("de.csv")}, "de_DE.UTF-8").exitCode, 0);
+    const QByteArray german = bytesOf(dir.filePath("de_V4.7.csv"));
+    EXPECT_TRUE(german.contains(";Deutsch;J;,Logo:Banner;") && german.contains(";N;N;12,5;0;N;"))
+        << "the German system writes its decimal comma";
+    EXPECT_TRUE(german.contains(";LPS;J;1,25;"));
+
+    ASSERT_EQ(cli({"import-csv", dir.filePath("de_V4.7.csv"), dir.filePath("B.r47")}).exitCode, 0);
+    ASSERT_EQ(cli({"export-csv", dir.filePath("B.r47"), dir.filePath("en.csv")}).exitCode, 0);
+    EXPECT_EQ(bytesOf(dir.filePath("en_V4.7.csv")), bytesOf(fixturePath("Kleinregatta_V4.7.csv")));
+}
+
+TEST(CsvCli, AFailedImportLeavesNoGroupAndTheExitCodeSaysSo)
+{
+    QTemporaryDir dir;
+    const QString group = dir.filePath("G.r47");
+    const QString missing = dir.filePath("fehlt.csv");
+    CliRun r = cli({"import-csv", missing, group});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, QStringLiteral("Warnung: Die CSV-Datei mit den Regattadaten\n%1\nwurde nicht gefunden!\n").arg(missing));
+
+    QFile bad(dir.filePath("kaputt.csv"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("#Kla;1;Pirat;K;\r\n#Seg;00       101GER&&&0100;eins;GER;101;\r\n");
+    bad.close();
+    r = cli({"import-csv", bad.fileName(), group});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, QStringLiteral("Fehler: ") + numberedErrorText(854).replace(QLatin1Char('\r'), QLatin1Char('\n')) + '\n');
+    EXPECT_EQ(QDir(dir.path()).entryList({"G.*", "*.db"}, QDir::Files), QStringList());
+
+    // An existing group is replaced only with --yes, as with "new".
+    ASSERT_EQ(cli({"new", group}).exitCode, 0);
+    r = cli({"import-csv", fixturePath("Kleinregatta_V4.7.csv"), group});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, ImportedInfo + QStringLiteral("Warnung: Eine Datei mit diesem Namen existiert bereits!  Überschreiben?\n"));
+    EXPECT_EQ(cli({"--yes", "import-csv", fixturePath("Kleinregatta_V4.7.csv"), group}).exitCode, 0);
+}
+
+TEST(CsvCli, ExportAsksBeforeOverwritingAndRefusesWrongUsage)
+{
+    QTemporaryDir dir;
+    const QString group = dir.filePath("G.r47");
+    ASSERT_EQ(cli({"import-csv", fixturePath("Kleinregatta_V4.7.csv"), group}).exitCode, 0);
+    ASSERT_EQ(cli({"export-csv", group, dir.filePath("x.csv")}).exitCode, 0);
+    const CliRun again = cli({"export-csv", group, dir.filePath("x.csv")});
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_EQ(again.err, QStringLiteral("Warnung: Eine Datei mit diesem Namen existiert bereits!  Überschreiben?\n"));
+    EXPECT_EQ(cli({"--yes", "export-csv", group, dir.filePath("x.csv")}).exitCode, 0);
+
+    EXPECT_EQ(cli({"export-csv", group}).exitCode, 2);
+    EXPECT_EQ(cli({"export-csv", dir.filePath("x.csv"), group}).exitCode, 2);
+    EXPECT_EQ(cli({"import-csv", fixturePath("Kleinregatta_V4.7.csv")}).exitCode, 2);
+    EXPECT_EQ(cli({"import-csv", fixturePath("Kleinregatta_V4.7.csv"), dir.filePath("G.txt")}).exitCode, 2);
+}
+
+} // namespace

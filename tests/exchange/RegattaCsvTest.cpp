@@ -1,0 +1,458 @@
+#include "common/ErrorReport.h"
+#include "common/TextFile.h"
+#include "data/FileGroup.h"
+#include "data/TDataModule2.h"
+#include "exchange/RegattaCsvExport.h"
+#include "exchange/RegattaCsvImport.h"
+#include "support/ExchangeFixtures.h"
+#include "support/Printers.h"
+#include "support/ScriptedUserInterface.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+using namespace kelvane;
+using namespace kelvane::ExchangeFormat;
+
+namespace {
+
+const QString Imported = QStringLiteral(
+    "Die Regattadaten wurden erfolgreich aus der CSV-Datei importiert.\rWICHTIG:\r"
+    "Vor der Verwendung dieser importierten Daten müssen Sie diese mit \"Speichern unter...\"\r"
+    "unter einem Dateinamen Ihrer Wahl speichern.\r"
+    "Danach können Sie diese neue Dateigruppe öffnen und verarbeiten.\rAnmerkung:\r"
+    "Durch das Speichern und wieder Öffnen erfolgt die notwendige Initialisierung der importierten Daten.");
+const QString Overwrite = QStringLiteral("Eine Datei mit diesem Namen existiert bereits!  Überschreiben?");
+const QString ExportFailed = QStringLiteral(
+    "Beim Export der Regattadaten in eine CSV-Datei ist ein Fehler aufgetreten!\r"
+    "Vorsicht beim Import dieser CSV-Datei, sie könnte fehlerhaft sein!!");
+
+/// One record line with every column at its neutral value unless given.
+QString record(Section section, const QMap<QString, QString> &values, const QString &tagText = {})
+{
+    QString line = tagText.isEmpty() ? tag(section) : tagText;
+    for (const FieldDescriptor &d : descriptors(section)) {
+        QString v;
+        if (values.contains(d.name))
+            v = values[d.name];
+        else if (d.type == ValueType::Logical)
+            v = d.name == QLatin1String("TeamWertung") ? QStringLiteral("0") : QStringLiteral("N");
+        else if (d.type != ValueType::Text)
+            v = QStringLiteral("0");
+        line += v + QLatin1Char(';');
+    }
+    return line;
+}
+
+/// The value of a column in a written line (the line must hold no ';' inside a value).
+QString column(const QString &line, Section section, const QString &field)
+{
+    const QStringList parts = line.mid(tag(section).size()).split(QLatin1Char(';'));
+    for (qsizetype i = 0; i < descriptors(section).size(); ++i)
+        if (descriptors(section)[i].name == field)
+            return parts.value(i);
+    return QStringLiteral("<no column>");
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+class RegattaCsvTest : public ::testing::Test {
+public: // the table of cases below checks through the fixture
+    QTemporaryDir tmp;
+    ScriptedUserInterface ui;
+    TDataModule2 dm;
+    FileGroup group{dm, ui};
+
+    void SetUp() override
+    {
+        group.setDataFolder(tmp.path());
+        group.NewFileGroup();
+        ASSERT_TRUE(group.isOpen());
+    }
+    void TearDown() override
+    {
+        setStepNumber(0);
+        group.MarkSaved();
+        group.CloseFileGroup();
+    }
+
+    QString path(const QString &name) const { return tmp.filePath(name); }
+    QString writeFile(const QString &name, const QByteArray &bytes) const
+    {
+        QFile f(path(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path(name);
+    }
+    QString writeLines(const QString &name, const QStringList &lines) const
+    {
+        return writeFile(name, TextFile::toCp1252(lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n")));
+    }
+    bool import(const QString &file) { return RegattaCsvImport(dm, group, ui).importFile(file); }
+    QByteArray exported()
+    {
+        RegattaCsvExport out(dm, group, ui);
+        out.setLocale(QLocale::c());
+        EXPECT_TRUE(out.writeFile(path("out.csv")));
+        return readBytes(path("out.csv"));
+    }
+    int count(TableView &v)
+    {
+        v.refresh();
+        return v.recordCount();
+    }
+};
+
+TEST_F(RegattaCsvTest, ExportAfterImportGivesTheSameBytes)
+{
+    const int busy = ui.busyBegun;
+    ASSERT_TRUE(import(fixturePath("Kleinregatta_V4.7.csv")));
+    EXPECT_EQ(ui.texts(), QStringList{Imported});
+    EXPECT_EQ(ui.busyBegun, busy + 1);
+    EXPECT_EQ(ui.busyEnded, ui.busyBegun);
+    EXPECT_FALSE(group.IsSaved()) << "the imported regatta waits to be saved";
+    EXPECT_EQ(stepNumber(), 0);
+    EXPECT_EQ(exported(), readBytes(fixturePath("Kleinregatta_V4.7.csv")));
+}
+
+// The old format lacks the last columns of four sections, wrote reals with the system's comma
+// and knew two codes under other names; it describes the same regatta as the new fixture.
+TEST_F(RegattaCsvTest, AnOldFileIsReadWithItsShorterLinesAndOldCodes)
+{
+    TableView &r = dm.Regatta;
+    ASSERT_TRUE(r.edit());
+    r.setText("FontHTMKopf", "123456789");
+    ASSERT_TRUE(r.post());
+
+    ASSERT_TRUE(import(fixturePath("Altregatta_V4.6.csv")));
+    r.first();
+    EXPECT_EQ(r.text("RegName"), QStringLiteral("Frühjahrsregatta Testsee"));
+    EXPECT_EQ(r.text("GrafikName"), QStringLiteral(",Logo;Banner"));
+    EXPECT_EQ(r.real("TopMargin"), 12.5);
+    EXPECT_EQ(r.text("FontHTMKopf"), QStringLiteral("123456789")) << "beyond the 53 regatta columns of 4.6";
+
+    TableView &k = dm.Klassen;
+    ASSERT_EQ(count(k), 3);
+    ASSERT_TRUE(k.findKey({1}));
+    EXPECT_EQ(k.text("KlHinweis"), QStringLiteral("Startgruppe A; B gemeinsam\r\nZweite Zeile der Bemerkung"));
+    EXPECT_EQ(k.real("Q_Fakt"), 1.25);
+    EXPECT_TRUE(k.logical("TeamWertung"));
+
+    EXPECT_EQ(count(dm.Segler), 7);
+    EXPECT_EQ(count(dm.Wf), 2);
+    TableView &e = dm.Ergeb;
+    ASSERT_EQ(count(e), 10);
+    ASSERT_TRUE(e.findKey({QStringLiteral("00      1311DEN&&&0100"), 1}));
+    EXPECT_EQ(e.text("DNF"), QStringLiteral("RET"));
+    ASSERT_TRUE(e.findKey({QStringLiteral("00      1207GER&&&0100"), 2}));
+    EXPECT_EQ(e.text("DNF"), QStringLiteral("DPI"));
+    EXPECT_EQ(e.text("BerechRang"), QStringLiteral("DPI"));
+
+    TableView &c = dm.Crew;
+    c.setMasterLinkActive(false);
+    ASSERT_TRUE(c.locate("SSNr", QStringLiteral("00       301GER&&&0300")));
+    EXPECT_EQ(c.text("Crew4Name"), QStringLiteral("Lüth"));
+    EXPECT_EQ(c.text("Crew5VName"), QStringLiteral("Bo"));
+}
+
+TEST_F(RegattaCsvTest, LinesAreReadAsTheirTagAndVersionSay)
+{
+    struct Case {
+        const char *what;
+        QStringList lines;
+        std::function<void(RegattaCsvTest &)> check;
+    };
+    const QMap<QString, QString> regatta{{"RegName", "Neu"},    {"ResA5", "abc"}, {"FontHTMKopf", "999999999"},
+                                         {"NmGeld", "J"},       {"ReservB", "J"}, {"GrafikName", ",a:b"}};
+    const QString note = record(Section::Classes, {{"KlNr", "4"}, {"KlHinweis", "erste; Zeile"}, {"ResB", "J"}});
+    const Case cases[] = {
+        {"a 4.6 regatta line is read up to its 53rd column",
+         {record(Section::Regatta, regatta, "#Reg_V4.6;")},
+         [](RegattaCsvTest &t) {
+             TableView &r = t.dm.Regatta;
+             r.first();
+             EXPECT_EQ(r.text("RegName"), QStringLiteral("Neu"));
+             EXPECT_EQ(r.text("ResA5"), QStringLiteral("abc"));
+             EXPECT_EQ(r.text("FontHTMKopf"), QString());
+             EXPECT_FALSE(r.logical("NmGeld"));
+             EXPECT_EQ(r.text("GrafikName"), QStringLiteral(",a;b"));
+         }},
+        {"a 4.7 regatta line is read whole",
+         {record(Section::Regatta, regatta)},
+         [](RegattaCsvTest &t) {
+             TableView &r = t.dm.Regatta;
+             r.first();
+             EXPECT_EQ(r.text("FontHTMKopf"), QStringLiteral("999999999"));
+             EXPECT_TRUE(r.logical("NmGeld"));
+             EXPECT_TRUE(r.logical("ReservB"));
+         }},
+        {"a class note continues on the lines without tag, ';' and all",
+         {note.left(note.size() - 3), QStringLiteral("zweite Zeile;J;"), record(Section::Classes, {{"KlNr", "5"}, {"Q_Fakt", "0"}})},
+         [](RegattaCsvTest &t) {
+             TableView &k = t.dm.Klassen;
+             ASSERT_EQ(t.count(k), 2);
+             ASSERT_TRUE(k.findKey({4}));
+             EXPECT_EQ(k.text("KlHinweis"), QStringLiteral("erste; Zeile\r\nzweite Zeile"));
+             EXPECT_TRUE(k.logical("ResB"));
+             ASSERT_TRUE(k.findKey({5}));
+             EXPECT_TRUE(k.isNull("Q_Fakt")) << "a factor of 0 leaves the class its default";
+         }},
+        {"old codes become today's",
+         {record(Section::Results, {{"SSNr", "A"}, {"Wfx", "1"}, {"Wf", "1"}, {"DNF", "RAF"}, {"BerechRang", "DPL"}}),
+          record(Section::Results, {{"SSNr", "A"}, {"Wfx", "2"}, {"Wf", "2"}, {"DNF", "DPL"}, {"BerechRang", "RAF"}})},
+         [](RegattaCsvTest &t) {
+             TableView &e = t.dm.Ergeb;
+             ASSERT_TRUE(e.findKey({QStringLiteral("A"), 1}));
+             EXPECT_EQ(e.text("DNF") + e.text("BerechRang"), QStringLiteral("RETDPI"));
+             ASSERT_TRUE(e.findKey({QStringLiteral("A"), 2}));
+             EXPECT_EQ(e.text("DNF") + e.text("BerechRang"), QStringLiteral("DPIRET"));
+         }},
+        {"lines of no section and tags ending too early are skipped",
+         {QStringLiteral("Kommentar;zur;Datei;"), QStringLiteral("#X;1;2;3;"), QStringLiteral("#K;1;Pirat;"),
+          QStringLiteral("#Kl;1;Pirat;"), QStringLiteral("#Seglerliste"), QStringLiteral("#Sonst;1;2;"),
+          QStringLiteral("#Reg_V4.7"), record(Section::Entries, {{"SSNr", "B"}}), QStringLiteral("#Kla;1;Pirat;K;"),
+          QStringLiteral("angehängt")},
+         [](RegattaCsvTest &t) {
+             EXPECT_EQ(t.count(t.dm.Segler), 1);
+             ASSERT_EQ(t.count(t.dm.Klassen), 1);
+             t.dm.Klassen.first();
+             EXPECT_EQ(t.dm.Klassen.text("KlName"), QStringLiteral("Pirat"));
+             EXPECT_EQ(t.dm.Klassen.text("KlHinweis"), QString()) << "a cut-short class line has no note";
+             EXPECT_EQ(t.count(t.dm.Regatta), 0);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        ui.messages.clear();
+        SetUp();
+        ASSERT_TRUE(import(writeLines("in.csv", c.lines)));
+        EXPECT_EQ(ui.texts(), QStringList{Imported});
+        c.check(*this);
+    }
+}
+
+TEST_F(RegattaCsvTest, ExportWritesEachValueInTheFormOfTheFile)
+{
+    TableView &r = dm.Regatta;
+    ASSERT_TRUE(r.edit());
+    r.setText("RegName", "Pokal");
+    r.setText("GrafikName", "");
+    r.setLogical("Land", true);
+    r.setReal("TopMargin", 12.5);
+    ASSERT_TRUE(r.post());
+    TableView &k = dm.Klassen;
+    for (int nr : {2, 16}) {
+        ASSERT_TRUE(k.insert());
+        k.setInteger("KlNr", nr);
+        k.setLogical("TeamWertung", true);
+        k.setText("KlHinweis", "oben\nunten");
+        ASSERT_TRUE(k.post());
+    }
+    TableView &s = dm.Segler;
+    ASSERT_TRUE(s.insert());
+    s.setText("SSNr", "K1");
+    s.setInteger("AnzZFP", 0);
+    s.setText("Sort", "zzz");
+    s.setInteger("Count", 7);
+    ASSERT_TRUE(s.post());
+
+    RegattaCsvExport out(dm, group, ui);
+    out.setLocale(QLocale(QLocale::German, QLocale::Germany));
+    const QStringList reg = out.sectionLines(Section::Regatta);
+    ASSERT_EQ(reg.size(), 1);
+    EXPECT_TRUE(reg[0].startsWith(QStringLiteral("#Reg_V4.7;Pokal;")));
+    EXPECT_EQ(column(reg[0], Section::Regatta, "GrafikName"), QStringLiteral(",:"));
+    EXPECT_EQ(column(reg[0], Section::Regatta, "Land"), QStringLiteral("J"));
+    EXPECT_EQ(column(reg[0], Section::Regatta, "Grafik"), QStringLiteral("N"));
+    EXPECT_EQ(column(reg[0], Section::Regatta, "TopMargin"), QStringLiteral("12,5"));
+    EXPECT_EQ(column(reg[0], Section::Regatta, "KombiWert"), QStringLiteral("0"));
+
+    const QStringList classes = out.sectionLines(Section::Classes);
+    ASSERT_EQ(classes.size(), 1) << "class numbers outside 1 to 15 are not written";
+    EXPECT_EQ(column(classes[0], Section::Classes, "TeamWertung"), QStringLiteral("1"));
+    EXPECT_TRUE(classes[0].endsWith(QStringLiteral(";oben\r\nunten;N;")));
+
+    const QStringList entries = out.sectionLines(Section::Entries);
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(column(entries[0], Section::Entries, "AnzZFP"), QStringLiteral("1"));
+    EXPECT_EQ(column(entries[0], Section::Entries, "Sort"), QString());
+    EXPECT_EQ(column(entries[0], Section::Entries, "Count"), QStringLiteral("7"));
+    EXPECT_EQ(column(entries[0], Section::Entries, "StGeld"), QStringLiteral("0"));
+    EXPECT_EQ(entries[0].count(QLatin1Char(';')), 75);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(RegattaCsvTest, AFailureStopsTheImportAndKeepsWhatCameBefore)
+{
+    struct Case {
+        const char *what;
+        QString badLine;
+        int step;
+    };
+    const Case cases[] = {
+        {"real in the regatta", record(Section::Regatta, {{"RegName", "Falsch"}, {"TopMargin", "zwölf"}}), 852},
+        {"integer in a class", record(Section::Classes, {{"KlNr", "2"}, {"Anz_Strei", "x"}}), 853},
+        {"real in an entry", record(Section::Entries, {{"SSNr", "B"}, {"StGeld", "zehn"}}), 854},
+        {"integer in a result", record(Section::Results, {{"SSNr", "B"}, {"Wfx", "eins"}}), 856},
+        {"key violation of a protocol", record(Section::Protocols, {{"KlWf", "0101G1"}}), 857},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        ui.messages.clear();
+        SetUp();
+        const QStringList lines{record(Section::Regatta, {{"RegName", "Richtig"}}),
+                                record(Section::Classes, {{"KlNr", "1"}}),
+                                record(Section::Entries, {{"SSNr", "A"}}),
+                                record(Section::Results, {{"SSNr", "A"}, {"Wfx", "1"}, {"Wf", "1"}}),
+                                record(Section::Protocols, {{"KlWf", "0101G1"}}),
+                                c.badLine,
+                                record(Section::Entries, {{"SSNr", "C"}}),
+                                record(Section::Classes, {{"KlNr", "3"}})};
+        EXPECT_FALSE(import(writeLines("in.csv", lines)));
+        EXPECT_EQ(ui.texts(), QStringList{numberedErrorText(c.step)});
+        EXPECT_EQ(stepNumber(), 0);
+        dm.Regatta.first();
+        EXPECT_EQ(dm.Regatta.text("RegName"), QStringLiteral("Richtig"));
+        EXPECT_EQ(count(dm.Klassen), 1);
+        EXPECT_EQ(count(dm.Segler), 1);
+        EXPECT_EQ(count(dm.Ergeb), 1);
+        EXPECT_EQ(count(dm.Wf), 1);
+        for (TableView *v : dm.regattaViews())
+            EXPECT_NE(v->state(), ViewState::Insert) << v->name().toStdString();
+        EXPECT_FALSE(group.IsSaved());
+        EXPECT_EQ(ui.busyBegun, ui.busyEnded);
+    }
+}
+
+TEST_F(RegattaCsvTest, Utf8AndBothDecimalSeparatorsAreRead)
+{
+    const QString line = record(Section::Entries, {{"SSNr", "A"}, {"StmName", "Weiß"}, {"StmVName", "Jürgen"}, {"StGeld", "SEP"}});
+    const struct {
+        const char *what;
+        QByteArray bytes;
+    } files[] = {
+        {"UTF-8 with BOM, comma", "\xEF\xBB\xBF" + QString(line).replace("SEP", "37,5").toUtf8()},
+        {"UTF-8, point", QString(line).replace("SEP", "37.5").toUtf8() + "\r\n"},
+        {"Windows-1252, comma", TextFile::toCp1252(QString(line).replace("SEP", "37,5"))},
+    };
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.what);
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(import(writeFile("in.csv", f.bytes)));
+        TableView &s = dm.Segler;
+        ASSERT_EQ(count(s), 1);
+        s.first();
+        EXPECT_EQ(s.text("StmVName") + QLatin1Char(' ') + s.text("StmName"), QStringLiteral("Jürgen Weiß"));
+        EXPECT_EQ(s.real("StGeld"), 37.5);
+    }
+}
+
+TEST_F(RegattaCsvTest, AMissingFileIsNamedAndNothingIsImported)
+{
+    const QString missing = path("fehlt.csv");
+    ui.fileNext(missing);
+    QString folder = QStringLiteral("/vorher");
+    EXPECT_FALSE(RegattaCsvImport(dm, group, ui).run(folder));
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Die CSV-Datei mit den Regattadaten\r") + missing
+                                      + QStringLiteral("\rwurde nicht gefunden!")});
+    EXPECT_EQ(ui.messages[0].kind, MsgKind::Warning);
+    EXPECT_EQ(folder, QStringLiteral("/vorher"));
+    EXPECT_TRUE(group.IsSaved());
+    EXPECT_EQ(count(dm.Regatta), 0);
+}
+
+TEST_F(RegattaCsvTest, TheImportDialogRemembersTheFolderOfTheFile)
+{
+    QString folder = tmp.path();
+    ui.fileNext(std::nullopt);
+    EXPECT_FALSE(RegattaCsvImport(dm, group, ui).run(folder));
+    ASSERT_EQ(ui.fileDialogs.size(), 1u);
+    EXPECT_EQ(ui.fileDialogs[0].kind, ScriptedUserInterface::DialogKind::Open);
+    EXPECT_EQ(ui.fileDialogs[0].options.title, QStringLiteral("CSV-Datei mit Regatta-Daten öffnen..."));
+    EXPECT_EQ(ui.fileDialogs[0].options.filter, QStringLiteral("CSV-Datei (*.csv)|*.csv"));
+    EXPECT_EQ(ui.fileDialogs[0].options.initialDir, tmp.path());
+    EXPECT_TRUE(ui.messages.empty());
+
+    ui.fileNext(fixturePath("Kleinregatta_V4.7.csv"));
+    EXPECT_TRUE(RegattaCsvImport(dm, group, ui).run(folder));
+    EXPECT_EQ(folder, QStringLiteral(KELVANE_FIXTURES));
+}
+
+TEST_F(RegattaCsvTest, TheExportNamesItsFileWithTheVersionAndAsksBeforeOverwriting)
+{
+    ASSERT_TRUE(importFixture(dm, group, "Kleinregatta_V4.7.csv"));
+    QDir(tmp.path()).mkdir("aus");
+    QString folder = tmp.filePath("aus");
+    const QString chosen = tmp.filePath("aus/Herbst.csv");
+    const QString written = tmp.filePath("aus/Herbst_V4.7.csv");
+    RegattaCsvExport out(dm, group, ui);
+    out.setLocale(QLocale::c());
+
+    ui.fileNext(chosen);
+    ASSERT_TRUE(out.run(folder));
+    ASSERT_EQ(ui.fileDialogs.size(), 1u);
+    const FileDialogOptions &o = ui.fileDialogs[0].options;
+    EXPECT_EQ(ui.fileDialogs[0].kind, ScriptedUserInterface::DialogKind::Save);
+    EXPECT_EQ(o.title, QStringLiteral("CSV-Datei Speichern unter..."));
+    EXPECT_EQ(o.filter, QStringLiteral("CSV-Datei (*.csv)|*.csv"));
+    EXPECT_EQ(o.defaultExt, QStringLiteral("csv"));
+    EXPECT_EQ(o.fileName, QStringLiteral("Unbenannt.csv"));
+    EXPECT_EQ(o.initialDir, tmp.filePath("aus"));
+    EXPECT_FALSE(QFile::exists(chosen));
+    EXPECT_EQ(readBytes(written), readBytes(fixturePath("Kleinregatta_V4.7.csv")));
+    EXPECT_TRUE(ui.messages.empty());
+
+    writeFile("aus/Herbst_V4.7.csv", "alt");
+    for (Answer a : {Answer::No, Answer::Yes}) {
+        ui.messages.clear();
+        ui.fileNext(chosen);
+        ui.answerNext(a);
+        EXPECT_EQ(out.run(folder), a == Answer::Yes);
+        ASSERT_EQ(ui.texts(), QStringList{Overwrite});
+        EXPECT_EQ(ui.messages[0].kind, MsgKind::Warning);
+        EXPECT_EQ(ui.messages[0].buttons, Buttons::YesNo);
+        EXPECT_EQ(readBytes(written) == "alt", a == Answer::No);
+    }
+
+    // A named group proposes its own name; the folder follows the file written last.
+    ui.fileNext(path("Kiel.r47"));
+    group.SaveFileGroupAs();
+    ui.fileNext(path("Kiel.csv"));
+    ASSERT_TRUE(out.run(folder));
+    EXPECT_EQ(ui.fileDialogs.back().options.fileName, QStringLiteral("Kiel.csv"));
+    EXPECT_EQ(folder, tmp.path());
+    EXPECT_TRUE(QFile::exists(path("Kiel_V4.7.csv")));
+}
+
+TEST_F(RegattaCsvTest, AnExportThatCannotWriteSaysSo)
+{
+    RegattaCsvExport out(dm, group, ui);
+    EXPECT_FALSE(out.writeFile(path("kein/Ordner_V4.7.csv")));
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Fehler beim Speichern der CSV-Datei!\rMöglicherweise enthält der Dateiname unerlaubte Zeichen")});
+    EXPECT_EQ(stepNumber(), 0);
+
+    // A full disk: the numbered error of the section that failed, then the export's own warning.
+    ui.messages.clear();
+    if (!QFile::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    ASSERT_TRUE(importFixture(dm, group, "Kleinregatta_V4.7.csv"));
+    ASSERT_TRUE(QFile::link("/dev/full", path("voll_V4.7.csv")));
+    EXPECT_FALSE(out.writeFile(path("voll_V4.7.csv")));
+    EXPECT_EQ(ui.texts(), (QStringList{numberedErrorText(842), ExportFailed}));
+    EXPECT_EQ(stepNumber(), 0);
+}
+
+} // namespace

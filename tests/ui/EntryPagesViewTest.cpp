@@ -1,0 +1,139 @@
+#include "app/Program.h"
+#include "common/Clock.h"
+#include "support/Printers.h"
+#include "support/ScriptedUserInterface.h"
+#include "ui/ClassesPageView.h"
+#include "ui/EntriesPageView.h"
+#include "ui/FormAView.h"
+#include "ui/MainFormView.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace kelvane {
+namespace {
+
+class EntryPagesViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        program = std::make_unique<Program>(ui, ProgramLocation{dir.path(), dir.filePath("kelvane")});
+        frame = std::make_unique<MainFormView>(*program);
+        frame->resize(1280, 800);
+        frame->show();
+        ASSERT_TRUE(program->mainForm().trigger("ActFileNew"));
+        classesView = frame->findChild<ClassesPageView *>();
+        entriesView = frame->findChild<EntriesPageView *>();
+        ASSERT_TRUE(classesView && entriesView);
+    }
+    void TearDown() override
+    {
+        program->fileGroup().MarkSaved();
+        program->fileGroup().CloseFileGroup();
+        frame.reset();
+        program.reset();
+    }
+
+    /// Types into a field as the person does and leaves it with Enter.
+    static void type(QWidget *w, const QString &text)
+    {
+        w->setFocus();
+        if (auto *edit = qobject_cast<QLineEdit *>(w))
+            edit->selectAll();
+        QTest::keyClicks(w, text);
+        QTest::keyClick(w, Qt::Key_Return);
+    }
+
+    QTemporaryDir dir;
+    ScriptedUserInterface ui;
+    std::unique_ptr<Program> program;
+    std::unique_ptr<MainFormView> frame;
+    ClassesPageView *classesView = nullptr;
+    EntriesPageView *entriesView = nullptr;
+};
+
+TEST_F(EntryPagesViewTest, GridModelsBehaveAsItemModels)
+{
+    EntryTabs &tabs = program->entryTabs();
+    QAbstractItemModelTester classesTester(&tabs.classes().grid(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester entriesTester(&tabs.entries().grid(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    tabs.classes().setText("EdKlNr", "1");
+    tabs.classes().navPost();
+    ASSERT_TRUE(program->formA().showTab(Tab::Segler));
+    tabs.entries().setText("Ed2KlNr", "1");
+    tabs.entries().exitControl("Ed2KlNr");
+    for (const char *snr : {"3", "1", "2"}) {
+        tabs.entries().navInsert();
+        tabs.entries().setText("SNr", snr);
+        tabs.entries().exitControl("SNr");
+    }
+    tabs.entries().navInsert(); // the new entry shows as an extra row until it is posted or dropped
+    EXPECT_EQ(tabs.entries().grid().rowCount(), 4);
+    tabs.entries().navCancel();
+    tabs.entries().headerClicked("SNr");
+    tabs.entries().headerClicked("SNr");
+    tabs.entries().setMode(EntryGridMode::Edit);
+    EntriesGridModel &grid = tabs.entries().grid();
+    ASSERT_EQ(grid.rowCount(), 3);
+    const QModelIndex name = grid.index(0, grid.columnOf("StmName"));
+    EXPECT_TRUE(grid.flags(name) & Qt::ItemIsEditable);
+    EXPECT_FALSE(grid.flags(grid.index(0, grid.columnOf("LNr"))) & Qt::ItemIsEditable);
+    EXPECT_TRUE(grid.setData(name, QStringLiteral("Kuhn")));
+    tabs.entries().selectRow(2);
+    EXPECT_EQ(grid.index(0, grid.columnOf("StmName")).data().toString(), "Kuhn");
+    EXPECT_EQ(grid.index(0, grid.columnOf("SNr")).data().toString(), "3");
+    tabs.entries().setMode(EntryGridMode::Multi);
+    tabs.entries().setMarkedRows({0, 1});
+    ui.answerNext(Answer::Yes);
+    tabs.entries().deleteMarked();
+    EXPECT_EQ(grid.rowCount(), 1);
+    EXPECT_TRUE(ui.texts().size() == 1);
+}
+
+TEST_F(EntryPagesViewTest, ClassAndEntryTypedIntoTheWindow)
+{
+    // The group opens with the focus in the class number.
+    QApplication::processEvents();
+    auto *classNr = qobject_cast<QLineEdit *>(classesView->control("EdKlNr"));
+    ASSERT_TRUE(classNr);
+    EXPECT_TRUE(classNr->isEnabled());
+    type(classNr, "12"); // typing into the empty class table starts a class, the typing goes on
+    type(classesView->control("EdKlName"), "Laser");
+    EXPECT_EQ(qobject_cast<QSpinBox *>(classesView->control("ComboMsch"))->value(), 2);
+    EXPECT_EQ(qobject_cast<QComboBox *>(classesView->control("Combo_EArt"))->currentText(), "Rangplatz");
+    classesView->navigatorButton("post")->click();
+    EXPECT_EQ(classesView->grid()->model()->rowCount(), 1);
+    EXPECT_TRUE(program->dataModule().classCache[12].exists);
+    EXPECT_FALSE(classesView->navigatorButton("post")->isEnabled());
+
+    frame->formA()->tabs()->setCurrentIndex(static_cast<int>(Tab::Segler));
+    ASSERT_EQ(program->formA().shownTab(), Tab::Segler);
+    type(entriesView->control("Ed2KlNr"), "12");
+    type(entriesView->control("StmName"), "Meier"); // the first entry starts where the person types
+    type(entriesView->control("SNr"), "GER 7");
+    EXPECT_EQ(entriesView->grid()->model()->rowCount(), 1);
+    EXPECT_TRUE(entriesView->control("VschName")->isVisible());
+    EXPECT_FALSE(entriesView->control("Vsch2Name")->isVisible());
+    EXPECT_TRUE(entriesView->commandButton("ActSegMultiSel")->isEnabled());
+    entriesView->navigatorButton("post")->click();
+    EXPECT_EQ(program->dataModule().Segler.text("StmName"), "Meier");
+    EXPECT_TRUE(ui.texts().isEmpty());
+}
+
+} // namespace
+} // namespace kelvane
