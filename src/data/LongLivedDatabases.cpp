@@ -19,9 +19,10 @@ namespace {
 const QString OverwriteQuestion = QStringLiteral("Eine Datei mit diesem Namen existiert bereits!  Überschreiben?");
 const QString MasterFilter = QStringLiteral("Segler-Stammdaten (*.db)|*.db");
 
+/// The folder of a file with its separator, as every folder in the settings is written.
 QString folderOf(const QString &path)
 {
-    return QFileInfo(path).absolutePath();
+    return QFileInfo(path).absolutePath() + QLatin1Char('/');
 }
 
 bool sameFile(const QString &a, const QString &b)
@@ -64,19 +65,49 @@ struct LongLivedDatabases::Kind {
 
 const LongLivedDatabases::Kind &LongLivedDatabases::clubsKind()
 {
-    static const Kind kind{
-    LongLivedDb::Clubs, &TDataModule2::Clubs, &TDataModule2::Cl, &TableDefs::clubsFields, &TableDefs::clubsPrimaryIndex,
-    "Clubs", 10, 8, "Clubsdatei", "ClubsDatei", "Club-Daten (*.db)|*.db", "Clubsdatei öffnen...",
-    "Neue Clubsdatei speichern unter...", "Clubsdatei speichern unter...", 515, 520, 525, 530, "   Club-Datenbank"};
+    static const Kind kind{LongLivedDb::Clubs,
+                           &TDataModule2::Clubs,
+                           &TDataModule2::Cl,
+                           &TableDefs::clubsFields,
+                           &TableDefs::clubsPrimaryIndex,
+                           "Clubs",
+                           10,
+                           8,
+                           "Clubsdatei",
+                           "ClubsDatei",
+                           "Club-Daten (*.db)|*.db",
+                           "Clubsdatei öffnen...",
+                           "Neue Clubsdatei speichern unter...",
+                           "Clubsdatei speichern unter...",
+                           515,
+                           520,
+                           525,
+                           530,
+                           "   Club-Datenbank"};
     return kind;
 }
 
 const LongLivedDatabases::Kind &LongLivedDatabases::boatsKind()
 {
-    static const Kind kind{
-    LongLivedDb::Boats, &TDataModule2::Boote, &TDataModule2::Bo, &TableDefs::bootsFields, &TableDefs::bootsPrimaryIndex,
-    "Boote", 32, 1, "Bootedatei", "Bootedatei", "Boote-Daten (*.db)|*.db", "Boote-Datei öffnen...",
-    "Neue Bootedatei speichern unter...", "Bootedatei speichern unter...", 565, 570, 575, 580, "   Boote-Datenbank"};
+    static const Kind kind{LongLivedDb::Boats,
+                           &TDataModule2::Boote,
+                           &TDataModule2::Bo,
+                           &TableDefs::bootsFields,
+                           &TableDefs::bootsPrimaryIndex,
+                           "Boote",
+                           32,
+                           1,
+                           "Bootedatei",
+                           "Bootedatei",
+                           "Boote-Daten (*.db)|*.db",
+                           "Boote-Datei öffnen...",
+                           "Neue Bootedatei speichern unter...",
+                           "Bootedatei speichern unter...",
+                           565,
+                           570,
+                           575,
+                           580,
+                           "   Boote-Datenbank"};
     return kind;
 }
 

@@ -23,7 +23,8 @@ class TransactionScope;
 ///
 /// Records are added, never replaced: importing into a regatta that already holds the same
 /// keys ends with the table engine's key violation. A failure stops the import at its line with
-/// the numbered error; what was imported before it stays.
+/// the numbered error; what was imported before it stays. The group counts as changed as soon as
+/// anything was imported.
 class RegattaCsvImport {
 public:
     static constexpr const char *DialogTitle = "CSV-Datei mit Regatta-Daten öffnen...";

@@ -3,8 +3,8 @@
 #include "entry/TDialogBoot.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -61,14 +61,19 @@ DialogBootView::DialogBootView(TDialogBoot &model, QWidget *parent) : QDialog(pa
     addRow(QStringLiteral("Bemerkung"), m_bemerkung);
     layout->addLayout(form);
 
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *save = buttons->addButton(QStringLiteral("&Speichern"), QDialogButtonBox::AcceptRole);
+    // Plain buttons: a button box would make "Speichern" the default button, and Enter must move
+    // on like Tab instead.
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto *save = new QPushButton(QStringLiteral("&Speichern"), this);
+    buttons->addWidget(save);
     save->setObjectName(QStringLiteral("BtnSpeichern"));
-    QPushButton *cancel = buttons->addButton(QStringLiteral("A&bbrechen"), QDialogButtonBox::RejectRole);
+    auto *cancel = new QPushButton(QStringLiteral("A&bbrechen"), this);
+    buttons->addWidget(cancel);
     cancel->setObjectName(QStringLiteral("BtnAbbrechen"));
     save->setAutoDefault(false);
     cancel->setAutoDefault(false);
-    layout->addWidget(buttons);
+    layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(save, &QPushButton::clicked, this, [this] { m_model.SpeichernClick(); });

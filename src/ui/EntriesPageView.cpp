@@ -287,10 +287,9 @@ QWidget *EntriesPageView::makeControl(const QString &field)
     } else if (field == QLatin1String("ZArt")) {
         auto *combo = new QComboBox(m_panel);
         combo->addItems(PaymentItems);
-        connect(combo, &QComboBox::activated, this, [this, field, combo](int index) {
+        connect(combo, &QComboBox::activated, this, [this, field](int index) {
             m_model.setText(field, PaymentItems.value(index).left(1));
             m_model.exitControl(field);
-            Q_UNUSED(combo);
         });
         w = combo;
     } else {

@@ -36,6 +36,14 @@ void LookupListTable::setRows(const QStringList &rows, int current)
     }
 }
 
+void LookupListTable::showEvent(QShowEvent *event)
+{
+    QTableWidget::showEvent(event);
+    // Before the list is shown its height is unknown, so the found row only now goes to the top.
+    if (currentItem())
+        scrollToItem(currentItem(), QAbstractItemView::PositionAtTop);
+}
+
 void LookupListTable::keyPressEvent(QKeyEvent *event)
 {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentRow() >= 0) {

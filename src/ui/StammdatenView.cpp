@@ -50,9 +50,6 @@ StammdatenView::StammdatenView(StammdatenPage &page, QWidget *parent) : QWidget(
 {
     setObjectName(QStringLiteral("StammdatenView"));
     auto *layout = new QVBoxLayout(this);
-    m_caption = heading(QString(), this);
-    m_caption->setObjectName(QStringLiteral("Caption"));
-    layout->addWidget(m_caption);
 
     auto *splitter = new QSplitter(Qt::Vertical, this);
     auto *upper = new QWidget(splitter);
@@ -67,7 +64,10 @@ StammdatenView::StammdatenView(StammdatenPage &page, QWidget *parent) : QWidget(
     auto *lower = new QWidget(splitter);
     auto *lowerLayout = new QVBoxLayout(lower);
     lowerLayout->setContentsMargins(0, 0, 0, 0);
-    lowerLayout->addWidget(heading(StammdatenPage::masterHeading(), lower));
+    // The master grid's heading is the database's caption: it names the open file.
+    m_caption = heading(StammdatenPage::masterHeading(), lower);
+    m_caption->setObjectName(QStringLiteral("Caption"));
+    lowerLayout->addWidget(m_caption);
     m_master = makeGrid(QStringLiteral("tvGridStamm"));
     m_master->setParent(lower);
     m_master->setModel(&m_page.masterGrid());
