@@ -63,6 +63,11 @@ DatabaseTabs::DatabaseTabs(TDataModule2 &dm, UserInterface &ui, MainFormModel &m
 
 DatabaseTabs::~DatabaseTabs()
 {
+    // Also without a regular quit the files lose their index, so each can be copied alone.
+    try {
+        m_databases.CloseAll();
+    } catch (const std::exception &) {
+    }
     m_entryTabs.entries().setLookups(nullptr);
     for (DatabaseTabPage *page : {&m_clubsPage, &m_boatsPage})
         for (const QString &name : page->commandNames())

@@ -198,12 +198,20 @@ bool DatabaseTabPage::postPending()
     bool posted = false;
     try {
         posted = m_view.post();
-    } catch (const std::exception &) {
-        showNumberedError(m_ui);
+    } catch (const std::exception &e) {
+        report(e);
     }
     m_grid->currentRowEdited();
     emit changed();
     return posted;
+}
+
+void DatabaseTabPage::report(const std::exception &e)
+{
+    // A failure inside the record rules carries their step number; anything else is told as
+    // the engine worded it.
+    if (!showNumberedError(m_ui))
+        m_ui.message(MsgKind::Error, QString::fromLocal8Bit(e.what()), Buttons::Ok);
 }
 
 void DatabaseTabPage::navInsert()
@@ -220,8 +228,12 @@ void DatabaseTabPage::navDelete()
         return;
     if (m_ui.message(MsgKind::Confirmation, QStringLiteral("Datensatz löschen?"), Buttons::YesNo) != Answer::Yes)
         return;
-    m_view.cancel();
-    m_view.remove();
+    try {
+        m_view.cancel();
+        m_view.remove();
+    } catch (const std::exception &e) {
+        report(e);
+    }
     emit changed();
     emit commandsChanged();
 }
@@ -254,8 +266,13 @@ bool DatabaseTabPage::selectRow(int row)
         return true;
     if (!postPending())
         return false;
-    if (pos >= 0)
-        m_view.moveTo(pos);
+    try {
+        if (pos >= 0)
+            m_view.moveTo(pos);
+    } catch (const std::exception &e) {
+        report(e);
+        return false;
+    }
     emit changed();
     return true;
 }
@@ -312,7 +329,7 @@ void DatabaseTabPage::deleteMarked()
         m_view.enableControls();
     } catch (const std::exception &e) {
         m_view.enableControls();
-        m_ui.message(MsgKind::Error, QString::fromLocal8Bit(e.what()), Buttons::Ok);
+        report(e);
     }
     m_marked.clear();
     emit marksCleared();

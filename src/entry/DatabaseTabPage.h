@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -100,6 +101,7 @@ private:
     void databaseChanged();
     void applyMode();
     bool postPending();
+    void report(const std::exception &e);
     void setFocus(const QString &control);
 
     LongLivedDb m_db;

@@ -187,8 +187,14 @@ bool TDialogBoot::SpeichernClick()
     bo.setInteger(Yst, yst);
     for (const char *f : {"AB", "Def", "Kategorie", "Bemerkung"})
         bo.setText(QLatin1String(f), control(QLatin1String(f)).text);
-    if (!bo.post()) {
+    try {
+        if (!bo.post()) {
+            bo.cancel();
+            return false;
+        }
+    } catch (const std::exception &e) {
         bo.cancel();
+        m_ui.message(MsgKind::Error, QString::fromLocal8Bit(e.what()), Buttons::Ok);
         return false;
     }
     if (m_dm.Boote.isOpen() && m_dm.Boote.state() == ViewState::Browse)

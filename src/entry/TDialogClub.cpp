@@ -129,8 +129,14 @@ bool TDialogClub::SpeichernClick()
     cl.setText(QStringLiteral("DSVNr"), dsv);
     cl.setText(QStringLiteral("ClubName"), control(QStringLiteral("ClubName")).text);
     cl.setText(QStringLiteral("Bemerkung"), control(QStringLiteral("Bemerkung")).text);
-    if (!cl.post()) {
+    try {
+        if (!cl.post()) {
+            cl.cancel();
+            return false;
+        }
+    } catch (const std::exception &e) {
         cl.cancel();
+        m_ui.message(MsgKind::Error, QString::fromLocal8Bit(e.what()), Buttons::Ok);
         return false;
     }
     if (m_dm.Clubs.isOpen() && m_dm.Clubs.state() == ViewState::Browse)
