@@ -337,6 +337,24 @@ void FileGroup::deleteWorkingFiles()
     }
 }
 
+bool FileGroup::writeSavedFiles(const QString &targetBase, bool withCrew)
+{
+    std::vector<std::pair<QString, QString>> copies;
+    copies.emplace_back(workingPath(QLatin1Char('R')), m_savedPath);
+    for (QChar letter : QStringLiteral("KSEW"))
+        copies.emplace_back(workingPath(letter), targetBase + QLatin1Char('.') + letter + QStringLiteral("47"));
+    if (withCrew)
+        copies.emplace_back(workingPath(QLatin1Char('C')), targetBase + QStringLiteral(".C47"));
+    try {
+        copyFilesTogether(copies);
+    } catch (const EngineError &e) {
+        m_ui.message(MsgKind::Warning, QStringLiteral("Beim Speichern der Datei \"%1\"\rist ein Fehler aufgetreten!").arg(e.file()),
+                     Buttons::Ok);
+        return false;
+    }
+    return true;
+}
+
 bool FileGroup::crewRecordsEmpty()
 {
     TableView &crew = m_dm.Crew;
@@ -574,19 +592,9 @@ bool FileGroup::SaveFileGroup(bool saveAsMode)
     const bool hasCrew = QFileInfo::exists(workingPath(QLatin1Char('C')));
     {
         BusyCursor busy(m_ui);
-        std::vector<std::pair<QString, QString>> copies;
-        copies.emplace_back(workingPath(QLatin1Char('R')), m_savedPath);
-        for (QChar letter : QStringLiteral("KSEW"))
-            copies.emplace_back(workingPath(letter), newBase + QLatin1Char('.') + letter + QStringLiteral("47"));
-        if (hasCrew)
-            copies.emplace_back(workingPath(QLatin1Char('C')), newBase + QStringLiteral(".C47"));
-        try {
-            copyFilesTogether(copies);
-        } catch (const EngineError &e) {
+        if (!writeSavedFiles(newBase, hasCrew)) {
             // Nothing was replaced: the working files are untouched, so the group simply stays
             // open and changed, and the person can save elsewhere.
-            m_ui.message(MsgKind::Warning,
-                         QStringLiteral("Beim Speichern der Datei \"%1\"\rist ein Fehler aufgetreten!").arg(e.file()), Buttons::Ok);
             m_failedPath.clear();
             OpenAllTables();
             enableAll();
@@ -694,19 +702,9 @@ void FileGroup::CloseFileGroup()
     CloseAllTables();
 
     if (writeBack) {
-        std::vector<std::pair<QString, QString>> copies;
-        copies.emplace_back(workingPath(QLatin1Char('R')), m_savedPath);
-        for (QChar letter : QStringLiteral("KSEW"))
-            copies.emplace_back(workingPath(letter), m_base + QLatin1Char('.') + letter + QStringLiteral("47"));
-        if (crewExists)
-            copies.emplace_back(workingPath(QLatin1Char('C')), m_base + QStringLiteral(".C47"));
-        try {
-            copyFilesTogether(copies);
-        } catch (const EngineError &e) {
+        if (!writeSavedFiles(m_base, crewExists)) {
             // The working files keep the only copy of the changes: reopen them instead of
             // deleting them, and keep the group open and changed.
-            m_ui.message(MsgKind::Warning,
-                         QStringLiteral("Beim Speichern der Datei \"%1\"\rist ein Fehler aufgetreten!").arg(e.file()), Buttons::Ok);
             m_failedPath.clear();
             OpenAllTables();
             m_closeCancelled = true;

@@ -95,6 +95,9 @@ private:
     int largestCrewSize();
     void createTables();
     void deleteWorkingFiles();
+    /// Working files onto the saved files of targetBase (R onto the saved path); all or none.
+    /// A failure is reported naming the file.
+    bool writeSavedFiles(const QString &targetBase, bool withCrew);
     void setBase(const QString &base);
     void ensureIndexes(QChar letter);
     void pointViews();
