@@ -4,6 +4,8 @@
 #include "ui/WindowPlacement.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QScreen>
 
 int main(int argc, char **argv)
@@ -11,6 +13,12 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelvane"));
     QApplication::setApplicationVersion(QStringLiteral("4.7"));
+
+    // The program speaks German whatever the system's language: Qt's own dialogs (file
+    // dialogs, standard buttons) too.
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslator);
 
     kelvane::QtUserInterface ui;
     kelvane::Program program(ui, kelvane::ProgramLocation::current());
