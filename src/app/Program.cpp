@@ -26,7 +26,8 @@ Program::Program(UserInterface &ui, const ProgramLocation &location)
       m_option(ui, m_dm, m_fileGroup, m_settingsFiles, m_settings),
       m_userPath(ui, m_settingsFiles),
       m_entryTabs(m_dm, m_fileGroup, ui, m_mainForm, m_formA),
-      m_databaseTabs(m_dm, ui, m_mainForm, m_formA, m_entryTabs, m_option)
+      m_databaseTabs(m_dm, ui, m_mainForm, m_formA, m_entryTabs, m_option),
+      m_scoringPage(m_dm, ui, m_fileGroup)
 {
     // The frame: title and commands come from its model; with no group every group command
     // and the Bearbeiten and Optionen menus start disabled.
@@ -49,6 +50,7 @@ Program::Program(UserInterface &ui, const ProgramLocation &location)
     m_databaseTabs.readSettings(m_settings.folders, m_settingsFiles.iniFolder(), m_location.folder);
     wireSettingsCommands();
     m_entryTabs.rules().setQualifyingClassSource([this] { return m_settings.qualifyingClass; });
+    m_scoringPage.setCurrentFactorSource([this] { return QString(m_option.currentFactor()).replace(u',', u'.').toDouble(); });
     wireExchangeCommands();
 
     pointDataModuleAtProgramFolder();
@@ -119,6 +121,7 @@ void Program::groupClosed()
     m_mainForm.setGroupOpen(false);
     m_formA.leaveGroupOpenState();
     m_entryTabs.groupClosed();
+    m_scoringPage.clear();
 }
 
 void Program::fillNewRegattaSettings()

@@ -8,6 +8,7 @@
 #include "app/SettingsFiles.h"
 #include "app/TOption.h"
 #include "app/TUserPath.h"
+#include "scoring/ScoringPage.h"
 #include "common/UserInterface.h"
 #include "data/FileGroup.h"
 #include "data/TDataModule2.h"
@@ -52,6 +53,8 @@ public:
     EntryTabs &entryTabs() { return m_entryTabs; }
     /// Master, clubs and boat-type databases, their tabs, lists and dialogs.
     DatabaseTabs &databaseTabs() { return m_databaseTabs; }
+    /// The `Wertung` tab.
+    ScoringPage &scoringPage() { return m_scoringPage; }
 
     // FileGroupObserver
     void savedStateChanged(bool saved) override;
@@ -83,6 +86,7 @@ private:
     TUserPath m_userPath;
     EntryTabs m_entryTabs;
     DatabaseTabs m_databaseTabs;
+    ScoringPage m_scoringPage;
 };
 
 } // namespace kelvane

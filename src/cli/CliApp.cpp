@@ -5,6 +5,7 @@
 #include "data/TDataModule2.h"
 #include "exchange/RegattaCsvExport.h"
 #include "exchange/RegattaCsvImport.h"
+#include "cli/ScoreCommand.h"
 
 #include <QFileInfo>
 
@@ -29,6 +30,8 @@ QString CliApp::usage()
         "                     neue Dateigruppe aus einer CSV-Austauschdatei, gespeichert als GRUPPE.r47\n"
         "  export-csv GRUPPE.r47 ZIEL.csv\n"
         "                     CSV-Austauschdatei schreiben (als ZIEL_V4.7.csv)\n"
+        "  score GRUPPE.r47 --class N [--races LISTE] [--discards K]\n"
+        "                     Klasse N werten, zurückschreiben, speichern; Ergebnistabelle (Tab-getrennt)\n"
         "Rückgabe: 0 erledigt, 1 abgelehnt oder abgebrochen, 2 falscher Aufruf.\n");
 }
 
@@ -72,6 +75,8 @@ int CliApp::run(const QStringList &arguments)
         return cmdImportCsv(args, yes);
     if (command == QLatin1String("export-csv"))
         return cmdExportCsv(args, yes);
+    if (command == QLatin1String("score"))
+        return cmdScore(args, yes);
     return usageError(QStringLiteral("unbekannter Befehl '%1'").arg(command));
 }
 
@@ -174,6 +179,14 @@ int CliApp::cmdExportCsv(const QStringList &args, bool yes)
     group.CloseFileGroup();
     m_err.flush();
     return written ? 0 : 1;
+}
+
+int CliApp::cmdScore(const QStringList &args, bool yes)
+{
+    const ScoreOptions options = parseScoreOptions(args);
+    if (!options.error.isEmpty())
+        return usageError(options.error);
+    return runScoreCommand(options, yes, m_out, m_err);
 }
 
 } // namespace kelvane

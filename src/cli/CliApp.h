@@ -21,6 +21,7 @@ private:
     int cmdInfo(const QStringList &args, bool yes);
     int cmdImportCsv(const QStringList &args, bool yes);
     int cmdExportCsv(const QStringList &args, bool yes);
+    int cmdScore(const QStringList &args, bool yes);
     int usageError(const QString &why);
 
     QTextStream &m_out;

@@ -1,0 +1,193 @@
+#include "scoring/ResultGrid.h"
+
+#include "common/DecimalText.h"
+#include "scoring/ScoreText.h"
+#include "scoring/ScoringTables.h"
+
+#include <cmath>
+
+namespace kelvane {
+
+namespace {
+
+QString leadingBlanksFor(double value)
+{
+    return QString(value < 10.0 ? 5 : value < 100.0 ? 3 : 1, u' ');
+}
+
+QString timeCell(int seconds)
+{
+    return seconds > 0 ? sailedTimeText(seconds) : QString();
+}
+
+} // namespace
+
+int enabledResultDetails(const ScoringParameters &params, bool kangaroo)
+{
+    int bits = DetailClub;
+    if (params.resultKind != ResultKind::Place)
+        bits |= DetailSailedTime;
+    const bool handicap = isHandicap(params.scoringKind);
+    if (handicap || kangaroo)
+        bits |= DetailBoat;
+    if (handicap && !kangaroo)
+        bits |= DetailCorrectedTime;
+    return bits;
+}
+
+QString gridPointsText(const RaceScore &score, QChar separator)
+{
+    const QChar marker = scoreMarker(score);
+    const double value = score.points;
+    if (value >= 0.0)
+        return leadingBlanksFor(value) + decimalText(value, 1, separator) + marker;
+    const QString blanks(value > -10.0 ? 4 : value > -100.0 ? 2 : 0, u' ');
+    return blanks + u'(' + decimalText(std::fabs(value), 1, separator) + u')' + marker;
+}
+
+void ResultGrid::clear()
+{
+    m_columns.clear();
+    m_rows.clear();
+    m_fixedColumns = 0;
+}
+
+void ResultGrid::fill(const ScoringWorkspace &workspace, const ScoringParameters &params, const ResultGridOptions &options)
+{
+    clear();
+    const QChar separator = scoringDecimalSeparator();
+    const int details = options.details & enabledResultDetails(params, options.kangaroo);
+    const bool sailed = details & DetailSailedTime;
+    const bool corrected = details & DetailCorrectedTime;
+    const bool boat = details & DetailBoat;
+    const int lastRace = params.marks.lastCountedRace();
+
+    int longestSail = 0;
+    for (const ScoringEntry &e : workspace)
+        longestSail = std::max(longestSail, static_cast<int>(e.sailNumber.size()));
+    const int sailChars = std::clamp(longestSail, 7, 10);
+    static const int sailWidths[] = {48, 55, 60, 65};
+
+    QStringList top, captions;
+    auto addColumn = [&](const QString &header, const QString &caption, int width) {
+        top << header;
+        captions << caption;
+        m_columns.push_back({caption, width});
+    };
+    addColumn(QString(), QStringLiteral("Rang"), 0);
+    if (options.nationality)
+        addColumn(QString(), QStringLiteral("Land"), 0);
+    addColumn(QString(), QStringLiteral("Segel-Nr"), sailWidths[sailChars - 7]);
+    if (options.yachtNames)
+        addColumn(QString(), QStringLiteral("Yacht-Name"), 90);
+    m_fixedColumns = static_cast<int>(m_columns.size());
+    addColumn(QString(), QStringLiteral("Stmann/frau"), 70);
+    if (details & DetailClub)
+        addColumn(QString(), QStringLiteral(" Club"), 0);
+    enum class Handicap { None, Yardstick, TimeFactor, Orc } handicap = Handicap::None;
+    if (boat) {
+        addColumn(QString(), QStringLiteral(" Boot"), 70);
+        switch (params.scoringKind) {
+        case ScoringKind::Yardstick:
+        case ScoringKind::YardstickCurrent:
+            handicap = Handicap::Yardstick;
+            break;
+        case ScoringKind::TimeOnTime:
+            handicap = Handicap::TimeFactor;
+            break;
+        case ScoringKind::TimeOnDistance:
+            handicap = Handicap::Orc;
+            break;
+        case ScoringKind::ClassScoring:
+            handicap = options.kangaroo ? Handicap::Yardstick : Handicap::None;
+            break;
+        }
+        if (handicap == Handicap::Yardstick)
+            addColumn(QString(), QStringLiteral("  Yst"), 0);
+        else if (handicap == Handicap::TimeFactor)
+            addColumn(QString(), QStringLiteral("  TMF"), 0);
+        else if (handicap == Handicap::Orc) {
+            addColumn(QString(), QStringLiteral("  GPH"), 0);
+            addColumn(QString(), QStringLiteral("  PLT"), 0);
+            addColumn(QString(), QStringLiteral("  PLD"), 0);
+        }
+    }
+    for (int w = 1; w <= lastRace; ++w) {
+        const QString nr = QString::number(w);
+        if (!sailed && !corrected) {
+            addColumn(QStringLiteral("<=== Wf"), QStringLiteral("  Rang"), 0);
+            addColumn(nr + (w <= 9 ? QStringLiteral("  ====>") : QStringLiteral("  ===>")), QStringLiteral("    Pkt"), 0);
+        } else if (sailed != corrected) {
+            addColumn(QStringLiteral("<======="), QStringLiteral("  Rang"), 0);
+            addColumn((w <= 9 ? QStringLiteral("    Wf ") : QStringLiteral("   Wf ")) + nr,
+                      sailed ? QStringLiteral("Ges.Zeit") : QStringLiteral(" Ber.Zeit"), 0);
+            addColumn(QStringLiteral("======>"), QStringLiteral("    Pkt"), 0);
+        } else {
+            addColumn(QStringLiteral("<======="), QStringLiteral("  Rang"), 0);
+            addColumn(QStringLiteral("==== Wf"), QStringLiteral("Ges.Zeit"), 0);
+            addColumn(nr + (w <= 9 ? QStringLiteral(" ======") : QStringLiteral(" =====")), QStringLiteral("Ber.Zeit"), 0);
+            addColumn(QStringLiteral("======>"), QStringLiteral("    Pkt"), 0);
+        }
+    }
+    addColumn(QStringLiteral("<=== Ge"), QStringLiteral("    Pkt"), 0);
+    if (params.rankingList)
+        addColumn(QStringLiteral("samt ==>"), QStringLiteral(" RL-Pkt"), 0);
+    m_rows.push_back(top);
+    m_rows.push_back(captions);
+
+    for (const ScoringEntry &e : workspace) {
+        QStringList row;
+        row << (e.overallRank > 0 ? QString::number(e.overallRank).rightJustified(5, u' ') : QString());
+        if (options.nationality)
+            row << e.nationality;
+        row << e.sailNumber.rightJustified(sailChars, u' ');
+        if (options.yachtNames)
+            row << e.yachtName;
+        row << e.helm;
+        if (details & DetailClub)
+            row << e.club;
+        if (boat) {
+            row << e.boatType;
+            if (handicap == Handicap::Yardstick) {
+                QString y;
+                if (e.yardstick > 0) {
+                    y = QStringLiteral("  ") + QString::number(e.yardstick);
+                    if (params.yardstickCorrection && e.yardstickCorrection > 0)
+                        y += u'+' + QString::number(e.yardstickCorrection);
+                    else if (params.yardstickCorrection && e.yardstickCorrection < 0)
+                        y += u' ' + QString::number(e.yardstickCorrection);
+                }
+                row << y;
+            } else if (handicap == Handicap::TimeFactor) {
+                row << (e.timeFactor > 0.0f ? u' ' + decimalText(e.timeFactor, 4, separator) : QString());
+            } else if (handicap == Handicap::Orc) {
+                row << (e.gph > 0.0f ? QStringLiteral("  ") + decimalText(e.gph, 1, separator) : QString())
+                    << (e.plt > 0.0f ? QStringLiteral("  ") + decimalText(e.plt, 3, separator) : QString())
+                    << (e.pld > 0.0f ? QStringLiteral("  ") + decimalText(e.pld, 1, separator) : QString());
+            }
+        }
+        for (int w = 1; w <= lastRace; ++w) {
+            const bool counted = params.marks.counts(w);
+            const RaceScore &r = e.race(w);
+            QString rank;
+            if (counted) {
+                if (!r.code.isNone())
+                    rank = QStringLiteral("  ") + r.code.text();
+                else if (r.computedRank > 0)
+                    rank = QString::number(r.computedRank).rightJustified(7, u' ');
+            }
+            row << rank;
+            if (sailed)
+                row << (counted ? timeCell(r.sailedTime) : QString());
+            if (corrected)
+                row << (counted ? timeCell(r.correctedTime) : QString());
+            row << (counted ? gridPointsText(r, separator) : QString());
+        }
+        row << leadingBlanksFor(e.totalPoints) + decimalText(e.totalPoints, 1, separator);
+        if (params.rankingList)
+            row << leadingBlanksFor(e.rankingPoints) + decimalText(e.rankingPoints, 2, separator);
+        m_rows.push_back(row);
+    }
+}
+
+} // namespace kelvane

@@ -1,0 +1,119 @@
+#include "scoring/ScoringPage.h"
+
+#include "data/TDataModule2.h"
+
+namespace kelvane {
+
+ScoringPage::ScoringPage(TDataModule2 &dm, UserInterface &ui, FileGroup &group)
+    : m_dm(dm), m_run(dm, ui, &group)
+{
+}
+
+void ScoringPage::classFieldLeft(const QString &text)
+{
+    m_grid.clear();
+    if (m_currentFactor)
+        m_run.setCurrentFactor(m_currentFactor());
+    if (m_run.selectClass(text))
+        readDetails();
+    emit changed();
+}
+
+void ScoringPage::classFieldEdited()
+{
+    if (!m_run.hasClass() && m_grid.rowCount() == 0)
+        return;
+    m_run.clearClass();
+    m_grid.clear();
+    emit changed();
+}
+
+void ScoringPage::clear()
+{
+    m_run.clearClass();
+    m_grid.clear();
+    m_details = 0;
+    emit changed();
+}
+
+void ScoringPage::start()
+{
+    if (!m_run.hasClass())
+        return;
+    m_grid.clear();
+    readDetails();
+    if (m_run.start())
+        fillGrid();
+    emit changed();
+}
+
+void ScoringPage::cancel()
+{
+    m_run.cancel();
+    m_grid.clear();
+    emit changed();
+}
+
+int ScoringPage::enabledDetails() const
+{
+    if (!m_run.hasClass())
+        return 0;
+    return enabledResultDetails(m_run.parameters(), m_dm.classCache[m_run.classNumber()].kangaroo);
+}
+
+QString ScoringPage::boatDetailCaption() const
+{
+    const ScoringKind kind = m_run.parameters().scoringKind;
+    return m_run.hasClass() && (kind == ScoringKind::TimeOnTime || kind == ScoringKind::TimeOnDistance)
+        ? QStringLiteral("Boot/ORC")
+        : QStringLiteral("Boot/Yardstick");
+}
+
+void ScoringPage::readDetails()
+{
+    if (m_run.hasClass() && m_dm.Klassen.isOpen()) {
+        auto klassen = std::make_unique<TableView>(QStringLiteral("KlassenDetails"));
+        klassen->setFilePath(m_dm.Klassen.filePath());
+        klassen->open();
+        if (klassen->findKey({m_run.classNumber()}))
+            m_details = klassen->integer(QStringLiteral("WeDetails"));
+    }
+}
+
+void ScoringPage::setDetail(int bit, bool on)
+{
+    if (!m_run.hasClass())
+        return;
+    m_details = on ? (m_details | bit) : (m_details & ~bit);
+    m_details &= enabledDetails();
+    TableView &k = m_dm.Klassen;
+    const int position = k.recNo();
+    if (k.findKey({m_run.classNumber()})) {
+        k.edit();
+        k.setInteger(QStringLiteral("WeDetails"), m_details);
+        k.post();
+        if (position >= 0)
+            k.moveTo(position);
+    }
+    if (m_run.hasResult())
+        fillGrid();
+    emit changed();
+}
+
+void ScoringPage::fillGrid()
+{
+    ResultGridOptions options;
+    auto regatta = std::make_unique<TableView>(QStringLiteral("RegattaWertung"));
+    regatta->setFilePath(m_dm.Regatta.filePath());
+    regatta->open();
+    regatta->first();
+    options.nationality = !regatta->isEmpty() && regatta->logical(QStringLiteral("Land"));
+    options.yachtNames = m_yachtNames && m_yachtNames();
+    options.kangaroo = m_dm.classCache[m_run.classNumber()].kangaroo;
+    options.details = details();
+    ResultGrid grid;
+    grid.fill(m_run.workspace(), m_run.parameters(), options);
+    m_grid.setGrid(std::move(grid));
+}
+
+} // namespace kelvane

@@ -1,0 +1,341 @@
+#include "scoring/ScoringRun.h"
+
+#include "common/UserInterface.h"
+#include "data/FileGroup.h"
+#include "data/TDataModule2.h"
+#include "scoring/ScoreText.h"
+#include "scoring/ScoringEngine.h"
+#include "scoring/SeriesRanking.h"
+
+namespace kelvane {
+
+namespace {
+
+/// "7" and "10" to "15"; "07" and "16" are no class numbers.
+int classNumberFromText(const QString &text)
+{
+    QString t = text;
+    t.remove(u' ');
+    if (t.size() == 1 && t[0] >= u'1' && t[0] <= u'9')
+        return t[0].unicode() - u'0';
+    if (t.size() == 2 && t[0] == u'1' && t[1] >= u'0' && t[1] <= u'5')
+        return 10 + (t[1].unicode() - u'0');
+    return 0;
+}
+
+bool hasSailedResult(const RaceScore &r, ResultKind kind)
+{
+    return kind == ResultKind::Place ? r.sailedRank != 0 : r.sailedTime != 0;
+}
+
+bool isRedressCode(const FinishCode &code)
+{
+    return code.is(Code::RDG) || code.is(Code::SCP) || code.is(Code::DPI);
+}
+
+} // namespace
+
+ScoringRun::ScoringRun(TDataModule2 &dm, UserInterface &ui, FileGroup *group)
+    : m_dm(dm), m_ui(ui), m_group(group)
+{
+}
+
+const ClassCache &ScoringRun::classCache() const
+{
+    return m_dm.classCache;
+}
+
+QString ScoringRun::classFieldText() const
+{
+    return m_classNumber == 0 ? QString() : QString::number(m_classNumber).rightJustified(3, u' ');
+}
+
+void ScoringRun::clearClass()
+{
+    m_classNumber = 0;
+    m_className.clear();
+    m_classNote.clear();
+    m_workspace.clear();
+    m_load = {};
+    m_raceChecked.fill(false);
+    m_fixChecked.fill(false);
+    m_scored = false;
+    m_cancelEnabled = false;
+    notify();
+}
+
+bool ScoringRun::selectClass(const QString &text)
+{
+    clearClass();
+    const int n = classNumberFromText(text);
+    if (n == 0) {
+        m_ui.message(MsgKind::Error,
+                     QStringLiteral("%1  ist keine gültige Klassen-Nr.! \rGültige Klassennummern sind 1 bis 15 ").arg(text),
+                     Buttons::Ok);
+        return false;
+    }
+    if (!m_dm.classCache.exists(n)) {
+        m_ui.message(MsgKind::Error, QStringLiteral("Die Klassen-Nr. %1  existiert nicht!").arg(n), Buttons::Ok);
+        return false;
+    }
+    return loadClass(n);
+}
+
+bool ScoringRun::loadClass(int n)
+{
+    const ClassCacheEntry &cls = m_dm.classCache[n];
+    m_params = loadParameters(m_dm, n);
+    m_params.currentFactor = m_currentFactor;
+    m_load = loadWorkspace(m_dm, n, m_params, m_workspace);
+    QString marks;
+    {
+        auto klassen = std::make_unique<TableView>(QStringLiteral("KlassenWertung"));
+        klassen->setFilePath(m_dm.Klassen.filePath());
+        klassen->open();
+        if (klassen->findKey({n})) {
+            marks = klassen->text(QStringLiteral("Gewert_Wf"));
+            m_classNote = klassen->text(QStringLiteral("KlHinweis"));
+        }
+    }
+    m_params.marks = RaceMarks::fromText(marks);
+    m_className = cls.name;
+    if (m_load.highestClassRace < 1) {
+        m_ui.message(MsgKind::Warning,
+                     QStringLiteral("Für die Klassen-Nr. %1  wurden bisher keine Ergebnisse eingegeben!").arg(n),
+                     Buttons::Ok);
+        clearClass();
+        return false;
+    }
+    m_classNumber = n;
+    // Races beyond the class's results cannot be scored. A fleet final flagged as not held
+    // (final series) will widen this.
+    for (int w = m_load.highestClassRace + 1; w <= MaxRaces; ++w)
+        m_params.marks.set(w, '0');
+    const bool groupOrFinal = fixBoxesVisible();
+    for (int w = 1; w <= MaxRaces; ++w) {
+        const char mark = m_params.marks.at(w);
+        m_raceChecked[static_cast<size_t>(w - 1)] = groupOrFinal ? m_params.marks.counts(w) : (mark == '1' || mark == '2');
+        m_fixChecked[static_cast<size_t>(w - 1)] = groupOrFinal && m_params.marks.isFixed(w);
+    }
+    m_discards = cls.discards;
+    m_takeOver = takeOverChoiceVisible() && cls.primaryScoring;
+    m_cancelEnabled = true;
+    return true;
+}
+
+bool ScoringRun::raceBoxEnabled(int race) const
+{
+    return hasClass() && race >= 1 && race <= m_load.highestClassRace;
+}
+
+void ScoringRun::setRaceChecked(int race, bool on)
+{
+    if (raceBoxEnabled(race))
+        m_raceChecked[static_cast<size_t>(race - 1)] = on;
+}
+
+bool ScoringRun::fixBoxesVisible() const
+{
+    const int n = m_classNumber != 0 ? m_classNumber : m_params.classNumber;
+    if (n < 1 || n > MaxRaces)
+        return false;
+    const ClassCacheEntry &cls = m_dm.classCache[n];
+    return cls.groupScoring || (cls.finalRole >= 3 && cls.finalRole <= 5);
+}
+
+void ScoringRun::setFixChecked(int race, bool on)
+{
+    if (fixBoxesVisible() && raceBoxEnabled(race))
+        m_fixChecked[static_cast<size_t>(race - 1)] = on;
+}
+
+void ScoringRun::setDiscards(int discards)
+{
+    if (discardsEnabled())
+        m_discards = std::clamp(discards, 0, 6);
+}
+
+bool ScoringRun::takeOverChoiceVisible() const
+{
+    return hasClass() && m_dm.classCache[m_classNumber].klArt == QLatin1String("S") && m_load.onePrimaryClass
+        && m_load.primaryClass >= 1 && m_load.primaryClass <= MaxRaces && m_dm.classCache.exists(m_load.primaryClass);
+}
+
+void ScoringRun::cancel()
+{
+    m_aborted = true;
+    clearClass();
+}
+
+bool ScoringRun::start()
+{
+    if (!hasClass())
+        return false;
+    const int n = m_classNumber;
+    const ClassCacheEntry &cls = m_dm.classCache[n];
+    const bool groupOrFinal = cls.groupScoring || cls.finalSeries;
+    RaceMarks marks;
+    for (int w = 1; w <= MaxRaces; ++w) {
+        char mark = m_raceChecked[static_cast<size_t>(w - 1)] ? '1' : '0';
+        if (groupOrFinal && m_fixChecked[static_cast<size_t>(w - 1)])
+            mark = '2';
+        marks.set(w, mark);
+    }
+    // The final-series marks "3", "4" and "5" of the regatta's final race come with the final
+    // series.
+
+    m_runTakeOver = takeOverChoiceVisible() && m_takeOver;
+    if (m_runTakeOver) {
+        const int primary = m_load.primaryClass;
+        ScoringParameters params = loadParameters(m_dm, primary);
+        params.currentFactor = m_currentFactor;
+        params.discards = cls.discards;
+        params.rankingList = cls.rankingList;
+        params.rankingFactor = cls.rankingFactor;
+        const WorkspaceLoad load = loadWorkspace(m_dm, primary, params, m_workspace);
+        m_load.highestRaceWithResults = load.highestRaceWithResults;
+        m_params = params;
+    } else {
+        m_params.discards = m_discards;
+    }
+    m_params.marks = marks;
+
+    if (marks.countedRaces() == 0) {
+        m_scored = false;
+        notify();
+        m_ui.message(MsgKind::Warning, QStringLiteral("Es wurden keine Wettfahrten zur Wertung markiert!"), Buttons::Ok);
+        return false;
+    }
+    // Group-scoring secondary classes and combined final classes are re-scored through their
+    // group or final series first; those runs call run() after arranging the workspace.
+    return run();
+}
+
+bool ScoringRun::preChecks()
+{
+    const ScoringParameters &p = m_params;
+    const int n = m_classNumber;
+    // A class without the final-series flag while the final phase has begun is refused here
+    // once the final series exists.
+    bool dataMessage = false;
+    auto ask = [&](const QString &text) {
+        dataMessage = true;
+        if (m_ui.message(MsgKind::Error, text, Buttons::OkCancel) == Answer::Cancel) {
+            m_aborted = true;
+            return false;
+        }
+        return true;
+    };
+    const ScoringKind kind = p.scoringKind;
+    for (const ScoringEntry &e : m_workspace) {
+        const QString boat = sailNumberLabel(e);
+        if ((kind == ScoringKind::Yardstick || kind == ScoringKind::YardstickCurrent) && e.yardstick == 0) {
+            if (!ask(boat + QStringLiteral("\rEs wurde keine Yardstick-Zahl eingegeben, \robwohl Yardstick-Wertung vorgesehen ist!\r\rDie Auswertung kann nicht durchgeführt werden!")))
+                return false;
+        } else if (kind == ScoringKind::TimeOnTime && e.timeFactor == 0.0f) {
+            if (!ask(boat + QStringLiteral("\rEs wurde kein Zeit-Faktor (TMF) eingegeben, \robwohl ORC-Club-Wertung nach dem Zeit/Zeit-System vorgesehen ist!\r\rDie Auswertung kann nicht durchgeführt werden!")))
+                return false;
+        } else if (kind == ScoringKind::TimeOnDistance && (e.plt == 0.0f || e.pld == 0.0f)) {
+            if (!ask(boat + QStringLiteral("\rEs wurde kein PLT-Faktor oder kein PLD-Faktor eingegeben, \robwohl ORC-Club-Wertung nach dem Zeit/Distanz-System vorgesehen ist!\r\rDie Auswertung kann nicht durchgeführt werden!")))
+                return false;
+        }
+        for (int w = 1; w <= MaxRaces; ++w) {
+            if (!p.marks.counts(w))
+                continue;
+            const RaceScore &r = e.race(w);
+            const QString boatRace = boat + QStringLiteral("   Wettfahrt %1").arg(w);
+            const bool result = hasSailedResult(r, p.resultKind);
+            if (r.code.isNone() && !result && !p.fleetFinalNotHeld) {
+                if (!ask(boatRace + QStringLiteral("\rErgebnis-Daten unvollständig eingegeben!\rAuswertung kann nicht durchgeführt werden!")))
+                    return false;
+            }
+            if (isRedressCode(r.code) && !r.hasRedress()) {
+                if (!ask(boatRace + QStringLiteral("\rKennzeichen RDG, SCP oder DPI, aber keine \rWiedergutmachung bzw. Strafe eingegeben!\rAuswertung kann nicht durchgeführt werden!")))
+                    return false;
+            }
+            if (r.hasRedress() && !isRedressCode(r.code)) {
+                if (!ask(boatRace + QStringLiteral("\rWiedergutmachung bzw. Strafe eingegeben,\raber keine Kennzeichen RDG, SCP oder DPI vorhanden!\rAuswertung kann nicht durchgeführt werden!")))
+                    return false;
+            }
+            if (r.code.is(Code::ZFP) && !result) {
+                if (!ask(boatRace + QStringLiteral("\rKennzeichen \"ZFP\"  (Z-Flaggen-Strafe), aber es wurde kein gesegelter Rang \rbzw. keine gesegelte Zeit eingegeben!\rAuswertung kann nicht durchgeführt werden!")))
+                    return false;
+            }
+        }
+    }
+    if (kind == ScoringKind::YardstickCurrent || kind == ScoringKind::TimeOnDistance) {
+        for (int w = 1; w <= MaxRaces; ++w) {
+            if (!p.marks.isSeriesRace(w))
+                continue;
+            const RaceProtocolValues &v = p.protocol[static_cast<size_t>(w - 1)];
+            const QString head = QStringLiteral("In der Klasse  \"%1\"  wurde für die Wettfahrt  \"%2\"  ").arg(n).arg(w);
+            if (kind == ScoringKind::YardstickCurrent) {
+                if (v.courseLengthKm == 0.0
+                    && !ask(head + QStringLiteral("keine gesegelte Bahnlänge eingegeben!\r\rFür eine Yardstick-Wertung mit der Schabrod-Strom-Formel  (Wertungsart \"Yardstick/Strom\")\rmuss die Bahnlänge pro Wettfahrt im Wettfahrt-Protokoll  v o r  dem Wertungslauf\reingegeben werden!\r\rBitte legen Sie in der Funktion \"Wf-Protokoll\" für jede zu wertende Wettfahrt\reinen Protokollsatz an und geben Sie dort die gesegelte Bahnlänge ein.")))
+                    return false;
+                if (v.currentKmh == 0.0
+                    && !ask(head + QStringLiteral("keine Stromstärke eingegeben!\r\rFür eine Yardstick-Wertung mit der Schabrod-Strom-Formel  (Wertungsart \"Yardstick/Strom\")\rmuss die Stromstärke in km/h pro Wettfahrt im Wettfahrt-Protokoll  v o r  dem\rWertungslauf eingegeben werden!\r\rBitte legen Sie in der Funktion \"Wf-Protokoll\" für jede zu wertende Wettfahrt\reinen Protokollsatz an und geben Sie dort die Stromstärke ein.")))
+                    return false;
+            } else if (v.courseLengthNm == 0.0
+                       && !ask(head + QStringLiteral("keine gesegelte Bahnlänge eingegeben!\r\rFür eine ORC-Club-Wertung nach dem Zeit/Distanz-System muss die Bahnlänge pro Wettfahrt\rim Wettfahrt-Protokoll  v o r  dem Wertungslauf eingegeben werden!\r\rBitte legen Sie in der Funktion \"Wf-Protokoll\" für jede zu wertende Wettfahrt\reinen Protokollsatz an und geben Sie dort die gesegelte Bahnlänge ein."))) {
+                return false;
+            }
+        }
+    }
+    if (dataMessage) {
+        m_ui.message(MsgKind::Error,
+                     QStringLiteral("Die gesegelten Ergebnisse für die zu wertenden Wettfahrten oder die Yardstickzahlen oder\randere erforderliche Daten wurden unvollständig eingegeben!\r\rBitte überprüfen Sie die Ergebnis-Eingabe.\rDie Auswertung wurde abgebrochen!"),
+                     Buttons::Ok);
+        m_aborted = true;
+        return false;
+    }
+    if (p.discards >= p.marks.countedRaces()
+        && m_ui.message(MsgKind::Warning,
+                        QStringLiteral("WARNUNG !\rDie Anzahl Streicher ist gleich oder größer als die Anzahl der zu wertenden Wettfahrten !\r\rDie Auswertung abbrechen?"),
+                        Buttons::YesNo)
+            == Answer::Yes) {
+        m_aborted = true;
+        return false;
+    }
+    return true;
+}
+
+bool ScoringRun::run()
+{
+    m_aborted = false;
+    m_scored = false;
+    BusyCursor busy(m_ui);
+    if (!preChecks())
+        return false;
+    std::vector<ScoringMessage> messages;
+    const bool scored = scoreClass(m_workspace, m_params, messages);
+    for (const ScoringMessage &m : messages)
+        if (m_ui.message(m.kind, m.text, m.buttons) == Answer::Cancel)
+            m_aborted = true;
+    if (!scored || m_aborted) {
+        m_aborted = true;
+        return false;
+    }
+    if (m_runTakeOver)
+        reduceToSecondaryClass(m_workspace, m_params, m_classNumber);
+    m_cancelEnabled = false;
+    const ScoringParameters written = [&] {
+        ScoringParameters p = m_params;
+        p.classNumber = m_classNumber;
+        return p;
+    }();
+    writeBack(m_dm, m_classNumber, written, m_workspace, m_load.highestRaceWithResults, m_runTakeOver);
+    if (m_group)
+        m_group->MarkChanged();
+    m_scored = true;
+    notify();
+    return true;
+}
+
+void ScoringRun::notify()
+{
+    if (m_changed)
+        m_changed();
+}
+
+} // namespace kelvane

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "scoring/ScoringParameters.h"
+#include "scoring/ScoringTables.h"
+#include "scoring/ScoringWorkspace.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+
+namespace kelvane {
+
+class ClassCache;
+class FileGroup;
+class TDataModule2;
+class UserInterface;
+
+/// The scoring run of one class as the `Wertung` tab and `kelvane-cli score` drive it: select a
+/// class, tick races, choose the discards, start. Loads from the tables, checks, scores with the
+/// engine and writes back. Holds no widget; the page model and the command line read its state.
+class ScoringRun {
+public:
+    ScoringRun(TDataModule2 &dm, UserInterface &ui, FileGroup *group);
+
+    // --- class selection ---
+    /// Validates the typed text, loads the class and prepares the boxes. false when the text
+    /// was refused or the class has no results (its message was shown; the fields are cleared).
+    bool selectClass(const QString &text);
+    /// Typing in the class field: the loaded class and the grid go.
+    void clearClass();
+    bool hasClass() const { return m_classNumber != 0; }
+    int classNumber() const { return m_classNumber; }
+    /// The class field as it shows a selected class: right-aligned in three characters.
+    QString classFieldText() const;
+    QString className() const { return m_className; }
+    QString classNote() const { return m_classNote; }
+    /// The highest `Wf` among the class's results.
+    int highestClassRace() const { return m_load.highestClassRace; }
+
+    /// The class settings the selection reads (class list of the tab).
+    const ClassCache &classCache() const;
+
+    // --- race and fix boxes, discards, take-over choice ---
+    bool raceBoxEnabled(int race) const;
+    bool raceChecked(int race) const { return m_raceChecked[static_cast<size_t>(race - 1)]; }
+    void setRaceChecked(int race, bool on);
+    /// The second row of boxes exists for group-scoring classes and final-series roles 3 to 5.
+    bool fixBoxesVisible() const;
+    bool fixChecked(int race) const { return m_fixChecked[static_cast<size_t>(race - 1)]; }
+    void setFixChecked(int race, bool on);
+    bool discardsEnabled() const { return hasClass() && m_load.highestClassRace >= 2; }
+    int discards() const { return m_discards; }
+    void setDiscards(int discards);
+    /// "Wie Sekundärklasse werten? ": a secondary class whose entries share one primary class.
+    bool takeOverChoiceVisible() const;
+    bool takeOverChosen() const { return m_takeOver; }
+    void setTakeOverChosen(bool on) { m_takeOver = on; }
+
+    // --- the run ---
+    /// Builds the marks from the boxes, checks, scores and writes back. true when the class
+    /// was scored and written.
+    bool start();
+    /// "&Abbrechen": stops the run and releases the class.
+    void cancel();
+    bool cancelEnabled() const { return m_cancelEnabled; }
+    bool aborted() const { return m_aborted; }
+    /// A scored class: the workspace in ranked order and the parameters it was scored with.
+    bool hasResult() const { return m_scored; }
+    const ScoringWorkspace &workspace() const { return m_workspace; }
+    const ScoringParameters &parameters() const { return m_params; }
+
+    /// The program setting `StromFaktor`, 0.75 to 1.00.
+    void setCurrentFactor(double factor) { m_currentFactor = factor; }
+    /// Told after a finished run and after the class was cleared (the grid follows).
+    void setChangedHandler(std::function<void()> handler) { m_changed = std::move(handler); }
+
+private:
+    bool loadClass(int classNumber);
+    bool preChecks();
+    bool run();
+    void notify();
+
+    TDataModule2 &m_dm;
+    UserInterface &m_ui;
+    FileGroup *m_group;
+
+    int m_classNumber = 0;
+    QString m_className, m_classNote;
+    ScoringWorkspace m_workspace;
+    ScoringParameters m_params;
+    WorkspaceLoad m_load;
+    std::array<bool, MaxRaces> m_raceChecked{};
+    std::array<bool, MaxRaces> m_fixChecked{};
+    int m_discards = 0;
+    bool m_takeOver = false;
+    bool m_runTakeOver = false;
+    bool m_aborted = false;
+    bool m_cancelEnabled = false;
+    bool m_scored = false;
+    double m_currentFactor = 1.0;
+    std::function<void()> m_changed;
+};
+
+} // namespace kelvane

@@ -1,0 +1,385 @@
+#include "scoring/ScoringTables.h"
+
+#include "data/TDataModule2.h"
+#include "scoring/RaceTimes.h"
+#include "scoring/ScoreText.h"
+
+#include <QHash>
+#include <QLocale>
+
+#include <memory>
+
+namespace kelvane {
+
+namespace {
+
+const QString SSNr = QStringLiteral("SSNr");
+
+int numberOf(const QString &text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? value : 0;
+}
+
+double decimalOf(const QString &text)
+{
+    QString t = text.trimmed();
+    t.replace(u',', u'.');
+    bool ok = false;
+    const double value = t.toDouble(&ok);
+    return ok ? value : 0.0;
+}
+
+bool digitsOnly(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text)
+        if (!c.isDigit())
+            return false;
+    return true;
+}
+
+/// A reading view on the same file as one of the data module's views: loading must not move
+/// the cursors, filters and indexes the tabs rely on.
+std::unique_ptr<TableView> readerFor(const TableView &view)
+{
+    auto reader = std::make_unique<TableView>(view.name() + QStringLiteral("Wertung"));
+    reader->setFilePath(view.filePath());
+    reader->open();
+    return reader;
+}
+
+/// Saves what write-back changes on a data-module view and puts it back afterwards.
+class ViewStateGuard {
+public:
+    explicit ViewStateGuard(TableView &view)
+        : m_view(view), m_index(view.indexName()), m_filter(view.filter()), m_filtered(view.filtered()),
+          m_position(view.recNo())
+    {
+        m_view.disableControls();
+    }
+    ~ViewStateGuard()
+    {
+        try {
+            if (m_view.state() != ViewState::Browse)
+                m_view.cancel();
+            m_view.setIndexAndFilter(m_index, m_filter, m_filtered);
+            if (m_position >= 0)
+                m_view.moveTo(m_position);
+        } catch (...) {
+        }
+        m_view.enableControls();
+    }
+    ViewStateGuard(const ViewStateGuard &) = delete;
+    ViewStateGuard &operator=(const ViewStateGuard &) = delete;
+
+private:
+    TableView &m_view;
+    QString m_index, m_filter;
+    bool m_filtered;
+    int m_position;
+};
+
+} // namespace
+
+QChar scoringDecimalSeparator()
+{
+    const QString point = QLocale::system().decimalPoint();
+    return point.isEmpty() ? QChar(u'.') : point.at(0);
+}
+
+ScoringParameters loadParameters(TDataModule2 &dm, int classNumber)
+{
+    ScoringParameters params;
+    params.classNumber = classNumber;
+    const ClassCacheEntry &cls = dm.classCache[classNumber];
+    params.scoringKind = scoringKindFromCode(cls.wertArt).value_or(ScoringKind::ClassScoring);
+    params.resultKind = resultKindFromCode(cls.ergArt).value_or(ResultKind::Place);
+    params.pointsSystem = pointsSystemFromCode(cls.pointsSystem);
+    params.discards = cls.discards;
+    params.rankingList = cls.rankingList;
+    params.rankingFactor = cls.rankingFactor;
+    params.finalRole = cls.finalRole;
+
+    auto regatta = readerFor(dm.Regatta);
+    regatta->first();
+    if (!regatta->isEmpty()) {
+        params.yardstickCorrection = regatta->logical(QStringLiteral("IndYstK"));
+        if (regatta->text(QStringLiteral("Sprache")).trimmed().startsWith(QLatin1String("Engl"), Qt::CaseInsensitive))
+            params.language = ListLanguage::English;
+    }
+
+    if (params.scoringKind == ScoringKind::YardstickCurrent || params.scoringKind == ScoringKind::TimeOnDistance) {
+        auto wf = readerFor(dm.Wf);
+        for (wf->first(); !wf->eof(); wf->next()) {
+            if (numberOf(wf->text(QStringLiteral("KlNr"))) != classNumber)
+                continue;
+            const int race = numberOf(wf->text(QStringLiteral("WfNr")));
+            if (race < 1 || race > MaxRaces)
+                continue;
+            RaceProtocolValues &p = params.protocol[static_cast<size_t>(race - 1)];
+            // A race may have several protocol records (aborted starts); the one with a value
+            // entered counts.
+            if (const double v = decimalOf(wf->text(QStringLiteral("BahnL"))); v != 0.0)
+                p.courseLengthKm = v;
+            if (const double v = decimalOf(wf->text(QStringLiteral("StromG"))); v != 0.0)
+                p.currentKmh = v;
+            if (const double v = decimalOf(wf->text(QStringLiteral("BahnLaenge"))); v != 0.0)
+                p.courseLengthNm = v;
+        }
+    }
+    return params;
+}
+
+WorkspaceLoad loadWorkspace(TDataModule2 &dm, int classNumber, const ScoringParameters &params,
+                            ScoringWorkspace &workspace)
+{
+    workspace.clear();
+    WorkspaceLoad load;
+    const QChar separator = scoringDecimalSeparator();
+
+    std::array<QString, MaxRaces + 1> startTimes;
+    if (params.resultKind == ResultKind::StoppedTime || params.resultKind == ResultKind::ClockTime) {
+        auto klassen = readerFor(dm.Klassen);
+        for (klassen->first(); !klassen->eof(); klassen->next()) {
+            const int n = klassen->integer(QStringLiteral("KlNr"));
+            if (n >= 1 && n <= MaxRaces)
+                startTimes[static_cast<size_t>(n)] = klassen->text(QStringLiteral("StartZeit"));
+        }
+    }
+
+    auto seg = readerFor(dm.Seg);
+    seg->setIndexAndFilter(QString(), TDataModule2::classAnyFilter(classNumber), true);
+    const bool readOverallRank = params.finalRole == 5;
+    QHash<QString, int> positionOf;
+    load.onePrimaryClass = true;
+    for (seg->first(); !seg->eof(); seg->next()) {
+        ScoringEntry e;
+        e.entryKey = seg->text(SSNr);
+        e.nationality = seg->text(QStringLiteral("Nat"));
+        e.sailNumber = seg->text(QStringLiteral("SNr"));
+        e.yachtName = seg->text(QStringLiteral("YachtName"));
+        e.helm = helmText(seg->text(QStringLiteral("StmName")), seg->text(QStringLiteral("StmVName")));
+        e.club = seg->text(QStringLiteral("StmClub"));
+        e.boatType = seg->text(QStringLiteral("Boot"));
+        e.yardstick = static_cast<qint16>(numberOf(seg->text(QStringLiteral("Ystck"))));
+        e.yardstickCorrection = static_cast<qint16>(numberOf(seg->text(QStringLiteral("YstckK"))));
+        e.timeFactor = static_cast<float>(seg->real(QStringLiteral("ILC")));
+        e.gph = static_cast<float>(seg->real(QStringLiteral("GPH")));
+        e.plt = static_cast<float>(seg->real(QStringLiteral("PLT")));
+        e.pld = static_cast<float>(seg->real(QStringLiteral("PLD")));
+        e.primaryClass = static_cast<qint16>(numberOf(seg->text(QStringLiteral("PKl"))));
+        for (int k = 0; k < 5; ++k)
+            e.secondaryClasses[static_cast<size_t>(k)] =
+                static_cast<qint16>(numberOf(seg->text(QStringLiteral("SK%1").arg(k + 1))));
+        if (readOverallRank)
+            e.overallRank = static_cast<qint16>(seg->integer(QStringLiteral("GesamtRg")));
+        if (workspace.isEmpty())
+            load.primaryClass = e.primaryClass;
+        else if (e.primaryClass != load.primaryClass)
+            load.onePrimaryClass = false;
+        positionOf.insert(e.entryKey, workspace.size());
+        workspace.append(std::move(e));
+    }
+    if (workspace.isEmpty())
+        load.onePrimaryClass = false;
+
+    // One walk over the results in key order instead of a lookup per entry and race: the
+    // highest race of the table and the class's results come out of the same pass.
+    auto ergeb = readerFor(dm.Ergeb);
+    for (ergeb->first(); !ergeb->eof(); ergeb->next())
+        load.highestRaceWithResults = std::max(load.highestRaceWithResults, ergeb->integer(QStringLiteral("Wfx")));
+    const int lastRace = std::min(load.highestRaceWithResults, MaxRaces);
+    for (ergeb->first(); !ergeb->eof(); ergeb->next()) {
+        const auto found = positionOf.constFind(ergeb->text(SSNr));
+        if (found == positionOf.constEnd())
+            continue;
+        const int q = ergeb->integer(QStringLiteral("Wfx"));
+        if (q < 1 || q > lastRace)
+            continue;
+        ScoringEntry &e = workspace.at(found.value());
+        RaceScore &r = e.race(q);
+        load.highestClassRace = std::max(load.highestClassRace, ergeb->integer(QStringLiteral("Wf")));
+        r.sailedRank = static_cast<qint16>(numberOf(ergeb->text(QStringLiteral("GesegRang"))));
+        const int startClass = e.primaryClass >= 1 && e.primaryClass <= MaxRaces ? e.primaryClass : classNumber;
+        const SailedTime sailed = sailedTime(params.resultKind, ergeb->text(QStringLiteral("GestopZeit")),
+                                             ergeb->text(QStringLiteral("IndStartZt")),
+                                             startTimes[static_cast<size_t>(startClass)], q);
+        r.sailedTime = sailed.seconds;
+        if (sailed.negative)
+            ++load.negativeTimes;
+        r.code = FinishCode(ergeb->text(QStringLiteral("DNF")).trimmed());
+        const QString redress = ergeb->text(QStringLiteral("WiedgutPkt")).trimmed();
+        r.redress = redress.isEmpty() ? -1.0f : static_cast<float>(decimalOf(redress));
+        r.zfpCount = static_cast<qint16>(std::max(0, ergeb->integer(QStringLiteral("AnzZFP"))));
+        const QString computed = ergeb->text(QStringLiteral("BerechRang")).trimmed();
+        if (digitsOnly(computed))
+            r.computedRank = static_cast<qint16>(computed.toInt());
+        r.correctedTime = timeTextSeconds(ergeb->text(QStringLiteral("BerechZeit")));
+        r.points = storedPointsValue(ergeb->text(QStringLiteral("WfPkt")), separator);
+    }
+    return load;
+}
+
+void writeBack(TDataModule2 &dm, int classNumber, const ScoringParameters &params,
+               const ScoringWorkspace &workspace, int highestRaceWithResults, bool takeOver,
+               bool storeClassSettings)
+{
+    const QChar separator = scoringDecimalSeparator();
+    RuleFlags &flags = dm.ruleFlags;
+    const bool wasRunning = flags.scoringRunning;
+    flags.scoringRunning = true;
+    struct Restore {
+        RuleFlags &f;
+        bool was;
+        ~Restore() { f.scoringRunning = was; f.protocolWrite = false; }
+    } restore{flags, wasRunning};
+
+    TransactionScope tx{&dm.Segler, &dm.Ergeb, &dm.Klassen, &dm.Wf};
+
+    // Entries and results are written through views of their own, each following one entry
+    // (master/detail on `SSNr`): a post re-reads every row its view shows, so posting through
+    // the tabs' views would re-read the whole table 15 000 times for a large class. While the
+    // run writes, the rules of these two tables only stand aside anyway.
+    QSet<int> touchedClasses;
+    auto keys = readerFor(dm.Segler);
+    auto entries = readerFor(dm.Segler);
+    auto results = readerFor(dm.Ergeb);
+    // An order of its own: the engine shares prepared statements by their text, and the
+    // detail's re-read must not reuse the statement of the master's findKey() still running.
+    entries->setIndexFieldNames(QStringLiteral("SSNr;LNr"));
+    entries->setMaster(keys.get(), SSNr, SSNr);
+    results->setMaster(keys.get(), SSNr, SSNr);
+    const int lastRace = std::min(highestRaceWithResults, MaxRaces);
+    // The key view walks the entries table once in key order (a findKey() per entry would read
+    // a block of rows ahead each time); the details follow it.
+    QHash<QString, const ScoringEntry *> scored;
+    for (const ScoringEntry &e : workspace)
+        scored.insert(e.entryKey, &e);
+    for (keys->first(); !keys->eof(); keys->next()) {
+        const auto found = scored.constFind(keys->text(SSNr));
+        if (found == scored.constEnd())
+            continue;
+        const ScoringEntry &e = *found.value();
+        if (!entries->isEmpty()) {
+            entries->edit();
+            entries->setInteger(QStringLiteral("GesamtRg"), std::max(0, static_cast<int>(e.overallRank)));
+            entries->setText(QStringLiteral("GesamtPk"), totalPointsText(e.totalPoints, separator));
+            entries->setText(QStringLiteral("RLPk"), params.rankingList ? rankingPointsText(e.rankingPoints, separator) : QString());
+            entries->post();
+        }
+        if (e.primaryClass >= 1 && e.primaryClass <= MaxRaces)
+            touchedClasses.insert(e.primaryClass);
+        for (qint16 k : e.secondaryClasses)
+            if (k >= 1 && k <= MaxRaces)
+                touchedClasses.insert(k);
+        for (int q = 1; q <= lastRace; ++q) {
+            if (!params.marks.counts(q))
+                continue;
+            // A fleet final that was not held inserts its missing records: that comes with
+            // the final series.
+            if (!results->findKey({e.entryKey, q}))
+                continue;
+            const RaceScore &r = e.race(q);
+            results->edit();
+            results->setText(QStringLiteral("BerechRang"), computedRankText(r));
+            results->setText(QStringLiteral("BerechZeit"), correctedTimeText(r.correctedTime));
+            results->setText(QStringLiteral("GesegZeit"), sailedTimeText(r.sailedTime));
+            results->setText(QStringLiteral("WfPkt"), storedPointsText(r, separator));
+            results->post();
+        }
+    }
+    for (TableView *v : {&dm.Segler, &dm.Seg, &dm.SegZE, &dm.SegDr, &dm.SeGr, &dm.Ergeb, &dm.ErgDr})
+        if (v->isOpen())
+            v->refresh();
+
+    {
+        ViewStateGuard guard(dm.Klassen);
+        dm.Klassen.setIndexAndFilter(QString(), dm.Klassen.filter(), false);
+        touchedClasses.remove(classNumber);
+        for (int k : std::as_const(touchedClasses)) {
+            if (!dm.Klassen.findKey({k}))
+                continue;
+            dm.Klassen.edit();
+            dm.Klassen.setText(QStringLiteral("Gewert_Ok"), QStringLiteral("N"));
+            dm.Klassen.post();
+        }
+        if (dm.Klassen.findKey({classNumber})) {
+            dm.Klassen.edit();
+            if (storeClassSettings) {
+                dm.Klassen.setText(QStringLiteral("Gewert_Wf"), params.marks.text());
+                dm.Klassen.setInteger(QStringLiteral("Anz_Strei"), params.discards);
+            }
+            dm.Klassen.setText(QStringLiteral("Gewert_Ok"), QStringLiteral("J"));
+            dm.Klassen.setLogical(QStringLiteral("PrimWert"), takeOver);
+            dm.Klassen.post();
+        }
+    }
+
+    {
+        TableView &wf = dm.Wf;
+        ViewStateGuard guard(wf);
+        wf.setIndexAndFilter(QString(), QStringLiteral("KlNr = %1").arg(classNumber), true);
+        const QString valid = QStringLiteral("Gültige Wf");
+        QStringList rekey, validKeys;
+        for (wf.first(); !wf.eof(); wf.next()) {
+            const QString art = wf.text(QStringLiteral("WfArt")).trimmed();
+            if (art == QLatin1String("Voll-Wf") || art == QLatin1String("Kurz-Wf"))
+                rekey << wf.text(QStringLiteral("KlWf"));
+        }
+        for (const QString &key : std::as_const(rekey)) {
+            if (!wf.findKey({key}))
+                continue;
+            wf.edit();
+            wf.setText(QStringLiteral("KlWf"), key.left(key.size() - 2) + QStringLiteral("G1"));
+            wf.setText(QStringLiteral("WfArt"), valid);
+            flags.protocolWrite = true;
+            wf.post();
+            flags.protocolWrite = false;
+        }
+        wf.refresh();
+        for (wf.first(); !wf.eof(); wf.next())
+            if (wf.text(QStringLiteral("WfArt")).trimmed() == valid)
+                validKeys << wf.text(QStringLiteral("KlWf"));
+        const QStringList statisticsFields{QStringLiteral("SegGemeldet"), QStringLiteral("SegGestartet"),
+                                           QStringLiteral("SegGezeitet"), QStringLiteral("PkDnf"),
+                                           QStringLiteral("PkDna")};
+        for (const QString &key : std::as_const(validKeys)) {
+            if (!wf.findKey({key}))
+                continue;
+            wf.edit();
+            for (const QString &field : statisticsFields)
+                wf.clearField(field);
+            flags.protocolWrite = true;
+            wf.post();
+            flags.protocolWrite = false;
+        }
+        for (int q = 1; q <= MaxRaces; ++q) {
+            if (!params.marks.counts(q))
+                continue;
+            const QString key = QStringLiteral("%1%2G1").arg(classNumber, 2, 10, QChar(u'0')).arg(q, 2, 10, QChar(u'0'));
+            if (wf.findKey({key})) {
+                wf.edit();
+            } else {
+                wf.insert();
+                wf.setText(QStringLiteral("KlWf"), key);
+                wf.setText(QStringLiteral("KlNr"), QString::number(classNumber));
+                wf.setText(QStringLiteral("WfNr"), QString::number(q));
+                wf.setText(QStringLiteral("WfArt"), valid);
+            }
+            const RaceStatistics &s = workspace.statistics(q);
+            wf.setText(QStringLiteral("SegGemeldet"), QString::number(s.entered));
+            wf.setText(QStringLiteral("SegGestartet"), QString::number(s.started));
+            wf.setText(QStringLiteral("SegGezeitet"), QString::number(s.timed));
+            wf.setText(QStringLiteral("PkDnf"), raceValueText(s.dnfValue, separator));
+            wf.setText(QStringLiteral("PkDna"), raceValueText(s.dnaValue, separator));
+            flags.protocolWrite = true;
+            wf.post();
+            flags.protocolWrite = false;
+        }
+    }
+}
+
+} // namespace kelvane

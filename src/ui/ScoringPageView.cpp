@@ -1,0 +1,232 @@
+#include "ui/ScoringPageView.h"
+
+#include "data/TDataModule2.h"
+#include "scoring/ScoringPage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace kelvane {
+
+namespace {
+
+const int DetailBits[4] = {DetailClub, DetailBoat, DetailSailedTime, DetailCorrectedTime};
+const char *const DetailNames[4] = {"ChBoxWeClub", "ChBoxWeBoot", "ChBoxWeGesZt", "ChBoxWeBerZt"};
+
+} // namespace
+
+ScoringPageView::ScoringPageView(ScoringPage &page, QWidget *parent) : QWidget(parent), m_page(page)
+{
+    auto *layout = new QVBoxLayout(this);
+
+    auto *classRow = new QHBoxLayout;
+    classRow->addWidget(new QLabel(QStringLiteral("Klassen-Nr.:"), this));
+    m_classField = new QLineEdit(this);
+    m_classField->setObjectName(QStringLiteral("EdWeKlNr"));
+    m_classField->setMaxLength(3);
+    m_classField->setFixedWidth(40);
+    m_classField->installEventFilter(this);
+    classRow->addWidget(m_classField);
+    m_classList = new QComboBox(this);
+    m_classList->setObjectName(QStringLiteral("lbxWeKlNr"));
+    m_classList->setMinimumWidth(200);
+    classRow->addWidget(m_classList);
+    m_className = new QLabel(this);
+    m_className->setObjectName(QStringLiteral("KlName"));
+    classRow->addWidget(m_className);
+    m_classNote = new QLabel(this);
+    m_classNote->setObjectName(QStringLiteral("KlHinweis"));
+    classRow->addWidget(m_classNote, 1);
+    layout->addLayout(classRow);
+
+    auto *boxes = new QGridLayout;
+    boxes->addWidget(new QLabel(QStringLiteral("Wettfahrten:"), this), 0, 0);
+    m_fixRow = new QLabel(QStringLiteral("Wettfahrten, deren Ergebnisse fixiert werden sollen"), this);
+    for (int w = 1; w <= 15; ++w) {
+        auto *race = new QCheckBox(QString::number(w), this);
+        race->setObjectName(QStringLiteral("ChBWeWf%1").arg(w));
+        boxes->addWidget(race, 0, w);
+        m_races[static_cast<size_t>(w - 1)] = race;
+        connect(race, &QCheckBox::toggled, this, [this, w](bool on) {
+            if (!m_syncing)
+                m_page.run().setRaceChecked(w, on);
+        });
+        auto *fix = new QCheckBox(QString::number(w), this);
+        fix->setObjectName(QStringLiteral("ChBWeWf%1F").arg(w));
+        boxes->addWidget(fix, 1, w);
+        m_fixes[static_cast<size_t>(w - 1)] = fix;
+        connect(fix, &QCheckBox::toggled, this, [this, w](bool on) {
+            if (!m_syncing)
+                m_page.run().setFixChecked(w, on);
+        });
+    }
+    boxes->addWidget(m_fixRow, 1, 0);
+    boxes->setColumnStretch(16, 1);
+    layout->addLayout(boxes);
+
+    auto *controls = new QHBoxLayout;
+    controls->addWidget(new QLabel(QStringLiteral("Streicher:"), this));
+    m_discards = new QSpinBox(this);
+    m_discards->setObjectName(QStringLiteral("SpinEdWeStreich"));
+    m_discards->setRange(0, 6);
+    connect(m_discards, &QSpinBox::valueChanged, this, [this](int v) {
+        if (!m_syncing)
+            m_page.run().setDiscards(v);
+    });
+    controls->addWidget(m_discards);
+    m_takeOverBox = new QGroupBox(QStringLiteral("Wie Sekundärklasse werten? "), this);
+    auto *takeOverLayout = new QVBoxLayout(m_takeOverBox);
+    m_takeOver = new QRadioButton(QStringLiteral("Wertung von Primärklasse übernehmen  (empfohlen)"), m_takeOverBox);
+    m_ownScoring = new QRadioButton(QStringLiteral("Sekundärklasse eigenständig werten"), m_takeOverBox);
+    takeOverLayout->addWidget(m_takeOver);
+    takeOverLayout->addWidget(m_ownScoring);
+    connect(m_takeOver, &QRadioButton::toggled, this, [this](bool on) {
+        if (!m_syncing)
+            m_page.run().setTakeOverChosen(on);
+    });
+    controls->addWidget(m_takeOverBox);
+    m_start = new QPushButton(QStringLiteral("&Start"), this);
+    m_start->setObjectName(QStringLiteral("WeStart"));
+    connect(m_start, &QPushButton::clicked, this, [this] { m_page.start(); });
+    controls->addWidget(m_start);
+    m_cancel = new QPushButton(QStringLiteral("&Abbrechen"), this);
+    m_cancel->setObjectName(QStringLiteral("WeAbbrechen"));
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        m_page.cancel();
+        m_classField->setFocus();
+    });
+    controls->addWidget(m_cancel);
+
+    auto *detailBox = new QGroupBox(QStringLiteral("Datails anzeigen"), this);
+    auto *detailLayout = new QHBoxLayout(detailBox);
+    const QString captions[4] = {QStringLiteral("Club"), QStringLiteral("Boot/Yardstick"),
+                                 QStringLiteral("Gesegelte Zeit"), QStringLiteral("Berechnete Zeit")};
+    for (int i = 0; i < 4; ++i) {
+        auto *box = new QCheckBox(captions[i], detailBox);
+        box->setObjectName(QString::fromLatin1(DetailNames[i]));
+        detailLayout->addWidget(box);
+        m_details[static_cast<size_t>(i)] = box;
+        const int bit = DetailBits[i];
+        connect(box, &QCheckBox::clicked, this, [this, bit](bool on) { m_page.setDetail(bit, on); });
+    }
+    controls->addWidget(detailBox);
+    controls->addStretch(1);
+    layout->addLayout(controls);
+
+    m_table = new QTableView(this);
+    m_table->setObjectName(QStringLiteral("StrGridE"));
+    m_table->setModel(&m_page.grid());
+    m_table->setToolTip(ResultGridModel::hint());
+    m_table->horizontalHeader()->hide();
+    m_table->verticalHeader()->hide();
+    m_table->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    layout->addWidget(m_table, 1);
+
+    connect(m_classField, &QLineEdit::textEdited, this, [this] {
+        m_classEdited = true;
+        m_page.classFieldEdited();
+    });
+    connect(m_classList, &QComboBox::activated, this, [this](int index) {
+        const QString line = m_classList->itemText(index);
+        m_classField->setText(line.left(2));
+        m_classEdited = false;
+        m_page.classFieldLeft(line.left(2));
+    });
+    connect(&m_page, &ScoringPage::changed, this, &ScoringPageView::sync);
+    sync();
+}
+
+bool ScoringPageView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_classField && event->type() == QEvent::FocusIn)
+        fillClassList();
+    if (watched == m_classField && event->type() == QEvent::FocusOut && m_classEdited) {
+        m_classEdited = false;
+        m_page.classFieldLeft(m_classField->text());
+    }
+    if (watched == m_classField && event->type() == QEvent::KeyPress && m_classEdited) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            m_classEdited = false;
+            m_page.classFieldLeft(m_classField->text());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ScoringPageView::fillClassList()
+{
+    m_classList->clear();
+    for (int k = 1; k <= 15; ++k) {
+        // The class list reads the class cache the record rules keep up to date.
+        const ClassCache &cache = m_page.run().classCache();
+        if (cache.exists(k))
+            m_classList->addItem(QString::number(k).rightJustified(2, u' ') + u' ' + cache[k].name);
+    }
+    m_classList->setCurrentIndex(-1);
+}
+
+void ScoringPageView::sync()
+{
+    m_syncing = true;
+    ScoringRun &run = m_page.run();
+    const bool loaded = run.hasClass();
+    if (loaded)
+        m_classField->setText(run.classFieldText());
+    else if (!m_classEdited)
+        m_classField->clear();
+    m_className->setText(run.className());
+    m_classNote->setText(run.classNote());
+    const bool fix = loaded && run.fixBoxesVisible();
+    for (int w = 1; w <= 15; ++w) {
+        QCheckBox *race = m_races[static_cast<size_t>(w - 1)];
+        race->setEnabled(run.raceBoxEnabled(w));
+        race->setChecked(loaded && run.raceChecked(w));
+        QCheckBox *f = m_fixes[static_cast<size_t>(w - 1)];
+        f->setVisible(fix);
+        f->setEnabled(run.raceBoxEnabled(w));
+        f->setChecked(fix && run.fixChecked(w));
+    }
+    m_fixRow->setVisible(fix);
+    m_discards->setEnabled(run.discardsEnabled());
+    m_discards->setValue(loaded ? run.discards() : 0);
+    m_takeOverBox->setVisible(run.takeOverChoiceVisible());
+    m_takeOver->setChecked(run.takeOverChosen());
+    m_ownScoring->setChecked(!run.takeOverChosen());
+    m_start->setEnabled(loaded);
+    m_cancel->setEnabled(run.cancelEnabled());
+    const int enabled = m_page.enabledDetails();
+    const int ticked = m_page.details();
+    m_details[1]->setText(m_page.boatDetailCaption());
+    for (int i = 0; i < 4; ++i) {
+        m_details[static_cast<size_t>(i)]->setEnabled(enabled & DetailBits[i]);
+        m_details[static_cast<size_t>(i)]->setChecked(ticked & DetailBits[i]);
+    }
+    const ResultGrid &grid = m_page.grid().grid();
+    for (int c = 0; c < grid.columnCount(); ++c) {
+        // The grid's pixel widths are the least a column gets; a larger screen font needs more.
+        m_table->resizeColumnToContents(c);
+        if (m_table->columnWidth(c) < grid.column(c).width)
+            m_table->setColumnWidth(c, grid.column(c).width);
+    }
+    m_syncing = false;
+}
+
+} // namespace kelvane

@@ -1,0 +1,263 @@
+#include "data/FileGroup.h"
+#include "data/RecordRules.h"
+#include "data/TDataModule2.h"
+#include "scoring/ResultGrid.h"
+#include "scoring/ScoringRun.h"
+#include "support/ExchangeFixtures.h"
+#include "support/ScriptedUserInterface.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kelvane;
+
+namespace {
+
+/// Numbers are written with the system's decimal separator; the cases below are written with
+/// a point.
+QString withPoint(QString text)
+{
+    return text.replace(scoringDecimalSeparator(), u'.');
+}
+
+const QString Incomplete = QStringLiteral(
+    "Die gesegelten Ergebnisse für die zu wertenden Wettfahrten oder die Yardstickzahlen oder\r"
+    "andere erforderliche Daten wurden unvollständig eingegeben!\r\rBitte überprüfen Sie die Ergebnis-Eingabe.\r"
+    "Die Auswertung wurde abgebrochen!");
+
+/// The small regatta of the fixtures: class 1 (places, low point, ranking list 1.25) with two
+/// races of codes, class 2 (yardstick, stopped times) and class 3 (places) sharing boat G 7.
+class ScoringRunTest : public ::testing::Test {
+public:
+    QTemporaryDir tmp;
+    ScriptedUserInterface ui;
+    TDataModule2 dm;
+    FileGroup group{dm, ui};
+    std::unique_ptr<RecordRules> rules;
+    std::unique_ptr<ScoringRun> run;
+
+    void SetUp() override
+    {
+        group.setDataFolder(tmp.path());
+        group.NewFileGroup();
+        ASSERT_TRUE(group.isOpen());
+        ASSERT_TRUE(importFixture(dm, group, "Kleinregatta_V4.7.csv"));
+        rules = std::make_unique<RecordRules>(dm, group, ui);
+        rules->reloadClassCache();
+        group.MarkSaved();
+        run = std::make_unique<ScoringRun>(dm, ui, &group);
+    }
+    void TearDown() override
+    {
+        run.reset();
+        rules.reset();
+        group.MarkSaved();
+        group.CloseFileGroup();
+    }
+
+    void tick(std::initializer_list<int> races)
+    {
+        for (int w = 1; w <= 15; ++w)
+            run->setRaceChecked(w, false);
+        for (int w : races)
+            run->setRaceChecked(w, true);
+    }
+    QString entryField(const QString &key, const QString &field)
+    {
+        dm.Segler.refresh();
+        dm.Segler.setIndexAndFilter(QString(), QString(), false);
+        return dm.Segler.findKey({key}) ? withPoint(dm.Segler.text(field)) : QStringLiteral("<missing>");
+    }
+    QString resultField(const QString &key, int race, const QString &field)
+    {
+        dm.Ergeb.refresh();
+        return dm.Ergeb.findKey({key, race}) ? withPoint(dm.Ergeb.text(field)) : QStringLiteral("<missing>");
+    }
+    QString classField(int n, const QString &field)
+    {
+        dm.Klassen.refresh();
+        return dm.Klassen.findKey({n}) ? dm.Klassen.text(field) : QStringLiteral("<missing>");
+    }
+    QStringList protocol(const QString &key)
+    {
+        dm.Wf.refresh();
+        dm.Wf.setIndexAndFilter(QString(), QString(), false);
+        if (!dm.Wf.findKey({key}))
+            return {QStringLiteral("<missing>")};
+        QStringList v;
+        for (const char *f : {"WfArt", "SegGemeldet", "SegGestartet", "SegGezeitet", "PkDnf", "PkDna"})
+            v << withPoint(dm.Wf.text(QString::fromLatin1(f)).trimmed());
+        return v;
+    }
+};
+
+const QString K1207 = QStringLiteral("00      1207GER&&&0100");
+const QString K988 = QStringLiteral("00       988GER&&&0100");
+const QString K1311 = QStringLiteral("00      1311DEN&&&0100");
+
+TEST_F(ScoringRunTest, AWholeClassIsWrittenBackFieldByField)
+{
+    // Race 1 as a short race: the run makes it the valid race of its key.
+    {
+        TDataModule2::RulesOff off(dm);
+        ASSERT_TRUE(dm.Wf.findKey({QStringLiteral("0101G1")}));
+        dm.Wf.edit();
+        dm.Wf.setText("KlWf", "0101K1");
+        dm.Wf.setText("WfArt", "Kurz-Wf");
+        dm.Wf.post();
+    }
+    ASSERT_TRUE(run->selectClass(QStringLiteral(" 1")));
+    EXPECT_EQ(run->classFieldText(), QStringLiteral("  1"));
+    EXPECT_EQ(run->highestClassRace(), 2);
+    EXPECT_TRUE(run->raceBoxEnabled(2));
+    EXPECT_FALSE(run->raceBoxEnabled(3));
+    EXPECT_TRUE(run->discardsEnabled());
+    EXPECT_FALSE(run->fixBoxesVisible());
+    tick({1, 2});
+    run->setDiscards(0);
+    ASSERT_TRUE(run->start());
+    EXPECT_TRUE(ui.messages.empty()) << ui.texts().join('|').toStdString();
+    EXPECT_FALSE(group.IsSaved());
+
+    struct Entry { QString key, rank, total, rl; } entries[] = {
+        {K988, "1", "4.0", "125.00"}, {K1207, "2", "5.0", "83.33"}, {K1311, "3", "6.5", "41.67"}};
+    for (const Entry &e : entries) {
+        SCOPED_TRACE(e.key.toStdString());
+        EXPECT_EQ(entryField(e.key, "GesamtRg"), e.rank);
+        EXPECT_EQ(entryField(e.key, "GesamtPk"), e.total);
+        EXPECT_EQ(entryField(e.key, "RLPk"), e.rl);
+    }
+    struct Result { QString key; int race; QString rank, points; } results[] = {
+        {K1207, 1, "1", "1.0 "}, {K988, 1, "2", "2.0 "},  {K1311, 1, "RET", "4.0 "},
+        {K988, 2, "ZFP", "2.0z"}, {K1207, 2, "DPI", "4.0d"}, {K1311, 2, "RDG", "2.5w"}};
+    for (const Result &r : results) {
+        SCOPED_TRACE(r.key.toStdString() + " race " + std::to_string(r.race));
+        EXPECT_EQ(resultField(r.key, r.race, "BerechRang"), r.rank);
+        EXPECT_EQ(resultField(r.key, r.race, "WfPkt"), r.points);
+        EXPECT_EQ(resultField(r.key, r.race, "BerechZeit"), QString());
+    }
+    EXPECT_EQ(classField(1, "Gewert_Ok"), "J");
+    EXPECT_EQ(classField(1, "Gewert_Wf"), "110000000000000");
+    EXPECT_EQ(classField(1, "Anz_Strei"), "0");
+    dm.Klassen.findKey({1});
+    EXPECT_FALSE(dm.Klassen.logical("PrimWert"));
+    EXPECT_EQ(protocol("0101K1"), QStringList{"<missing>"});
+    EXPECT_EQ(protocol("0101G1"), QStringList({"Gültige Wf", "3", "3", "2", "4.0", ""}));
+    EXPECT_EQ(protocol("0102G1"), QStringList({"Gültige Wf", "3", "3", "3", "", ""}));
+
+    ResultGrid grid;
+    grid.fill(run->workspace(), run->parameters(), ResultGridOptions{true, false, false, 0});
+    ASSERT_EQ(grid.rowCount(), 5);
+    EXPECT_EQ(grid.row(0).join('|'), "||||<=== Wf|1  ====>|<=== Wf|2  ====>|<=== Ge|samt ==>");
+    EXPECT_EQ(grid.row(1).join('|'), "Rang|Land|Segel-Nr|Stmann/frau|  Rang|    Pkt|  Rang|    Pkt|    Pkt| RL-Pkt");
+    EXPECT_EQ(withPoint(grid.row(2).join('|')), "    1|GER|    988|Brügge  O.|      2|     2.0 |  ZFP|     2.0z|     4.0| 125.00");
+}
+
+TEST_F(ScoringRunTest, ScoringAClassMarksTheClassesSharingItsEntriesUnscored)
+{
+    {
+        TDataModule2::RulesOff off(dm);
+        ASSERT_TRUE(dm.Klassen.findKey({3}));
+        dm.Klassen.edit();
+        dm.Klassen.setText("Gewert_Ok", "J");
+        dm.Klassen.post();
+    }
+    ASSERT_TRUE(run->selectClass(QStringLiteral("2")));
+    EXPECT_FALSE(run->discardsEnabled());
+    tick({1});
+    ASSERT_TRUE(run->start());
+    const QString g7 = QStringLiteral("00       G 7GER&&&0200");
+    EXPECT_EQ(resultField(g7, 1, "GesegZeit"), "00:58:40");
+    EXPECT_EQ(resultField(g7, 1, "BerechZeit"), "00:54:19"); // 3520 s × 100 / 108
+    EXPECT_EQ(resultField(g7, 1, "WfPkt"), "1.0 ");
+    EXPECT_EQ(entryField(g7, "GesamtRg"), "1");
+    EXPECT_EQ(entryField(g7, "RLPk"), "");
+    EXPECT_EQ(classField(2, "Gewert_Ok"), "J");
+    EXPECT_EQ(classField(3, "Gewert_Ok"), "N");
+}
+
+TEST_F(ScoringRunTest, ClassSelectionRefusesWhatIsNoClassWithItsMessage)
+{
+    struct Case { const char *typed; QString message; } cases[] = {
+        {"16", "16  ist keine gültige Klassen-Nr.! \rGültige Klassennummern sind 1 bis 15 "},
+        {"07", "07  ist keine gültige Klassen-Nr.! \rGültige Klassennummern sind 1 bis 15 "},
+        {"x", "x  ist keine gültige Klassen-Nr.! \rGültige Klassennummern sind 1 bis 15 "},
+        {"9", "Die Klassen-Nr. 9  existiert nicht!"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        ui.messages.clear();
+        EXPECT_FALSE(run->selectClass(QString::fromLatin1(c.typed)));
+        EXPECT_EQ(ui.texts(), QStringList{c.message});
+        EXPECT_EQ(ui.messages[0].kind, MsgKind::Error);
+        EXPECT_FALSE(run->hasClass());
+        EXPECT_EQ(run->classFieldText(), QString());
+    }
+}
+
+TEST_F(ScoringRunTest, PreChecksNameBoatAndRaceAndAbortBeforeAnythingIsWritten)
+{
+    // G 7 sails in class 3 as a secondary class, but has a time where class 3 needs a place.
+    ASSERT_TRUE(run->selectClass(QStringLiteral("3")));
+    tick({1});
+    ui.answerNext(Answer::Ok);
+    EXPECT_FALSE(run->start());
+    EXPECT_TRUE(run->aborted());
+    EXPECT_EQ(ui.texts(), QStringList({"Segel-Nr. GER G 7   Wettfahrt 1\rErgebnis-Daten unvollständig eingegeben!\r"
+                                       "Auswertung kann nicht durchgeführt werden!",
+                                       Incomplete}));
+    EXPECT_EQ(ui.messages[0].buttons, Buttons::OkCancel);
+    EXPECT_EQ(ui.messages[1].buttons, Buttons::Ok);
+    EXPECT_EQ(resultField(QStringLiteral("00       301GER&&&0300"), 1, "BerechRang"), "");
+    EXPECT_TRUE(group.IsSaved());
+
+    // Cancel stops at once: no summary.
+    ui.messages.clear();
+    ui.answerNext(Answer::Cancel);
+    EXPECT_FALSE(run->start());
+    EXPECT_EQ(ui.messages.size(), 1u);
+}
+
+TEST_F(ScoringRunTest, RedressWithoutCodeNoRacesAndTooManyDiscardsAreAsked)
+{
+    {
+        TDataModule2::RulesOff off(dm);
+        ASSERT_TRUE(dm.Ergeb.findKey({K988, 1}));
+        dm.Ergeb.edit();
+        dm.Ergeb.setText("WiedgutPkt", "3");
+        dm.Ergeb.post();
+    }
+    ASSERT_TRUE(run->selectClass(QStringLiteral("1")));
+    tick({});
+    EXPECT_FALSE(run->start());
+    EXPECT_EQ(ui.texts(), QStringList{"Es wurden keine Wettfahrten zur Wertung markiert!"});
+
+    ui.messages.clear();
+    tick({1, 2});
+    ui.answerNext(Answer::Ok);
+    EXPECT_FALSE(run->start());
+    EXPECT_EQ(ui.texts(), QStringList({"Segel-Nr. GER 988   Wettfahrt 1\rWiedergutmachung bzw. Strafe eingegeben,\r"
+                                       "aber keine Kennzeichen RDG, SCP oder DPI vorhanden!\r"
+                                       "Auswertung kann nicht durchgeführt werden!",
+                                       Incomplete}));
+
+    {
+        TDataModule2::RulesOff off(dm);
+        ASSERT_TRUE(dm.Ergeb.findKey({K988, 1}));
+        dm.Ergeb.edit();
+        dm.Ergeb.setText("WiedgutPkt", "");
+        dm.Ergeb.post();
+    }
+    ASSERT_TRUE(run->selectClass(QStringLiteral("1")));
+    tick({1, 2});
+    run->setDiscards(2);
+    ui.messages.clear();
+    ui.answerNext(Answer::No);
+    EXPECT_TRUE(run->start());
+    EXPECT_EQ(ui.texts(), QStringList{"WARNUNG !\rDie Anzahl Streicher ist gleich oder größer als die Anzahl der "
+                                      "zu wertenden Wettfahrten !\r\rDie Auswertung abbrechen?"});
+    EXPECT_EQ(ui.messages[0].buttons, Buttons::YesNo);
+    EXPECT_EQ(classField(1, "Anz_Strei"), "2");
+}
+
+} // namespace
