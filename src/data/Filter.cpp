@@ -208,6 +208,17 @@ std::shared_ptr<FilterExpr> FilterExpr::parse(const QString &text)
     return Parser(text).parseAll();
 }
 
+void FilterExpr::collectFields(QStringList &out) const
+{
+    for (const auto &c : children)
+        c->collectFields(out);
+    if (kind != Kind::Compare)
+        return;
+    for (const Operand *o : {&left, &right})
+        if (o->isField)
+            out << o->field;
+}
+
 QString FilterExpr::toSql(const TableFile &file, bool noCase, std::vector<QVariant> &params, int firstParam) const
 {
     switch (kind) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 #include <vector>
@@ -19,6 +20,9 @@ public:
     /// The condition as SQL over the file's columns; constants are appended to params and
     /// referenced as numbered parameters starting at firstParam. Unknown fields throw.
     QString toSql(const TableFile &file, bool noCase, std::vector<QVariant> &params, int firstParam) const;
+
+    /// Names of the fields the expression reads, as written in it.
+    void collectFields(QStringList &out) const;
 
     enum class Kind { Or, And, Not, Compare };
     enum class Op { Eq, Ne, Ge, Le, Lt, Gt };

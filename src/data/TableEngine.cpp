@@ -150,12 +150,21 @@ int compareValues(const QVariant &a, const QVariant &b, bool noCase)
 
 // ---------------------------------------------------------------------------------------------
 
-Statement::Statement(sqlite3_stmt *stmt, const QString &file) : m_stmt(stmt), m_file(file) {}
+Statement::Statement(sqlite3_stmt *stmt, const QString &file, bool *inUse) : m_stmt(stmt), m_file(file), m_inUse(inUse)
+{
+    if (m_inUse)
+        *m_inUse = true;
+}
 
 Statement::~Statement()
 {
+    if (!m_inUse) {
+        sqlite3_finalize(m_stmt);
+        return;
+    }
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
+    *m_inUse = false;
 }
 
 void Statement::bind(int index, const QVariant &value)
@@ -241,7 +250,7 @@ TableFile::~TableFile()
     if (m_txDepth > 0)
         sqlite3_exec(m_db, m_rollback ? "ROLLBACK" : "COMMIT", nullptr, nullptr, nullptr);
     for (auto &entry : m_statements)
-        sqlite3_finalize(entry.second);
+        sqlite3_finalize(entry.second.stmt);
     if (m_db)
         sqlite3_close(m_db);
     auto &reg = registry();
@@ -404,14 +413,23 @@ void TableFile::dropPrimaryIndex()
 Statement TableFile::prepare(const QString &sql)
 {
     const std::string k = sql.toStdString();
-    auto it = m_statements.find(k);
-    if (it == m_statements.end()) {
+    auto compile = [&] {
         sqlite3_stmt *stmt = nullptr;
         if (sqlite3_prepare_v2(m_db, k.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
             fail(QString::fromUtf8(sqlite3_errmsg(m_db)));
-        it = m_statements.emplace(k, stmt).first;
+        return stmt;
+    };
+    auto it = m_statements.find(k);
+    if (it == m_statements.end()) {
+        CachedStatement entry;
+        entry.stmt = compile();
+        it = m_statements.emplace(k, std::move(entry)).first;
     }
-    return Statement(it->second, m_path);
+    // The same text may be wanted again while the first holder still steps through its rows
+    // (an event handler reading the same table): that caller gets a statement of its own.
+    if (*it->second.inUse)
+        return Statement(compile(), m_path, nullptr);
+    return Statement(it->second.stmt, m_path, it->second.inUse.get());
 }
 
 void TableFile::exec(const QString &sql)

@@ -20,7 +20,9 @@ namespace kelvane {
 /// A prepared statement from the file's cache; reset when the holder goes out of scope.
 class Statement {
 public:
-    Statement(sqlite3_stmt *stmt, const QString &file);
+    /// inUse is the cache's busy mark of a shared statement; null for a statement of its own,
+    /// which the holder finalizes.
+    Statement(sqlite3_stmt *stmt, const QString &file, bool *inUse);
     ~Statement();
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
@@ -34,6 +36,7 @@ public:
 private:
     sqlite3_stmt *m_stmt;
     QString m_file;
+    bool *m_inUse;
 };
 
 class TableFile {
@@ -81,7 +84,11 @@ private:
     QVector<FieldDef> m_fields;
     QHash<QString, int> m_fieldPos; // lower-case name -> position
     QVector<IndexDef> m_indexes;
-    std::unordered_map<std::string, sqlite3_stmt *> m_statements;
+    struct CachedStatement {
+        sqlite3_stmt *stmt = nullptr;
+        std::unique_ptr<bool> inUse = std::make_unique<bool>(false);
+    };
+    std::unordered_map<std::string, CachedStatement> m_statements;
     int m_txDepth = 0;
     bool m_rollback = false;
 };

@@ -614,6 +614,7 @@ bool TableView::edit()
     if (!runBefore(events.beforeEdit))
         return false;
     loadCurrent(true); // edit what is on disk now, not a stale copy
+    m_editOriginal = m_buffer;
     m_state = ViewState::Edit;
     m_editRowId = currentRowId();
     run(events.afterEdit);
@@ -683,12 +684,41 @@ bool TableView::post()
             throw EngineError(m_path, keyViolation(e.detail()));
         }
     }
+    const bool moved = m_state == ViewState::Insert || editMovesRecord();
     m_state = ViewState::Browse;
     m_editRowId = -1;
-    reload(rowId);
+    if (moved) {
+        reload(rowId);
+    } else {
+        // The record keeps its place in this view: no need to read the rows again, which
+        // would make a long run of edits (scoring write-back) quadratic.
+        auto cached = m_rowCache.find(rowId);
+        if (cached != m_rowCache.end())
+            cached->second = m_buffer;
+    }
     run(events.afterPost);
     afterMove();
     return true;
+}
+
+bool TableView::editMovesRecord() const
+{
+    QStringList relevant = m_orderFields;
+    if (relevant.isEmpty())
+        if (const IndexDef *pk = m_file->primaryIndex())
+            relevant = pk->fields;
+    if (m_filtered && m_filterExpr)
+        m_filterExpr->collectFields(relevant);
+    if (m_master && m_linkActive)
+        relevant << m_detailField;
+    for (const QString &name : relevant) {
+        const int pos = m_file->fieldIndex(name);
+        if (pos < 0 || pos >= m_editOriginal.size() || pos >= m_buffer.size())
+            return true;
+        if (m_editOriginal[pos] != m_buffer[pos])
+            return true;
+    }
+    return false;
 }
 
 QString TableView::keyViolation(const QString &detail) const

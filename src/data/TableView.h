@@ -152,6 +152,7 @@ private:
     QString orderClause() const;
     QString whereClause(std::vector<QVariant> &params) const;
     QString keyViolation(const QString &detail) const;
+    bool editMovesRecord() const;
     static bool logicalText(const QString &s);
     bool runBefore(const Hook &hook);
     void run(const Hook &hook);
@@ -185,6 +186,7 @@ private:
     static constexpr size_t RowBlock = 128;
     std::unordered_map<qint64, QVector<QVariant>> m_rowCache; // rows read ahead since the last reload
     qint64 m_editRowId = -1;
+    QVector<QVariant> m_editOriginal; // the record as it was when the edit began
 
     int m_disableCount = 0;
     bool m_pendingNotify = false;

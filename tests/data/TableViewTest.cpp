@@ -233,6 +233,57 @@ TEST_F(TableViewTest, OtherViewsSeeAPostAfterTheirRefreshAndFindByKeyOrLocate)
     EXPECT_EQ(a.recNo(), 1);
 }
 
+TEST_F(TableViewTest, EventHandlersMayRunTheSameLookupOnTheSameFileWhileItIsRunning)
+{
+    TableView a, b;
+    a.setFilePath(path);
+    b.setFilePath(path);
+    a.open();
+    add(a, "K1", "1", "1");
+    add(a, "K2", "2", "1");
+    b.open();
+    QString seenByB;
+    a.events.afterScroll = [&](TableView &) {
+        ASSERT_TRUE(b.findKey({QStringLiteral("K1")}));
+        seenByB = b.text(QStringLiteral("SNr"));
+    };
+    ASSERT_TRUE(a.findKey({QStringLiteral("K2")}));
+    EXPECT_EQ(a.text(QStringLiteral("SNr")), QStringLiteral("2"));
+    EXPECT_EQ(seenByB, QStringLiteral("1"));
+}
+
+TEST_F(TableViewTest, EditsThatKeepTheOrderNeitherMoveTheCursorNorLoseTheValues)
+{
+    TableView v;
+    v.setFilePath(path);
+    v.open();
+    for (int i = 0; i < 300; ++i)
+        add(v, QStringLiteral("K%1").arg(i, 3, 10, QLatin1Char('0')), QString::number(i), QString::number(i % 3 + 1), {}, i);
+    v.setIndexName(QStringLiteral("COUNT"));
+    v.setFilter(QStringLiteral("PKl = 2"));
+    v.setFiltered(true);
+    int n = 0;
+    for (v.first(); !v.eof(); v.next()) {
+        ASSERT_TRUE(v.edit());
+        v.setText(QStringLiteral("SK1"), QStringLiteral("9"));
+        ASSERT_TRUE(v.post());
+        ++n;
+    }
+    EXPECT_EQ(n, 100);
+    // An edit of a filtered field still takes the record out of the view.
+    v.first();
+    ASSERT_TRUE(v.edit());
+    v.setText(QStringLiteral("PKl"), QStringLiteral("3"));
+    ASSERT_TRUE(v.post());
+    EXPECT_EQ(v.recordCount(), 99);
+    TableView other;
+    other.setFilePath(path);
+    other.open();
+    other.setFilter(QStringLiteral("SK1 = 9"));
+    other.setFiltered(true);
+    EXPECT_EQ(other.recordCount(), 100);
+}
+
 TEST_F(TableViewTest, DetailFollowsItsMasterAndTheLinkCanBeLifted)
 {
     const QString crewPath = dir.filePath(QStringLiteral("testC.db"));
