@@ -309,6 +309,15 @@ void TableFile::load()
         if (n != m_fields.size())
             fail(QStringLiteral("Felder passen nicht zur Tabelle"));
     }
+    QStringList cols, marks, sets;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        cols << quote(m_fields[i].name);
+        marks << QStringLiteral("?%1").arg(i + 1);
+        sets << cols.back() + QStringLiteral(" = ") + marks.back();
+    }
+    m_columnList = cols.join(QLatin1Char(','));
+    m_insertSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quotedTable(), m_columnList, marks.join(QLatin1Char(',')));
+    m_updateSql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3").arg(quotedTable(), sets.join(QLatin1Char(','))).arg(m_fields.size() + 1);
     readIndexes();
 }
 
@@ -412,24 +421,37 @@ void TableFile::dropPrimaryIndex()
 
 Statement TableFile::prepare(const QString &sql)
 {
-    const std::string k = sql.toStdString();
     auto compile = [&] {
         sqlite3_stmt *stmt = nullptr;
-        if (sqlite3_prepare_v2(m_db, k.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+        const QByteArray utf8 = sql.toUtf8();
+        if (sqlite3_prepare_v2(m_db, utf8.constData(), static_cast<int>(utf8.size()), &stmt, nullptr) != SQLITE_OK)
             fail(QString::fromUtf8(sqlite3_errmsg(m_db)));
         return stmt;
     };
-    auto it = m_statements.find(k);
+    auto it = m_statements.find(sql);
     if (it == m_statements.end()) {
         CachedStatement entry;
         entry.stmt = compile();
-        it = m_statements.emplace(k, std::move(entry)).first;
+        it = m_statements.emplace(sql, std::move(entry)).first;
     }
     // The same text may be wanted again while the first holder still steps through its rows
     // (an event handler reading the same table): that caller gets a statement of its own.
     if (*it->second.inUse)
         return Statement(compile(), m_path, nullptr);
     return Statement(it->second.stmt, m_path, it->second.inUse.get());
+}
+
+const QString &TableFile::selectRowsSql(int count)
+{
+    auto it = m_selectRowsSql.find(count);
+    if (it == m_selectRowsSql.end()) {
+        QStringList marks;
+        for (int i = 1; i <= count; ++i)
+            marks << QStringLiteral("?%1").arg(i);
+        it = m_selectRowsSql.insert(count, QStringLiteral("SELECT rowid,%1 FROM %2 WHERE rowid IN (%3)")
+                                               .arg(m_columnList, quotedTable(), marks.join(QLatin1Char(','))));
+    }
+    return *it;
 }
 
 void TableFile::exec(const QString &sql)

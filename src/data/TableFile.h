@@ -64,6 +64,10 @@ public:
     void dropPrimaryIndex();
 
     Statement prepare(const QString &sql);
+    /// The statements every view needs all the time, built once per file.
+    const QString &selectRowsSql(int count); // rowid and all fields of `count` rows by rowid
+    const QString &insertSql() const { return m_insertSql; }
+    const QString &updateSql() const { return m_updateSql; } // last parameter: the rowid
     void exec(const QString &sql);
     qint64 lastInsertRowId() const;
 
@@ -88,7 +92,9 @@ private:
         sqlite3_stmt *stmt = nullptr;
         std::unique_ptr<bool> inUse = std::make_unique<bool>(false);
     };
-    std::unordered_map<std::string, CachedStatement> m_statements;
+    std::unordered_map<QString, CachedStatement> m_statements;
+    QHash<int, QString> m_selectRowsSql;
+    QString m_columnList, m_insertSql, m_updateSql;
     int m_txDepth = 0;
     bool m_rollback = false;
 };

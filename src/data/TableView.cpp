@@ -413,13 +413,7 @@ void TableView::loadCurrent(bool fresh)
     m_rowCache.clear();
     const size_t from = static_cast<size_t>(m_pos);
     const size_t to = fresh ? from + 1 : std::min(m_rowIds.size(), from + RowBlock);
-    QStringList cols, marks;
-    for (const FieldDef &f : m_file->fields())
-        cols << TableFile::quote(f.name);
-    for (size_t i = from; i < to; ++i)
-        marks << QStringLiteral("?%1").arg(i - from + 1);
-    Statement s = m_file->prepare(QStringLiteral("SELECT rowid,%1 FROM %2 WHERE rowid IN (%3)")
-                                      .arg(cols.join(QLatin1Char(',')), m_file->quotedTable(), marks.join(QLatin1Char(','))));
+    Statement s = m_file->prepare(m_file->selectRowsSql(static_cast<int>(to - from)));
     for (size_t i = from; i < to; ++i)
         s.bind(static_cast<int>(i - from + 1), QVariant(static_cast<qlonglong>(m_rowIds[i])));
     while (s.step()) {
@@ -654,14 +648,9 @@ bool TableView::post()
     if (!runBefore(events.beforePost))
         return false;
     const auto &fields = m_file->fields();
-    QStringList cols, marks;
-    for (int i = 0; i < fields.size(); ++i) {
-        cols << TableFile::quote(fields[i].name);
-        marks << QStringLiteral("?%1").arg(i + 1);
-    }
     qint64 rowId = m_editRowId;
     if (m_state == ViewState::Insert) {
-        Statement s = m_file->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(m_file->quotedTable(), cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+        Statement s = m_file->prepare(m_file->insertSql());
         for (int i = 0; i < fields.size(); ++i)
             s.bind(i + 1, m_buffer[i]);
         try {
@@ -671,10 +660,7 @@ bool TableView::post()
         }
         rowId = m_file->lastInsertRowId();
     } else {
-        QStringList sets;
-        for (int i = 0; i < fields.size(); ++i)
-            sets << cols[i] + QLatin1String(" = ") + marks[i];
-        Statement s = m_file->prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3").arg(m_file->quotedTable(), sets.join(QLatin1Char(','))).arg(fields.size() + 1));
+        Statement s = m_file->prepare(m_file->updateSql());
         for (int i = 0; i < fields.size(); ++i)
             s.bind(i + 1, m_buffer[i]);
         s.bind(static_cast<int>(fields.size()) + 1, QVariant(static_cast<qlonglong>(rowId)));
