@@ -92,11 +92,26 @@ int CliApp::cmdNew(const QStringList &args, bool yes)
     group.NewFileGroup();
     if (!group.isOpen())
         return 1;
-    ui.queueFile(target);
-    group.SaveFileGroupAs();
-    const bool saved = !group.untitled() && group.IsSaved();
+    return saveNewGroup(ui, group, target, true);
+}
+
+bool CliApp::openGroup(FileGroup &group, const QString &path)
+{
+    group.OpenFileGroupPath(QFileInfo(path).absoluteFilePath());
+    m_err.flush();
+    return group.isOpen();
+}
+
+int CliApp::saveNewGroup(BatchUserInterface &ui, FileGroup &group, const QString &target, bool filled)
+{
+    bool saved = false;
+    if (filled) {
+        ui.queueFile(target);
+        group.SaveFileGroupAs();
+        saved = !group.untitled() && group.IsSaved();
+    }
     if (!saved)
-        group.MarkSaved(); // refused: nothing of the new group is kept
+        group.MarkSaved(); // a refused or failed command leaves no group behind
     group.CloseFileGroup();
     m_err.flush();
     return saved ? 0 : 1;
@@ -109,11 +124,8 @@ int CliApp::cmdInfo(const QStringList &args, bool yes)
     BatchUserInterface ui(yes, &m_err);
     TDataModule2 dm;
     FileGroup group(dm, ui);
-    group.OpenFileGroupPath(QFileInfo(args[0]).absoluteFilePath());
-    if (!group.isOpen()) {
-        m_err.flush();
+    if (!openGroup(group, args[0]))
         return 1;
-    }
     TableView &r = dm.Regatta;
     r.first();
     m_out << "Regatta\t" << r.text(QStringLiteral("RegName")) << '\n'
@@ -148,17 +160,8 @@ int CliApp::cmdImportCsv(const QStringList &args, bool yes)
         m_err.flush();
         return 1;
     }
-    bool saved = false;
-    if (RegattaCsvImport(dm, group, ui).importFile(source)) {
-        ui.queueFile(target);
-        group.SaveFileGroupAs();
-        saved = !group.untitled() && group.IsSaved();
-    }
-    if (!saved)
-        group.MarkSaved(); // a failed or refused import leaves no group behind
-    group.CloseFileGroup();
-    m_err.flush();
-    return saved ? 0 : 1;
+    const bool imported = RegattaCsvImport(dm, group, ui).importFile(source);
+    return saveNewGroup(ui, group, target, imported);
 }
 
 int CliApp::cmdExportCsv(const QStringList &args, bool yes)
@@ -168,11 +171,8 @@ int CliApp::cmdExportCsv(const QStringList &args, bool yes)
     BatchUserInterface ui(yes, &m_err);
     TDataModule2 dm;
     FileGroup group(dm, ui);
-    group.OpenFileGroupPath(QFileInfo(args[0]).absoluteFilePath());
-    if (!group.isOpen()) {
-        m_err.flush();
+    if (!openGroup(group, args[0]))
         return 1;
-    }
     ui.queueFile(QFileInfo(args[1]).absoluteFilePath());
     QString folder;
     const bool written = RegattaCsvExport(dm, group, ui).run(folder);

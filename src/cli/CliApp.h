@@ -5,6 +5,9 @@
 
 namespace kelvane {
 
+class BatchUserInterface;
+class FileGroup;
+
 /// kelvane-cli: the program's models driven from the command line. Exit codes: 0 done,
 /// 1 refused or aborted (its message was printed), 2 wrong usage.
 class CliApp {
@@ -23,6 +26,10 @@ private:
     int cmdExportCsv(const QStringList &args, bool yes);
     int cmdScore(const QStringList &args, bool yes);
     int usageError(const QString &why);
+    /// Opens the group at path; false (its message printed) when it cannot be opened.
+    bool openGroup(FileGroup &group, const QString &path);
+    /// Saves a new group under target when filled, and closes it; the exit code.
+    int saveNewGroup(BatchUserInterface &ui, FileGroup &group, const QString &target, bool filled);
 
     QTextStream &m_out;
     QTextStream &m_err;
