@@ -292,6 +292,7 @@ void TableFile::load()
                 fail(QStringLiteral("unbekannter Feldtyp"));
             FieldDef def{s.column(0).toString(), *type, s.column(2).toInt()};
             m_fieldPos.insert(def.name.toLower(), static_cast<int>(m_fields.size()));
+            m_fieldPos.insert(def.name, static_cast<int>(m_fields.size()));
             m_fields.push_back(def);
         }
     }
@@ -349,6 +350,10 @@ void TableFile::readIndexes()
 
 int TableFile::fieldIndex(const QString &name) const
 {
+    // Most callers spell the name as the table does; only others pay for the case folding.
+    const auto exact = m_fieldPos.constFind(name);
+    if (exact != m_fieldPos.constEnd())
+        return *exact;
     return m_fieldPos.value(name.toLower(), -1);
 }
 

@@ -86,7 +86,7 @@ private:
     sqlite3 *m_db = nullptr;
     QString m_table;
     QVector<FieldDef> m_fields;
-    QHash<QString, int> m_fieldPos; // lower-case name -> position
+    QHash<QString, int> m_fieldPos; // name as defined and in lower case -> position
     QVector<IndexDef> m_indexes;
     struct CachedStatement {
         sqlite3_stmt *stmt = nullptr;

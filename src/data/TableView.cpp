@@ -409,8 +409,10 @@ void TableView::loadCurrent(bool fresh)
         }
     }
     // Walking a view row by row is the common case (lists, scoring, recounts): read the rows
-    // ahead in one statement instead of one statement per row.
-    m_rowCache.clear();
+    // ahead in one statement instead of one statement per row. A fresh read of the current
+    // row only renews that row.
+    if (!fresh)
+        m_rowCache.clear();
     const size_t from = static_cast<size_t>(m_pos);
     const size_t to = fresh ? from + 1 : std::min(m_rowIds.size(), from + RowBlock);
     Statement s = m_file->prepare(m_file->selectRowsSql(static_cast<int>(to - from)));
@@ -420,12 +422,10 @@ void TableView::loadCurrent(bool fresh)
         QVector<QVariant> row(n);
         for (int i = 0; i < n; ++i)
             row[i] = s.column(i + 1);
-        m_rowCache.emplace(s.columnInt64(0), std::move(row));
+        m_rowCache.insert_or_assign(s.columnInt64(0), std::move(row));
     }
     auto hit = m_rowCache.find(id);
     m_buffer = hit != m_rowCache.end() ? hit->second : QVector<QVariant>(n);
-    if (fresh)
-        m_rowCache.clear();
 }
 
 qint64 TableView::currentRowId() const

@@ -223,6 +223,18 @@ TEST_F(TableViewTest, OtherViewsSeeAPostAfterTheirRefreshAndFindByKeyOrLocate)
     EXPECT_TRUE(b.locate(QStringLiteral("snr"), QStringLiteral("GER 1")));
     EXPECT_EQ(b.text(QStringLiteral("SSNr")), QStringLiteral("K1"));
 
+    // Editing starts from what is on disk, not from what the view read earlier.
+    ASSERT_TRUE(a.findKey({QStringLiteral("K2")}));
+    ASSERT_TRUE(a.edit());
+    a.setText(QStringLiteral("SNr"), QStringLiteral("Ger 22"));
+    ASSERT_TRUE(a.post());
+    ASSERT_TRUE(b.findKey({QStringLiteral("K2")}));
+    EXPECT_EQ(b.text(QStringLiteral("SNr")), QStringLiteral("Ger 2")); // not refreshed yet
+    ASSERT_TRUE(b.edit());
+    EXPECT_EQ(b.text(QStringLiteral("SNr")), QStringLiteral("Ger 22"));
+    b.cancel();
+    EXPECT_EQ(b.text(QStringLiteral("SNr")), QStringLiteral("Ger 22"));
+
     // A record edited in one view and moved in the order keeps the cursor on it.
     a.setIndexName(QStringLiteral("PKL"));
     ASSERT_TRUE(a.findKey({QStringLiteral("K1")}));
