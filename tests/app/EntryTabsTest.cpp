@@ -1,3 +1,4 @@
+#include "support/ProgramFixture.h"
 #include "app/Program.h"
 #include "support/Printers.h"
 #include "support/ScriptedUserInterface.h"
@@ -11,26 +12,15 @@
 namespace kelvane {
 namespace {
 
-class EntryTabsTest : public ::testing::Test {
+class EntryTabsTest : public ProgramFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        program = std::make_unique<Program>(ui, ProgramLocation{dir.path(), dir.filePath("kelvane")});
+        ProgramFixture::SetUp();
         ASSERT_TRUE(program->mainForm().trigger("ActFileNew"));
         ui.discardPending();
         ui.messages.clear();
     }
-    void TearDown() override
-    {
-        program->fileGroup().MarkSaved();
-        program->fileGroup().CloseFileGroup();
-        program.reset();
-    }
-
-    QTemporaryDir dir;
-    ScriptedUserInterface ui;
-    std::unique_ptr<Program> program;
 };
 
 TEST_F(EntryTabsTest, EntriesCommandsFollowTheEntriesShown)

@@ -1,3 +1,4 @@
+#include "support/ProgramFixture.h"
 #include "app/Program.h"
 #include "support/Printers.h"
 #include "support/ScriptedUserInterface.h"
@@ -18,22 +19,8 @@ const QString SaveQuestion =
     QStringLiteral("Daten in  'Unbenannt.R47'  geändert und  n i c h t  gesichert!   Sichern?");
 const QString QuitQuestion = QStringLiteral("Möchten Sie Kelvane wirklich beenden?");
 
-class MainFormModelTest : public ::testing::Test {
+class MainFormModelTest : public ProgramFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        program = std::make_unique<Program>(ui, ProgramLocation{dir.path(), dir.filePath("kelvane")});
-    }
-    void TearDown() override
-    {
-        // Leave no working files behind a test that kept its group open.
-        if (program->fileGroup().isOpen()) {
-            program->fileGroup().MarkSaved();
-            program->fileGroup().CloseFileGroup();
-        }
-        program.reset();
-    }
 
     MainFormModel &model() { return program->mainForm(); }
     void newGroup()
@@ -42,9 +29,6 @@ protected:
         ASSERT_TRUE(program->fileGroup().isOpen());
     }
 
-    QTemporaryDir dir;
-    ScriptedUserInterface ui; // outlives the program
-    std::unique_ptr<Program> program;
 };
 
 TEST_F(MainFormModelTest, AtStartOnlyTheCommandsWithoutAGroupAreEnabled)

@@ -1,3 +1,4 @@
+#include "support/ProgramFixture.h"
 #include "app/IniFile.h"
 #include "app/Program.h"
 #include "support/Printers.h"
@@ -15,21 +16,8 @@
 namespace kelvane {
 namespace {
 
-class TOptionTest : public ::testing::Test {
+class TOptionTest : public ProgramFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        program = std::make_unique<Program>(ui, ProgramLocation{dir.path(), dir.filePath("kelvane")});
-    }
-    void TearDown() override
-    {
-        if (program->fileGroup().isOpen()) {
-            program->fileGroup().MarkSaved();
-            program->fileGroup().CloseFileGroup();
-        }
-        program.reset();
-    }
 
     TOption &options() { return program->option(); }
     FileGroup &group() { return program->fileGroup(); }
@@ -65,9 +53,6 @@ protected:
         return path;
     }
 
-    QTemporaryDir dir;
-    ScriptedUserInterface ui;
-    std::unique_ptr<Program> program;
 };
 
 TEST_F(TOptionTest, KnotsStayWithTheRegattaAndGoOnToTheNextNewOne)

@@ -1,3 +1,4 @@
+#include "support/ProgramFixture.h"
 #include "app/Program.h"
 #include "support/Printers.h"
 #include "support/ScriptedUserInterface.h"
@@ -23,26 +24,7 @@
 namespace kelvane {
 namespace {
 
-class OptionViewTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        program = std::make_unique<Program>(ui, ProgramLocation{dir.path(), dir.filePath("kelvane")});
-    }
-    void TearDown() override
-    {
-        if (program->fileGroup().isOpen()) {
-            program->fileGroup().MarkSaved();
-            program->fileGroup().CloseFileGroup();
-        }
-        program.reset();
-    }
-
-    QTemporaryDir dir;
-    ScriptedUserInterface ui;
-    std::unique_ptr<Program> program;
-};
+class OptionViewTest : public ProgramFixture {};
 
 TEST_F(OptionViewTest, ShowsTheModelAndWritesThroughOk)
 {

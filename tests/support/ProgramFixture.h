@@ -1,0 +1,38 @@
+#pragma once
+
+// A whole program in a temporary program folder, answering through the scripted user
+// interface. Tests that drive the frame, the tabs or the dialogs derive from it.
+
+#include "app/Program.h"
+#include "support/ScriptedUserInterface.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace kelvane {
+
+class ProgramFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        program = std::make_unique<Program>(ui, ProgramLocation{dir.path(), dir.filePath(QStringLiteral("kelvane"))});
+    }
+    void TearDown() override
+    {
+        // Leave no working files behind a test that kept its group open.
+        if (program && program->fileGroup().isOpen()) {
+            program->fileGroup().MarkSaved();
+            program->fileGroup().CloseFileGroup();
+        }
+        program.reset();
+    }
+
+    QTemporaryDir dir;
+    ScriptedUserInterface ui; // outlives the program
+    std::unique_ptr<Program> program;
+};
+
+} // namespace kelvane
