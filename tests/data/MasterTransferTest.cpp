@@ -31,6 +31,9 @@ protected:
         ASSERT_TRUE(dm.Regatta.post());
         addClass(1, "Pirat", "P");
         addClass(2, "Junioren", "S");
+        // The new master file is first made in the ini folder; a folder of the test's own keeps
+        // tests that run side by side from meeting there.
+        dbs.setIniFolder(tmp.path());
         ui.fileNext(QDir(tmp.path()).filePath("Stamm.db"));
         dbs.NewMaster();
         ASSERT_TRUE(dm.Stamm.isOpen());
