@@ -51,6 +51,13 @@ Program::Program(UserInterface &ui, const ProgramLocation &location)
     wireSettingsCommands();
     m_entryTabs.rules().setQualifyingClassSource([this] { return m_settings.qualifyingClass; });
     m_scoringPage.setCurrentFactorSource([this] { return QString(m_option.currentFactor()).replace(u',', u'.').toDouble(); });
+    m_scoringPage.setYachtNamesSource(
+        [this] { return m_dm.Regatta.isOpen() && !m_dm.Regatta.isEmpty() && m_dm.Regatta.logical(QStringLiteral("YachtNa_SNr")); });
+    // A loaded class lives as long as the tab is shown: the other tabs may change its results.
+    m_formA.setLeaveGuard(Tab::Wertung, [this] {
+        m_scoringPage.clear();
+        return true;
+    });
     wireExchangeCommands();
 
     pointDataModuleAtProgramFolder();

@@ -69,6 +69,19 @@ void SettingsFiles::resolve(UserInterface &ui, bool programFolderWritable)
                    Buttons::Ok);
 }
 
+QString SettingsFiles::findIniFolder() const
+{
+    QString home = m_programFolder;
+    if (!QFileInfo::exists(home + QString::fromLatin1(PointerFile)) && !m_userFolder.isEmpty()
+        && QFileInfo::exists(m_userFolder + QString::fromLatin1(PointerFile)))
+        home = m_userFolder;
+    if (!QFileInfo::exists(home + QString::fromLatin1(PointerFile)))
+        return m_programFolder;
+    IniFile pointer = IniFile::load(home + QString::fromLatin1(PointerFile));
+    IniFile backup = IniFile::load(home + QString::fromLatin1(PointerBackupFile));
+    return resolvePointerFiles(home, pointer, backup);
+}
+
 bool SettingsFiles::changeIniFolder(const QString &newFolder, QString *error)
 {
     const QString oldFolder = m_iniFolder;

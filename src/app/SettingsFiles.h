@@ -26,6 +26,10 @@ public:
     void ResolveIniFolder(UserInterface &ui);
     /// The same with the writability of the program folder given, not probed.
     void resolve(UserInterface &ui, bool programFolderWritable);
+    /// For readers that must not change any file (the command line): the ini folder as the
+    /// pointer files name it now, from the program folder's pointer files, else the per-user
+    /// folder's, else the program folder. Writes nothing.
+    QString findIniFolder() const;
 
     /// The last step of choosing another ini folder: the pointer files point at newFolder, and
     /// the program ini, the registration field maps and the grid layouts are copied there. The

@@ -138,6 +138,11 @@ QString normalisedFactor(const QString &text)
 
 } // namespace
 
+QString TOption::storedCurrentFactor(const IniFile &programIni)
+{
+    return normalisedFactor(programIni.value(Daten, QStringLiteral("StromFaktor")));
+}
+
 TOption::TOption(UserInterface &ui, TDataModule2 &dm, FileGroup &fileGroup, SettingsFiles &files,
                  ProgramSettings &settings, QObject *parent)
     : QObject(parent), m_ui(ui), m_dm(dm), m_fileGroup(fileGroup), m_files(files), m_settings(settings)
@@ -372,7 +377,7 @@ void TOption::LoadStoredValues()
     const IniFile ini = m_files.loadProgramIni();
     readClubFromIni(ini);
     readGraphicsFolder(ini);
-    m_values.currentFactor = normalisedFactor(ini.value(Daten, QStringLiteral("StromFaktor")));
+    m_values.currentFactor = storedCurrentFactor(ini);
     emit changed();
 }
 
@@ -383,7 +388,7 @@ void TOption::Show(OptionPage page)
     m_page = page;
     readRecord(m_dm.Regatta);
     // The protocol tab stores the current factor in the program ini as well.
-    m_values.currentFactor = normalisedFactor(m_files.loadProgramIni().value(Daten, QStringLiteral("StromFaktor")));
+    m_values.currentFactor = storedCurrentFactor(m_files.loadProgramIni());
     loadLogoPreview(false);
     m_showing = true;
     emit changed();
@@ -467,7 +472,7 @@ void TOption::ApplyRegattaSettings()
 {
     const IniFile ini = m_files.loadProgramIni();
     readGraphicsFolder(ini);
-    m_values.currentFactor = normalisedFactor(ini.value(Daten, QStringLiteral("StromFaktor")));
+    m_values.currentFactor = storedCurrentFactor(ini);
     m_settings.qualifyingClass = ini.intValue(QStringLiteral("MO-Finale"), QStringLiteral("QualiPKl"), 0);
     readRecord(m_dm.Regatta);
     loadLogoPreview(false);

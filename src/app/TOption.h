@@ -66,6 +66,8 @@ public:
     static const QStringList &htmlLineNames();
     /// "0,75" … "1,00"
     static const QStringList &currentFactors();
+    /// `StromFaktor` of a program ini as the options read it ("0,75" … "1,00").
+    static QString storedCurrentFactor(const IniFile &programIni);
     static const QStringList &languages();
 
     // --- life cycle ---

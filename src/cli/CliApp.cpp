@@ -56,6 +56,7 @@ int CliApp::run(const QStringList &arguments)
             // The settings folder only matters to commands that read program settings.
             if (++i >= arguments.size())
                 return usageError(QStringLiteral("--ini-folder ohne Ordner"));
+            m_iniFolder = arguments[i];
         } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             m_out << usage();
             m_out.flush();
@@ -183,9 +184,10 @@ int CliApp::cmdExportCsv(const QStringList &args, bool yes)
 
 int CliApp::cmdScore(const QStringList &args, bool yes)
 {
-    const ScoreOptions options = parseScoreOptions(args);
+    ScoreOptions options = parseScoreOptions(args);
     if (!options.error.isEmpty())
         return usageError(options.error);
+    options.iniFolder = m_iniFolder;
     return runScoreCommand(options, yes, m_out, m_err);
 }
 

@@ -33,6 +33,7 @@ private:
 
     QTextStream &m_out;
     QTextStream &m_err;
+    QString m_iniFolder;
 };
 
 } // namespace kelvane

@@ -1,5 +1,9 @@
 #include "cli/ScoreCommand.h"
 
+#include "app/IniFile.h"
+#include "app/IniFolderRules.h"
+#include "app/SettingsFiles.h"
+#include "app/TOption.h"
 #include "cli/BatchUserInterface.h"
 #include "data/FileGroup.h"
 #include "data/RecordRules.h"
@@ -7,6 +11,7 @@
 #include "scoring/ResultGrid.h"
 #include "scoring/ScoringRun.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace kelvane {
@@ -26,6 +31,17 @@ bool parseRaceList(const QString &text, QList<int> &races)
             races << w;
     }
     return true;
+}
+
+/// The program setting `StromFaktor` as the program reads it: from the program ini of the ini
+/// folder given, else of the one the program's pointer files name. Nothing is written.
+double currentFactorSetting(const QString &iniFolder)
+{
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const SettingsFiles files(programFolder, programFolder + QStringLiteral("/kelvane"), QString());
+    const QString folder = iniFolder.isEmpty() ? files.findIniFolder() : IniFolderRules::withTrailingSeparator(iniFolder);
+    const IniFile ini = IniFile::load(folder + files.programIniName());
+    return TOption::storedCurrentFactor(ini).replace(u',', u'.').toDouble();
 }
 
 } // namespace
@@ -78,6 +94,7 @@ int runScoreCommand(const ScoreOptions &options, bool yes, QTextStream &out, QTe
         RecordRules rules{dm, group, ui};
         rules.reloadClassCache();
         ScoringRun run(dm, ui, &group);
+        run.setCurrentFactor(currentFactorSetting(options.iniFolder));
         if (run.selectClass(QString::number(options.classNumber))) {
             bool usable = true;
             if (options.racesGiven) {
@@ -94,19 +111,24 @@ int runScoreCommand(const ScoreOptions &options, bool yes, QTextStream &out, QTe
             }
             if (options.discards >= 0)
                 run.setDiscards(options.discards);
-            if (usable && run.start() && group.SaveFileGroup() && group.IsSaved()) {
-                exitCode = 0;
+            if (usable && run.start()) {
                 ResultGridOptions gridOptions;
                 dm.Regatta.first();
                 gridOptions.nationality = dm.Regatta.logical(QStringLiteral("Land"));
+                gridOptions.yachtNames = dm.Regatta.logical(QStringLiteral("YachtNa_SNr"));
                 gridOptions.kangaroo = dm.classCache[options.classNumber].kangaroo;
                 if (dm.Klassen.findKey({options.classNumber}))
                     gridOptions.details = dm.Klassen.integer(QStringLiteral("WeDetails"));
                 ResultGrid grid;
                 grid.fill(run.workspace(), run.parameters(), gridOptions);
-                for (int r = 0; r < grid.rowCount(); ++r)
-                    out << grid.row(r).join(u'\t') << '\n';
-                out.flush();
+                // Saving closes the group: the tables are not needed again, so they are not
+                // reopened after the copy.
+                if (group.SaveAndCloseFileGroup()) {
+                    exitCode = 0;
+                    for (int r = 0; r < grid.rowCount(); ++r)
+                        out << grid.row(r).join(u'\t') << '\n';
+                    out.flush();
+                }
             }
         }
     }

@@ -14,6 +14,7 @@ struct ScoreOptions {
     bool racesGiven = false;
     QList<int> races;   ///< "1,2,5" or "1-3,5"
     int discards = -1;  ///< -1: the class's own number
+    QString iniFolder;  ///< `--ini-folder`: where the program settings are read; empty: found as the program finds it
     QString error;      ///< why the arguments were refused; empty when fine
 };
 

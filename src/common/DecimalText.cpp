@@ -27,6 +27,17 @@ QString decimalText(double value, int decimals, QChar separator)
     if (!std::isfinite(value))
         return QString::number(value);
 
+    // Whole numbers of up to 7 digits need no rounding at all; most points are such numbers.
+    if (std::fabs(value) < 1e7 && value == std::trunc(value)) {
+        const auto whole = static_cast<std::int64_t>(value);
+        QString text = QString::number(whole);
+        if (decimals > 0) {
+            text += separator;
+            text += QString(decimals, u'0');
+        }
+        return text;
+    }
+
     // The decimal digits of the double itself. Rounding the exact expansion is what makes
     // "half away from zero" mean the same on every platform; 80 digits reach far beyond the
     // 8th, the only one the first rounding looks at.

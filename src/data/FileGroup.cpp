@@ -2,6 +2,7 @@
 
 #include "common/ErrorReport.h"
 #include "data/TDataModule2.h"
+#include "data/TableBulk.h"
 #include "data/TableDefs.h"
 
 #include <QDateTime>
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <unistd.h>
 
@@ -48,8 +50,10 @@ QString savedFile(const QString &base, QChar letter)
 
 /// Copies several files so that either all targets are replaced or none is: each source goes
 /// to a temporary file beside its target first, and only when every copy is on disk are the
-/// temporaries renamed over the targets. Throws EngineError naming the file that failed.
-void copyFilesTogether(const std::vector<std::pair<QString, QString>> &pairs)
+/// temporaries renamed over the targets. `finish` may change a temporary before it is renamed
+/// (it throws EngineError to refuse). Throws EngineError naming the file that failed.
+void copyFilesTogether(const std::vector<std::pair<QString, QString>> &pairs,
+                       const std::function<void(const QString &temp)> &finish = {})
 {
     std::vector<QString> temps;
     auto removeTemps = [&] {
@@ -85,6 +89,14 @@ void copyFilesTogether(const std::vector<std::pair<QString, QString>> &pairs)
             throw EngineError(target, out.errorString());
         }
         out.close();
+        if (finish) {
+            try {
+                finish(temp);
+            } catch (const EngineError &) {
+                removeTemps();
+                throw EngineError(target, QStringLiteral("Datei kann nicht geschrieben werden"));
+            }
+        }
     }
     for (size_t i = 0; i < pairs.size(); ++i) {
         if (std::rename(QFile::encodeName(temps[i]).constData(), QFile::encodeName(pairs[i].second).constData()) != 0) {
@@ -187,14 +199,13 @@ void FileGroup::recountEntries()
     if (!seg.isOpen() || !kl.isOpen())
         return;
     std::array<int, 16> counts{};
-    const QString index = seg.indexName(), filter = seg.filter();
-    const bool filtered = seg.filtered();
-    seg.disableControls();
-    seg.setIndexAndFilter(QString(), filter, false);
-    static const char *const fields[] = {"PKl", "SK1", "SK2", "SK3", "SK4", "SK5"};
-    for (seg.first(); !seg.eof(); seg.next()) {
-        for (const char *f : fields) {
-            const QString t = seg.text(QLatin1String(f)).trimmed();
+    // Only six fields of every entry matter: read them straight from the file.
+    TableScan scan(seg.filePath(), {QStringLiteral("PKl"), QStringLiteral("SK1"), QStringLiteral("SK2"),
+                                    QStringLiteral("SK3"), QStringLiteral("SK4"), QStringLiteral("SK5")},
+                   QString(), TableScan::StoredOrder);
+    while (scan.next()) {
+        for (int f = 0; f < 6; ++f) {
+            const QString t = scan.text(f).trimmed();
             if (t.isEmpty())
                 continue;
             const int n = t.toInt();
@@ -202,8 +213,6 @@ void FileGroup::recountEntries()
                 ++counts[static_cast<size_t>(n)];
         }
     }
-    seg.setIndexAndFilter(index, filter, filtered);
-    seg.enableControls();
 
     kl.disableControls();
     const int keepPos = kl.recNo();
@@ -227,6 +236,11 @@ void FileGroup::recountEntries()
 
 void FileGroup::CloseAllTables()
 {
+    closeTables(true);
+}
+
+void FileGroup::closeTables(bool dropIndexes)
+{
     for (QChar letter : LettersRKSEW + QLatin1Char('C')) {
         const QString path = workingPath(letter);
         if (letter == QLatin1Char('C') && !QFileInfo::exists(path))
@@ -235,7 +249,7 @@ void FileGroup::CloseAllTables()
             v->close();
             v->setIndexName(QString());
         }
-        if (path.isEmpty() || !QFileInfo::exists(path))
+        if (!dropIndexes || path.isEmpty() || !QFileInfo::exists(path))
             continue;
         try {
             Engine::dropPrimaryIndex(path);
@@ -247,21 +261,9 @@ void FileGroup::CloseAllTables()
 
 void FileGroup::ensureIndexes(QChar letter)
 {
-    const QString path = workingPath(letter);
-    const auto defs = Engine::indexDefs(path);
-    const bool hasPrimary = std::any_of(defs.begin(), defs.end(), [](const IndexDef &d) { return d.primary(); });
     const QString primary = TableDefs::primaryIndex(letter);
-    if (primary.isEmpty())
-        return;
-    if (!hasPrimary)
-        Engine::addPrimaryIndex(path, primary);
-    for (const auto &[name, field] : TableDefs::secondaryIndexes(letter)) {
-        const bool present = std::any_of(defs.begin(), defs.end(), [&](const IndexDef &d) {
-            return !d.primary() && d.name.compare(name, Qt::CaseInsensitive) == 0;
-        });
-        if (!present)
-            Engine::addSecondaryIndex(path, name, field);
-    }
+    if (!primary.isEmpty())
+        Engine::ensureIndexes(workingPath(letter), primary, TableDefs::secondaryIndexes(letter));
 }
 
 void FileGroup::pointViews()
@@ -279,27 +281,25 @@ void FileGroup::OpenAllTables()
     pointViews();
     TDataModule2 &d = m_dm;
     QChar step = QLatin1Char('R');
+    // Each file's connection is held from its indexes to its last view.
+    auto indexAndOpen = [&](QChar letter, std::initializer_list<TableView *> views) {
+        const FileHold hold(workingPath(letter));
+        ensureIndexes(letter);
+        for (TableView *v : views)
+            v->open();
+    };
     try {
         d.Regatta.open();
         step = QLatin1Char('K');
-        ensureIndexes(step);
-        d.Klassen.open();
-        d.Klass.open();
+        indexAndOpen(step, {&d.Klassen, &d.Klass});
         step = QLatin1Char('S');
-        ensureIndexes(step);
-        for (TableView *v : {&d.Segler, &d.Seg, &d.SeGr, &d.SeMei, &d.SeSta, &d.SegZE, &d.SegDr})
-            v->open();
-        if (QFileInfo::exists(workingPath(QLatin1Char('C')))) {
-            ensureIndexes(QLatin1Char('C'));
-            d.Crew.open();
-        }
+        indexAndOpen(step, {&d.Segler, &d.Seg, &d.SeGr, &d.SeMei, &d.SeSta, &d.SegZE, &d.SegDr});
+        if (QFileInfo::exists(workingPath(QLatin1Char('C'))))
+            indexAndOpen(QLatin1Char('C'), {&d.Crew});
         step = QLatin1Char('E');
-        ensureIndexes(step);
-        d.Ergeb.open();
-        d.ErgDr.open();
+        indexAndOpen(step, {&d.Ergeb, &d.ErgDr});
         step = QLatin1Char('W');
-        ensureIndexes(step);
-        d.Wf.open();
+        indexAndOpen(step, {&d.Wf});
     } catch (const EngineError &) {
         m_failedPath = workingPath(step);
     }
@@ -346,7 +346,9 @@ bool FileGroup::writeSavedFiles(const QString &targetBase, bool withCrew)
     if (withCrew)
         copies.emplace_back(workingPath(QLatin1Char('C')), targetBase + QStringLiteral(".C47"));
     try {
-        copyFilesTogether(copies);
+        // The saved files carry no index: the copies lose theirs, and the working files keep
+        // them, so reopening after a save need not build them again.
+        copyFilesTogether(copies, [](const QString &temp) { Engine::stripIndexesOfCopy(temp); });
     } catch (const EngineError &e) {
         m_ui.message(MsgKind::Warning, QStringLiteral("Beim Speichern der Datei \"%1\"\rist ein Fehler aufgetreten!").arg(e.file()),
                      Buttons::Ok);
@@ -587,7 +589,7 @@ bool FileGroup::SaveFileGroup(bool saveAsMode)
     };
 
     PostAll();
-    CloseAllTables();
+    closeTables(false);
     const QString newBase = withoutExtension(m_savedPath);
     const bool hasCrew = QFileInfo::exists(workingPath(QLatin1Char('C')));
     {
@@ -699,7 +701,26 @@ void FileGroup::CloseFileGroup()
             m_closeCancelled = true;
         return;
     }
-    CloseAllTables();
+    finishClose(writeBack, crewExists, crewEmpty, crewSize);
+}
+
+bool FileGroup::SaveAndCloseFileGroup()
+{
+    m_closeCancelled = false;
+    if (!isOpen() || m_untitled)
+        return false;
+    const bool crewExists = QFileInfo::exists(workingPath(QLatin1Char('C')));
+    const bool crewEmpty = crewExists ? crewRecordsEmpty() : true;
+    PostAll();
+    const int crewSize = largestCrewSize();
+    finishClose(true, crewExists, crewEmpty, crewSize);
+    return !isOpen();
+}
+
+void FileGroup::finishClose(bool writeBack, bool crewExists, bool crewEmpty, int crewSize)
+{
+    // Indexes only matter to the saved copies, which lose theirs on the way.
+    closeTables(false);
 
     if (writeBack) {
         if (!writeSavedFiles(m_base, crewExists)) {

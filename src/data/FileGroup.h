@@ -56,6 +56,10 @@ public:
     /// The Save command: post, then Save As for an untitled group, else Save.
     void SaveCommand();
     void CloseFileGroup();
+    /// Close with the saved files written, without asking: what answering Yes to Close's
+    /// question does, for a group that has a name. false when the group stays open (no group,
+    /// an untitled one, or the saved files could not be written; that was reported).
+    bool SaveAndCloseFileGroup();
     void DeleteFileGroup();
     void CopyFileGroup();
 
@@ -91,6 +95,8 @@ public:
 
 private:
     void recountEntries();
+    void closeTables(bool dropIndexes);
+    void finishClose(bool writeBack, bool crewExists, bool crewEmpty, int crewSize);
     bool crewRecordsEmpty();
     int largestCrewSize();
     void createTables();

@@ -1,11 +1,14 @@
 #include "data/TableEngine.h"
 #include "data/TableFile.h"
 
+#include <limits>
+
 #include <QFile>
 #include <QFileInfo>
 #include <optional>
 #include <map>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace kelvane {
 
@@ -218,6 +221,28 @@ qint64 Statement::columnInt64(int index) const
     return sqlite3_column_int64(m_stmt, index);
 }
 
+bool Statement::columnIsNull(int index) const
+{
+    return sqlite3_column_type(m_stmt, index) == SQLITE_NULL;
+}
+
+bool Statement::columnIsInteger(int index) const
+{
+    return sqlite3_column_type(m_stmt, index) == SQLITE_INTEGER;
+}
+
+QString Statement::columnText(int index) const
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, index));
+    return text ? QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, index)) : QString();
+}
+
+void Statement::reset()
+{
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
 // ---------------------------------------------------------------------------------------------
 
 std::shared_ptr<TableFile> TableFile::acquire(const QString &path)
@@ -417,11 +442,43 @@ void TableFile::addSecondaryIndex(const QString &name, const QString &field)
 
 void TableFile::dropPrimaryIndex()
 {
-    for (const auto &idx : m_indexes) {
-        const QString sqlName = idx.primary() ? QString::fromLatin1(PrimaryIndexName) : QLatin1String(SecondaryPrefix) + idx.name;
-        exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(quote(sqlName)));
+    // One transaction for all indexes: one sync instead of one per index.
+    beginTransaction();
+    try {
+        for (const auto &idx : m_indexes) {
+            const QString sqlName = idx.primary() ? QString::fromLatin1(PrimaryIndexName) : QLatin1String(SecondaryPrefix) + idx.name;
+            exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(quote(sqlName)));
+        }
+    } catch (...) {
+        endTransaction(true);
+        readIndexes();
+        throw;
     }
+    endTransaction(false);
     readIndexes();
+}
+
+void TableFile::ensureIndexes(const QStringList &primaryFields, const QVector<QPair<QString, QString>> &secondary)
+{
+    const bool hasPrimary = primaryIndex() != nullptr;
+    bool missing = !hasPrimary;
+    for (const auto &[name, field] : secondary)
+        missing = missing || !findIndex(name);
+    if (!missing)
+        return;
+    beginTransaction();
+    try {
+        if (!hasPrimary)
+            addPrimaryIndex(primaryFields);
+        for (const auto &[name, field] : secondary)
+            if (!findIndex(name))
+                addSecondaryIndex(name, field);
+    } catch (...) {
+        endTransaction(true);
+        readIndexes();
+        throw;
+    }
+    endTransaction(false);
 }
 
 Statement TableFile::prepare(const QString &sql)
@@ -474,6 +531,113 @@ qint64 TableFile::lastInsertRowId() const
     return sqlite3_last_insert_rowid(m_db);
 }
 
+int TableFile::changes() const
+{
+    return sqlite3_changes(m_db);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+QVariant shownValue(const FieldDef &def, const QVariant &v)
+{
+    if (v.isNull())
+        return QVariant();
+    switch (def.type) {
+    case FieldType::Text: {
+        QString s = v.toString();
+        return s.isEmpty() ? QVariant() : QVariant(std::move(s));
+    }
+    case FieldType::SmallInt: return QVariant(v.toInt());
+    case FieldType::Float: return QVariant(v.toDouble());
+    case FieldType::Logical: return QVariant(v.toLongLong() != 0);
+    }
+    return v;
+}
+
+QString shownText(const QVariant &v)
+{
+    if (v.isNull())
+        return QString();
+    if (v.typeId() == QMetaType::Double)
+        return QString::number(v.toDouble(), 'g', 15);
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    return v.toString();
+}
+
+int shownInteger(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QString)
+        return v.toString().trimmed().toInt();
+    return v.toInt();
+}
+
+double shownReal(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QString)
+        return v.toString().trimmed().toDouble();
+    return v.toDouble();
+}
+
+bool shownLogical(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString().trimmed().toUpper();
+        return t == QLatin1String("T") || t == QLatin1String("TRUE") || t == QLatin1String("1");
+    }
+    return v.toBool();
+}
+
+bool logicalText(const QString &s)
+{
+    const QString t = s.trimmed().toUpper();
+    return t == QLatin1String("T") || t == QLatin1String("TRUE") || t == QLatin1String("1") || t == QLatin1String("J");
+}
+
+QVariant storedValue(const FieldDef &def, const QVariant &v, const QString &path)
+{
+    const bool blank = v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
+    switch (def.type) {
+    case FieldType::Text: {
+        QString s = v.isNull() ? QString() : v.toString();
+        if (def.width > 0 && s.size() > def.width)
+            s.truncate(def.width);
+        return s.isNull() ? QString(QLatin1String("")) : s;
+    }
+    case FieldType::SmallInt: {
+        if (blank)
+            return QVariant();
+        bool ok = true;
+        qlonglong n = 0;
+        if (v.typeId() == QMetaType::QString)
+            n = v.toString().trimmed().toLongLong(&ok);
+        else if (v.typeId() == QMetaType::Double)
+            n = static_cast<qlonglong>(v.toDouble());
+        else
+            n = v.toLongLong(&ok);
+        if (!ok)
+            throw EngineError(path, QStringLiteral("'%1' ist kein gültiger Integerwert für Feld '%2'").arg(v.toString(), def.name));
+        if (n < std::numeric_limits<qint16>::min() || n > std::numeric_limits<qint16>::max())
+            throw EngineError(path, QStringLiteral("%1 liegt außerhalb des Bereichs von Feld '%2'").arg(n).arg(def.name));
+        return n;
+    }
+    case FieldType::Float: {
+        if (blank)
+            return QVariant();
+        bool ok = true;
+        const double d = v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble();
+        if (!ok)
+            throw EngineError(path, QStringLiteral("'%1' ist kein gültiger Gleitkommawert für Feld '%2'").arg(v.toString(), def.name));
+        return d;
+    }
+    case FieldType::Logical:
+        if (v.isNull())
+            return QVariant();
+        return v.typeId() == QMetaType::QString ? QVariant(qlonglong(logicalText(v.toString()))) : QVariant(qlonglong(v.toBool() ? 1 : 0));
+    }
+    return QVariant();
+}
+
 void TableFile::beginTransaction()
 {
     if (m_txDepth++ == 0) {
@@ -492,6 +656,10 @@ void TableFile::endTransaction(bool rollback)
 }
 
 // ---------------------------------------------------------------------------------------------
+
+FileHold::FileHold(const QString &path) : m_file(TableFile::acquire(path)) {}
+
+FileHold::~FileHold() = default;
 
 namespace Engine {
 
@@ -571,6 +739,53 @@ void addSecondaryIndex(const QString &path, const QString &name, const QString &
 void dropPrimaryIndex(const QString &path)
 {
     TableFile::acquire(path)->dropPrimaryIndex();
+}
+
+void ensureIndexes(const QString &path, const QString &primaryFields, const QVector<QPair<QString, QString>> &secondary)
+{
+    TableFile::acquire(path)->ensureIndexes(primaryFields.split(QLatin1Char(';'), Qt::SkipEmptyParts), secondary);
+}
+
+void stripIndexesOfCopy(const QString &path)
+{
+    if (TableFile::isInUse(path))
+        throw EngineError(path, QStringLiteral("Datei ist geöffnet"));
+    sqlite3 *db = nullptr;
+    const QByteArray native = QFile::encodeName(path);
+    auto failWith = [&](const QString &what) {
+        if (db)
+            sqlite3_close(db);
+        throw EngineError(path, what);
+    };
+    if (sqlite3_open_v2(native.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        failWith(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("kein Speicher"));
+    QStringList names;
+    {
+        sqlite3_stmt *stmt = nullptr;
+        // Every index made by a statement (those of the keys) goes; the ones SQLite keeps for
+        // its own constraints have no statement and stay.
+        const char *sql = "SELECT name FROM sqlite_master WHERE type='index' AND sql IS NOT NULL";
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
+            failWith(QString::fromUtf8(sqlite3_errmsg(db)));
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            names << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+        sqlite3_finalize(stmt);
+    }
+    QString sql = QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN;");
+    for (const QString &name : std::as_const(names))
+        sql += QStringLiteral("DROP INDEX %1;").arg(TableFile::quote(name));
+    sql += QStringLiteral("COMMIT;");
+    char *err = nullptr;
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString msg = err ? QString::fromUtf8(err) : QStringLiteral("SQLite-Fehler");
+        sqlite3_free(err);
+        failWith(msg);
+    }
+    if (sqlite3_close(db) != SQLITE_OK)
+        throw EngineError(path, QStringLiteral("Datei kann nicht geschlossen werden"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) || ::fsync(file.handle()) != 0)
+        throw EngineError(path, QStringLiteral("Datei kann nicht geschrieben werden"));
 }
 
 bool isInUse(const QString &path)

@@ -47,6 +47,19 @@ struct Abort {};
 
 class TableFile;
 
+/// Keeps a table file's connection open while it lives, so that a run of operations on the file
+/// (indexes, then opening its views) shares one connection instead of opening it each time.
+class FileHold {
+public:
+    explicit FileHold(const QString &path); // throws EngineError
+    ~FileHold();
+    FileHold(const FileHold &) = delete;
+    FileHold &operator=(const FileHold &) = delete;
+
+private:
+    std::shared_ptr<TableFile> m_file;
+};
+
 /// Operations on a table file as a whole (no view needed).
 namespace Engine {
 /// Creates the table, replacing any file of that name. Throws EngineError.
@@ -60,6 +73,12 @@ void addPrimaryIndex(const QString &path, const QString &fields);
 void addSecondaryIndex(const QString &path, const QString &name, const QString &field);
 /// Drops the primary index and every secondary index with it.
 void dropPrimaryIndex(const QString &path);
+/// Creates the primary index and the named secondary indexes (name, field) the file lacks, in
+/// one transaction and through one connection.
+void ensureIndexes(const QString &path, const QString &primaryFields, const QVector<QPair<QString, QString>> &secondary);
+/// Drops every index of a scratch copy that nothing else has open, without a rollback journal
+/// (the copy is thrown away if this fails), and syncs the file to disk.
+void stripIndexesOfCopy(const QString &path);
 /// True while a view holds the file open.
 bool isInUse(const QString &path);
 } // namespace Engine

@@ -32,6 +32,12 @@ public:
     bool step();
     QVariant column(int index) const;
     qint64 columnInt64(int index) const;
+    /// Typed reads without a QVariant, for bulk readers.
+    bool columnIsNull(int index) const;
+    bool columnIsInteger(int index) const;
+    QString columnText(int index) const;
+    /// Makes the statement ready to be stepped again with new bindings.
+    void reset();
 
 private:
     sqlite3_stmt *m_stmt;
@@ -62,6 +68,8 @@ public:
     void addPrimaryIndex(const QStringList &fields);
     void addSecondaryIndex(const QString &name, const QString &field);
     void dropPrimaryIndex();
+    /// Creates what is missing of the primary and the named secondary indexes, in one transaction.
+    void ensureIndexes(const QStringList &primaryFields, const QVector<QPair<QString, QString>> &secondary);
 
     Statement prepare(const QString &sql);
     /// The statements every view needs all the time, built once per file.
@@ -70,6 +78,8 @@ public:
     const QString &updateSql() const { return m_updateSql; } // last parameter: the rowid
     void exec(const QString &sql);
     qint64 lastInsertRowId() const;
+    /// Rows changed by the last finished INSERT, UPDATE or DELETE.
+    int changes() const;
 
     void beginTransaction();
     void endTransaction(bool rollback);
@@ -98,6 +108,19 @@ private:
     int m_txDepth = 0;
     bool m_rollback = false;
 };
+
+/// A stored value as a view shows it: null when empty, else text, number or bool by field type.
+QVariant shownValue(const FieldDef &def, const QVariant &stored);
+/// A shown value as text: numbers as the shortest exact text, bools as "True" / "False".
+QString shownText(const QVariant &shown);
+int shownInteger(const QVariant &shown);
+double shownReal(const QVariant &shown);
+bool shownLogical(const QVariant &shown);
+/// A value as a field stores it: text cut to the width, numbers checked. Throws EngineError
+/// naming path when the value does not fit the field.
+QVariant storedValue(const FieldDef &def, const QVariant &value, const QString &path);
+/// "T", "TRUE", "1" and "J", without regard to case, are true.
+bool logicalText(const QString &s);
 
 /// Three-way comparison of two field or constant values with the engine's filter rules:
 /// when one side is a number and the other a number or a text holding one, they compare as

@@ -128,54 +128,27 @@ QVariant TableView::value(const QString &field) const
     const int pos = checkedField(field);
     if (pos >= m_buffer.size())
         return QVariant();
-    const QVariant &v = m_buffer[pos];
-    if (v.isNull())
-        return QVariant();
-    switch (m_file->fields()[pos].type) {
-    case FieldType::Text: return v.toString().isEmpty() ? QVariant() : QVariant(v.toString());
-    case FieldType::SmallInt: return QVariant(v.toInt());
-    case FieldType::Float: return QVariant(v.toDouble());
-    case FieldType::Logical: return QVariant(v.toLongLong() != 0);
-    }
-    return v;
+    return shownValue(m_file->fields()[pos], m_buffer[pos]);
 }
 
 QString TableView::text(const QString &field) const
 {
-    const QVariant v = value(field);
-    if (v.isNull())
-        return QString();
-    if (v.typeId() == QMetaType::Double)
-        return QString::number(v.toDouble(), 'g', 15);
-    if (v.typeId() == QMetaType::Bool)
-        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    return v.toString();
+    return shownText(value(field));
 }
 
 int TableView::integer(const QString &field) const
 {
-    const QVariant v = value(field);
-    if (v.typeId() == QMetaType::QString)
-        return v.toString().trimmed().toInt();
-    return v.toInt();
+    return shownInteger(value(field));
 }
 
 double TableView::real(const QString &field) const
 {
-    const QVariant v = value(field);
-    if (v.typeId() == QMetaType::QString)
-        return v.toString().trimmed().toDouble();
-    return v.toDouble();
+    return shownReal(value(field));
 }
 
 bool TableView::logical(const QString &field) const
 {
-    const QVariant v = value(field);
-    if (v.typeId() == QMetaType::QString) {
-        const QString t = v.toString().trimmed().toUpper();
-        return t == QLatin1String("T") || t == QLatin1String("TRUE") || t == QLatin1String("1");
-    }
-    return v.toBool();
+    return shownLogical(value(field));
 }
 
 bool TableView::isNull(const QString &field) const
@@ -188,59 +161,9 @@ void TableView::setValue(const QString &field, const QVariant &v)
     const int pos = checkedField(field);
     requireEditing("Feld setzen");
     const FieldDef &def = m_file->fields()[pos];
-    QVariant stored;
-    const bool blank = v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
-    switch (def.type) {
-    case FieldType::Text: {
-        QString s = v.isNull() ? QString() : v.toString();
-        if (def.width > 0 && s.size() > def.width)
-            s.truncate(def.width);
-        stored = s.isNull() ? QString(QLatin1String("")) : s;
-        break;
-    }
-    case FieldType::SmallInt: {
-        if (blank)
-            break;
-        bool ok = true;
-        qlonglong n = 0;
-        if (v.typeId() == QMetaType::QString)
-            n = v.toString().trimmed().toLongLong(&ok);
-        else if (v.typeId() == QMetaType::Double)
-            n = static_cast<qlonglong>(v.toDouble());
-        else
-            n = v.toLongLong(&ok);
-        if (!ok)
-            throw EngineError(m_path, QStringLiteral("'%1' ist kein gültiger Integerwert für Feld '%2'").arg(v.toString(), def.name));
-        if (n < std::numeric_limits<qint16>::min() || n > std::numeric_limits<qint16>::max())
-            throw EngineError(m_path, QStringLiteral("%1 liegt außerhalb des Bereichs von Feld '%2'").arg(n).arg(def.name));
-        stored = n;
-        break;
-    }
-    case FieldType::Float: {
-        if (blank)
-            break;
-        bool ok = true;
-        const double d = v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble();
-        if (!ok)
-            throw EngineError(m_path, QStringLiteral("'%1' ist kein gültiger Gleitkommawert für Feld '%2'").arg(v.toString(), def.name));
-        stored = d;
-        break;
-    }
-    case FieldType::Logical:
-        if (v.isNull())
-            break;
-        stored = v.typeId() == QMetaType::QString ? QVariant(qlonglong(logicalText(v.toString()))) : QVariant(qlonglong(v.toBool() ? 1 : 0));
-        break;
-    }
-    m_buffer[pos] = stored;
+    m_buffer[pos] = storedValue(def, v, m_path);
     if (events.onFieldChange)
         events.onFieldChange(*this, def.name);
-}
-
-bool TableView::logicalText(const QString &s)
-{
-    const QString t = s.trimmed().toUpper();
-    return t == QLatin1String("T") || t == QLatin1String("TRUE") || t == QLatin1String("1") || t == QLatin1String("J");
 }
 
 // --- order and filter -----------------------------------------------------------------------
@@ -378,6 +301,7 @@ void TableView::reload(qint64 keepRowId)
     const int oldPos = m_pos;
     m_rowIds = std::move(ids);
     m_rowCache.clear();
+    m_readAhead = 1;
     const int count = static_cast<int>(m_rowIds.size());
     int pos = -1;
     if (keepRowId >= 0) {
@@ -408,13 +332,16 @@ void TableView::loadCurrent(bool fresh)
             return;
         }
     }
-    // Walking a view row by row is the common case (lists, scoring, recounts): read the rows
-    // ahead in one statement instead of one statement per row. A fresh read of the current
-    // row only renews that row.
+    // Walking a view row by row is the common case (lists, recounts, grids): read the rows
+    // ahead in one statement instead of one statement per row. The block grows with every
+    // read after a reload, so a view that is only opened or positioned reads one row. A fresh
+    // read of the current row only renews that row.
     if (!fresh)
         m_rowCache.clear();
     const size_t from = static_cast<size_t>(m_pos);
-    const size_t to = fresh ? from + 1 : std::min(m_rowIds.size(), from + RowBlock);
+    const size_t to = fresh ? from + 1 : std::min(m_rowIds.size(), from + m_readAhead);
+    if (!fresh)
+        m_readAhead = std::min(RowBlock, m_readAhead * 2);
     Statement s = m_file->prepare(m_file->selectRowsSql(static_cast<int>(to - from)));
     for (size_t i = from; i < to; ++i)
         s.bind(static_cast<int>(i - from + 1), QVariant(static_cast<qlonglong>(m_rowIds[i])));

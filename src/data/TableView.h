@@ -153,7 +153,6 @@ private:
     QString whereClause(std::vector<QVariant> &params) const;
     QString keyViolation(const QString &detail) const;
     bool editMovesRecord() const;
-    static bool logicalText(const QString &s);
     bool runBefore(const Hook &hook);
     void run(const Hook &hook);
     int checkedField(const QString &name) const;
@@ -184,6 +183,7 @@ private:
     bool m_bof = true;
     QVector<QVariant> m_buffer;   // current record, or the record being edited
     static constexpr size_t RowBlock = 128;
+    size_t m_readAhead = 1;       // rows the next block read takes, growing up to RowBlock
     std::unordered_map<qint64, QVector<QVariant>> m_rowCache; // rows read ahead since the last reload
     qint64 m_editRowId = -1;
     QVector<QVariant> m_editOriginal; // the record as it was when the edit began

@@ -16,6 +16,8 @@ constexpr std::array<QStringView, CodeCount> CodeTexts = {
 int codeIndex(QStringView text)
 {
     text = text.trimmed();
+    if (text.isEmpty())
+        return -1;
     for (int i = 0; i < CodeCount; ++i) {
         if (text == CodeTexts[static_cast<size_t>(i)])
             return i;

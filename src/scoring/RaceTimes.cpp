@@ -6,6 +6,11 @@
 
 namespace kelvane {
 
+QString negativeSailedTimeMessage()
+{
+    return QStringLiteral("Die errechnete gesegelte Zeit hat einen negativen Wert!\rDie gesegelte Zeit wurde deshalb auf 00:00:00 gesetzt!\r\rBitte überprüfen Sie die eingegebene Zielzeit des Seglers und\rdie Startzeit bzw. den Zeitversatz für diese Klasse und Wettfahrt.");
+}
+
 namespace {
 
 int digitAt(QStringView text, qsizetype pos)

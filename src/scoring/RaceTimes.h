@@ -23,6 +23,9 @@ int timeTextSeconds(QStringView text);
 /// padded with "00:00:00" until it is long enough.
 QString startTimeSlot(QStringView startZeit, int race);
 
+/// Shown when a finish lies before its start; the sailed time is stored as 00:00:00.
+QString negativeSailedTimeMessage();
+
 struct SailedTime {
     int seconds = 0;
     /// Finish before start: the time is 0 and the caller shows the negative-time message.

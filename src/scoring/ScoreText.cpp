@@ -3,6 +3,8 @@
 #include "common/DecimalText.h"
 #include "common/TimeText.h"
 
+#include <charconv>
+
 
 namespace kelvane {
 
@@ -47,16 +49,20 @@ QString storedPointsText(const RaceScore &score, QChar separator)
 
 float storedPointsValue(QStringView text, QChar separator)
 {
-    QString number;
+    // Read once per entry and race when a class is loaded: no allocation on the way.
+    char number[64];
+    size_t length = 0;
     for (const QChar c : text) {
+        if (length == sizeof number)
+            return 0.0f;
         if (c >= u'0' && c <= u'9')
-            number += c;
+            number[length++] = static_cast<char>(c.unicode());
         else if (c == separator)
-            number += u'.';
+            number[length++] = '.';
     }
-    bool ok = false;
-    const double value = number.toDouble(&ok);
-    return ok ? static_cast<float>(value) : 0.0f;
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(number, number + length, value);
+    return error == std::errc() && end == number + length ? static_cast<float>(value) : 0.0f;
 }
 
 QString computedRankText(const RaceScore &score)

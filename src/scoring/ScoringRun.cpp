@@ -3,6 +3,7 @@
 #include "common/UserInterface.h"
 #include "data/FileGroup.h"
 #include "data/TDataModule2.h"
+#include "scoring/RaceTimes.h"
 #include "scoring/ScoreText.h"
 #include "scoring/ScoringEngine.h"
 #include "scoring/SeriesRanking.h"
@@ -87,6 +88,7 @@ bool ScoringRun::loadClass(int n)
     m_params = loadParameters(m_dm, n);
     m_params.currentFactor = m_currentFactor;
     m_load = loadWorkspace(m_dm, n, m_params, m_workspace);
+    reportNegativeTimes(m_load);
     QString marks;
     {
         auto klassen = std::make_unique<TableView>(QStringLiteral("KlassenWertung"));
@@ -192,8 +194,10 @@ bool ScoringRun::start()
         params.discards = cls.discards;
         params.rankingList = cls.rankingList;
         params.rankingFactor = cls.rankingFactor;
-        const WorkspaceLoad load = loadWorkspace(m_dm, primary, params, m_workspace);
+        WorkspaceLoad load = loadWorkspace(m_dm, primary, params, m_workspace);
+        reportNegativeTimes(load);
         m_load.highestRaceWithResults = load.highestRaceWithResults;
+        m_load.stored = std::move(load.stored);
         m_params = params;
     } else {
         m_params.discards = m_discards;
@@ -228,37 +232,38 @@ bool ScoringRun::preChecks()
     };
     const ScoringKind kind = p.scoringKind;
     for (const ScoringEntry &e : m_workspace) {
-        const QString boat = sailNumberLabel(e);
+        // Labels are built only for a message: most entries have none.
+        auto boat = [&e] { return sailNumberLabel(e); };
         if ((kind == ScoringKind::Yardstick || kind == ScoringKind::YardstickCurrent) && e.yardstick == 0) {
-            if (!ask(boat + QStringLiteral("\rEs wurde keine Yardstick-Zahl eingegeben, \robwohl Yardstick-Wertung vorgesehen ist!\r\rDie Auswertung kann nicht durchgeführt werden!")))
+            if (!ask(boat() + QStringLiteral("\rEs wurde keine Yardstick-Zahl eingegeben, \robwohl Yardstick-Wertung vorgesehen ist!\r\rDie Auswertung kann nicht durchgeführt werden!")))
                 return false;
         } else if (kind == ScoringKind::TimeOnTime && e.timeFactor == 0.0f) {
-            if (!ask(boat + QStringLiteral("\rEs wurde kein Zeit-Faktor (TMF) eingegeben, \robwohl ORC-Club-Wertung nach dem Zeit/Zeit-System vorgesehen ist!\r\rDie Auswertung kann nicht durchgeführt werden!")))
+            if (!ask(boat() + QStringLiteral("\rEs wurde kein Zeit-Faktor (TMF) eingegeben, \robwohl ORC-Club-Wertung nach dem Zeit/Zeit-System vorgesehen ist!\r\rDie Auswertung kann nicht durchgeführt werden!")))
                 return false;
         } else if (kind == ScoringKind::TimeOnDistance && (e.plt == 0.0f || e.pld == 0.0f)) {
-            if (!ask(boat + QStringLiteral("\rEs wurde kein PLT-Faktor oder kein PLD-Faktor eingegeben, \robwohl ORC-Club-Wertung nach dem Zeit/Distanz-System vorgesehen ist!\r\rDie Auswertung kann nicht durchgeführt werden!")))
+            if (!ask(boat() + QStringLiteral("\rEs wurde kein PLT-Faktor oder kein PLD-Faktor eingegeben, \robwohl ORC-Club-Wertung nach dem Zeit/Distanz-System vorgesehen ist!\r\rDie Auswertung kann nicht durchgeführt werden!")))
                 return false;
         }
         for (int w = 1; w <= MaxRaces; ++w) {
             if (!p.marks.counts(w))
                 continue;
             const RaceScore &r = e.race(w);
-            const QString boatRace = boat + QStringLiteral("   Wettfahrt %1").arg(w);
+            auto boatRace = [&] { return boat() + QStringLiteral("   Wettfahrt %1").arg(w); };
             const bool result = hasSailedResult(r, p.resultKind);
             if (r.code.isNone() && !result && !p.fleetFinalNotHeld) {
-                if (!ask(boatRace + QStringLiteral("\rErgebnis-Daten unvollständig eingegeben!\rAuswertung kann nicht durchgeführt werden!")))
+                if (!ask(boatRace() + QStringLiteral("\rErgebnis-Daten unvollständig eingegeben!\rAuswertung kann nicht durchgeführt werden!")))
                     return false;
             }
             if (isRedressCode(r.code) && !r.hasRedress()) {
-                if (!ask(boatRace + QStringLiteral("\rKennzeichen RDG, SCP oder DPI, aber keine \rWiedergutmachung bzw. Strafe eingegeben!\rAuswertung kann nicht durchgeführt werden!")))
+                if (!ask(boatRace() + QStringLiteral("\rKennzeichen RDG, SCP oder DPI, aber keine \rWiedergutmachung bzw. Strafe eingegeben!\rAuswertung kann nicht durchgeführt werden!")))
                     return false;
             }
             if (r.hasRedress() && !isRedressCode(r.code)) {
-                if (!ask(boatRace + QStringLiteral("\rWiedergutmachung bzw. Strafe eingegeben,\raber keine Kennzeichen RDG, SCP oder DPI vorhanden!\rAuswertung kann nicht durchgeführt werden!")))
+                if (!ask(boatRace() + QStringLiteral("\rWiedergutmachung bzw. Strafe eingegeben,\raber keine Kennzeichen RDG, SCP oder DPI vorhanden!\rAuswertung kann nicht durchgeführt werden!")))
                     return false;
             }
             if (r.code.is(Code::ZFP) && !result) {
-                if (!ask(boatRace + QStringLiteral("\rKennzeichen \"ZFP\"  (Z-Flaggen-Strafe), aber es wurde kein gesegelter Rang \rbzw. keine gesegelte Zeit eingegeben!\rAuswertung kann nicht durchgeführt werden!")))
+                if (!ask(boatRace() + QStringLiteral("\rKennzeichen \"ZFP\"  (Z-Flaggen-Strafe), aber es wurde kein gesegelter Rang \rbzw. keine gesegelte Zeit eingegeben!\rAuswertung kann nicht durchgeführt werden!")))
                     return false;
             }
         }
@@ -324,12 +329,19 @@ bool ScoringRun::run()
         p.classNumber = m_classNumber;
         return p;
     }();
-    writeBack(m_dm, m_classNumber, written, m_workspace, m_load.highestRaceWithResults, m_runTakeOver);
+    writeBack(m_dm, m_classNumber, written, m_workspace, m_load, m_runTakeOver);
     if (m_group)
         m_group->MarkChanged();
     m_scored = true;
     notify();
     return true;
+}
+
+void ScoringRun::reportNegativeTimes(const WorkspaceLoad &load)
+{
+    // Once for every race read with a finish before its start.
+    for (int i = 0; i < load.negativeTimeRaces.size(); ++i)
+        m_ui.message(MsgKind::Warning, negativeSailedTimeMessage(), Buttons::Ok);
 }
 
 void ScoringRun::notify()

@@ -80,6 +80,7 @@ private:
     bool preChecks();
     bool run();
     void notify();
+    void reportNegativeTimes(const WorkspaceLoad &load);
 
     TDataModule2 &m_dm;
     UserInterface &m_ui;

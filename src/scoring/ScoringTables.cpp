@@ -1,6 +1,7 @@
 #include "scoring/ScoringTables.h"
 
 #include "data/TDataModule2.h"
+#include "data/TableBulk.h"
 #include "scoring/RaceTimes.h"
 #include "scoring/ScoreText.h"
 
@@ -150,32 +151,46 @@ WorkspaceLoad loadWorkspace(TDataModule2 &dm, int classNumber, const ScoringPara
         }
     }
 
-    auto seg = readerFor(dm.Seg);
-    seg->setIndexAndFilter(QString(), TDataModule2::classAnyFilter(classNumber), true);
+    // Straight reads of the fields the run needs: a view would materialise every field of
+    // every row.
+    enum SegColumn { SKey, SNat, SSnr, SYacht, SName, SVName, SClub, SBoat, SYst, SYstK, SIlc, SGph, SPlt, SPld, SPkl, SSk1 };
+    TableScan seg(dm.Seg.filePath(),
+                  {SSNr, QStringLiteral("Nat"), QStringLiteral("SNr"), QStringLiteral("YachtName"), QStringLiteral("StmName"),
+                   QStringLiteral("StmVName"), QStringLiteral("StmClub"), QStringLiteral("Boot"), QStringLiteral("Ystck"),
+                   QStringLiteral("YstckK"), QStringLiteral("ILC"), QStringLiteral("GPH"), QStringLiteral("PLT"),
+                   QStringLiteral("PLD"), QStringLiteral("PKl"), QStringLiteral("SK1"), QStringLiteral("SK2"),
+                   QStringLiteral("SK3"), QStringLiteral("SK4"), QStringLiteral("SK5"), QStringLiteral("GesamtRg"),
+                   QStringLiteral("GesamtPk"), QStringLiteral("RLPk")},
+                  TDataModule2::classAnyFilter(classNumber));
+    const int overallRankColumn = SSk1 + 5;
+    const int totalColumn = overallRankColumn + 1, rankingColumn = overallRankColumn + 2;
     const bool readOverallRank = params.finalRole == 5;
     QHash<QString, int> positionOf;
     load.onePrimaryClass = true;
-    for (seg->first(); !seg->eof(); seg->next()) {
+    while (seg.next()) {
         ScoringEntry e;
-        e.entryKey = seg->text(SSNr);
-        e.nationality = seg->text(QStringLiteral("Nat"));
-        e.sailNumber = seg->text(QStringLiteral("SNr"));
-        e.yachtName = seg->text(QStringLiteral("YachtName"));
-        e.helm = helmText(seg->text(QStringLiteral("StmName")), seg->text(QStringLiteral("StmVName")));
-        e.club = seg->text(QStringLiteral("StmClub"));
-        e.boatType = seg->text(QStringLiteral("Boot"));
-        e.yardstick = static_cast<qint16>(numberOf(seg->text(QStringLiteral("Ystck"))));
-        e.yardstickCorrection = static_cast<qint16>(numberOf(seg->text(QStringLiteral("YstckK"))));
-        e.timeFactor = static_cast<float>(seg->real(QStringLiteral("ILC")));
-        e.gph = static_cast<float>(seg->real(QStringLiteral("GPH")));
-        e.plt = static_cast<float>(seg->real(QStringLiteral("PLT")));
-        e.pld = static_cast<float>(seg->real(QStringLiteral("PLD")));
-        e.primaryClass = static_cast<qint16>(numberOf(seg->text(QStringLiteral("PKl"))));
+        e.entryKey = seg.text(SKey);
+        e.nationality = seg.text(SNat);
+        e.sailNumber = seg.text(SSnr);
+        e.yachtName = seg.text(SYacht);
+        e.helm = helmText(seg.text(SName), seg.text(SVName));
+        e.club = seg.text(SClub);
+        e.boatType = seg.text(SBoat);
+        e.yardstick = static_cast<qint16>(numberOf(seg.text(SYst)));
+        e.yardstickCorrection = static_cast<qint16>(numberOf(seg.text(SYstK)));
+        e.timeFactor = static_cast<float>(seg.real(SIlc));
+        e.gph = static_cast<float>(seg.real(SGph));
+        e.plt = static_cast<float>(seg.real(SPlt));
+        e.pld = static_cast<float>(seg.real(SPld));
+        e.primaryClass = static_cast<qint16>(numberOf(seg.text(SPkl)));
         for (int k = 0; k < 5; ++k)
-            e.secondaryClasses[static_cast<size_t>(k)] =
-                static_cast<qint16>(numberOf(seg->text(QStringLiteral("SK%1").arg(k + 1))));
+            e.secondaryClasses[static_cast<size_t>(k)] = static_cast<qint16>(numberOf(seg.text(SSk1 + k)));
         if (readOverallRank)
-            e.overallRank = static_cast<qint16>(seg->integer(QStringLiteral("GesamtRg")));
+            e.overallRank = static_cast<qint16>(seg.integer(overallRankColumn));
+        StoredScores::Entry &stored = load.stored.add(e.entryKey);
+        stored.overallRank = seg.text(overallRankColumn);
+        stored.totalPoints = seg.text(totalColumn);
+        stored.rankingPoints = seg.text(rankingColumn);
         if (workspace.isEmpty())
             load.primaryClass = e.primaryClass;
         else if (e.primaryClass != load.primaryClass)
@@ -186,45 +201,56 @@ WorkspaceLoad loadWorkspace(TDataModule2 &dm, int classNumber, const ScoringPara
     if (workspace.isEmpty())
         load.onePrimaryClass = false;
 
-    // One walk over the results in key order instead of a lookup per entry and race: the
-    // highest race of the table and the class's results come out of the same pass.
-    auto ergeb = readerFor(dm.Ergeb);
-    for (ergeb->first(); !ergeb->eof(); ergeb->next())
-        load.highestRaceWithResults = std::max(load.highestRaceWithResults, ergeb->integer(QStringLiteral("Wfx")));
-    const int lastRace = std::min(load.highestRaceWithResults, MaxRaces);
-    for (ergeb->first(); !ergeb->eof(); ergeb->next()) {
-        const auto found = positionOf.constFind(ergeb->text(SSNr));
-        if (found == positionOf.constEnd())
+    // One walk over the results in key order instead of a lookup per entry and race. The
+    // highest race of the whole table comes out of the same pass: no result lies beyond it.
+    // Stored order: every record lands at its entry and race, so no sort is needed.
+    enum ErgColumn { EKey, ERace, EWf, ERank, EFinish, EStart, ECode, ERedress, EZfp, EComputed, ECorrected, EPoints, ESailed };
+    TableScan ergeb(dm.Ergeb.filePath(),
+                    {SSNr, QStringLiteral("Wfx"), QStringLiteral("Wf"), QStringLiteral("GesegRang"),
+                     QStringLiteral("GestopZeit"), QStringLiteral("IndStartZt"), QStringLiteral("DNF"),
+                     QStringLiteral("WiedgutPkt"), QStringLiteral("AnzZFP"), QStringLiteral("BerechRang"),
+                     QStringLiteral("BerechZeit"), QStringLiteral("WfPkt"), QStringLiteral("GesegZeit")},
+                    QString(), TableScan::StoredOrder);
+    while (ergeb.next()) {
+        const int q = ergeb.integer(ERace);
+        load.highestRaceWithResults = std::max(load.highestRaceWithResults, q);
+        if (q < 1 || q > MaxRaces)
             continue;
-        const int q = ergeb->integer(QStringLiteral("Wfx"));
-        if (q < 1 || q > lastRace)
+        const auto found = positionOf.constFind(ergeb.text(EKey));
+        if (found == positionOf.constEnd())
             continue;
         ScoringEntry &e = workspace.at(found.value());
         RaceScore &r = e.race(q);
-        load.highestClassRace = std::max(load.highestClassRace, ergeb->integer(QStringLiteral("Wf")));
-        r.sailedRank = static_cast<qint16>(numberOf(ergeb->text(QStringLiteral("GesegRang"))));
+        load.highestClassRace = std::max(load.highestClassRace, ergeb.integer(EWf));
+        r.sailedRank = static_cast<qint16>(numberOf(ergeb.text(ERank)));
         const int startClass = e.primaryClass >= 1 && e.primaryClass <= MaxRaces ? e.primaryClass : classNumber;
-        const SailedTime sailed = sailedTime(params.resultKind, ergeb->text(QStringLiteral("GestopZeit")),
-                                             ergeb->text(QStringLiteral("IndStartZt")),
+        const SailedTime sailed = sailedTime(params.resultKind, ergeb.text(EFinish), ergeb.text(EStart),
                                              startTimes[static_cast<size_t>(startClass)], q);
         r.sailedTime = sailed.seconds;
         if (sailed.negative)
-            ++load.negativeTimes;
-        r.code = FinishCode(ergeb->text(QStringLiteral("DNF")).trimmed());
-        const QString redress = ergeb->text(QStringLiteral("WiedgutPkt")).trimmed();
+            load.negativeTimeRaces.insert(q);
+        r.code = FinishCode(ergeb.text(ECode).trimmed());
+        const QString redress = ergeb.text(ERedress).trimmed();
         r.redress = redress.isEmpty() ? -1.0f : static_cast<float>(decimalOf(redress));
-        r.zfpCount = static_cast<qint16>(std::max(0, ergeb->integer(QStringLiteral("AnzZFP"))));
-        const QString computed = ergeb->text(QStringLiteral("BerechRang")).trimmed();
+        r.zfpCount = static_cast<qint16>(std::max(0, ergeb.integer(EZfp)));
+        StoredScores::Entry &storedEntry = load.stored.entries[static_cast<size_t>(found.value())];
+        std::array<QString, StoredScores::ResultFields> &stored = storedEntry.races[static_cast<size_t>(q - 1)];
+        storedEntry.hasResult.set(static_cast<size_t>(q - 1));
+        stored[StoredScores::Rank] = ergeb.text(EComputed);
+        stored[StoredScores::Corrected] = ergeb.text(ECorrected);
+        stored[StoredScores::Points] = ergeb.text(EPoints);
+        stored[StoredScores::Sailed] = ergeb.text(ESailed);
+        const QString computed = stored[StoredScores::Rank].trimmed();
         if (digitsOnly(computed))
             r.computedRank = static_cast<qint16>(computed.toInt());
-        r.correctedTime = timeTextSeconds(ergeb->text(QStringLiteral("BerechZeit")));
-        r.points = storedPointsValue(ergeb->text(QStringLiteral("WfPkt")), separator);
+        r.correctedTime = timeTextSeconds(stored[StoredScores::Corrected]);
+        r.points = storedPointsValue(stored[StoredScores::Points], separator);
     }
     return load;
 }
 
 void writeBack(TDataModule2 &dm, int classNumber, const ScoringParameters &params,
-               const ScoringWorkspace &workspace, int highestRaceWithResults, bool takeOver,
+               const ScoringWorkspace &workspace, WorkspaceLoad &load, bool takeOver,
                bool storeClassSettings)
 {
     const QChar separator = scoringDecimalSeparator();
@@ -239,36 +265,29 @@ void writeBack(TDataModule2 &dm, int classNumber, const ScoringParameters &param
 
     TransactionScope tx{&dm.Segler, &dm.Ergeb, &dm.Klassen, &dm.Wf};
 
-    // Entries and results are written through views of their own, each following one entry
-    // (master/detail on `SSNr`): a post re-reads every row its view shows, so posting through
-    // the tabs' views would re-read the whole table 15 000 times for a large class. While the
-    // run writes, the rules of these two tables only stand aside anyway.
+    // Entries and results are written by key through one statement each, and only where a
+    // value changed: posting through views would re-read rows after every post, 16 000 times
+    // for a large class, and a re-scored class changes few rows. While the run writes, the
+    // rules of these two tables only stand aside anyway.
     QSet<int> touchedClasses;
-    auto keys = readerFor(dm.Segler);
-    auto entries = readerFor(dm.Segler);
-    auto results = readerFor(dm.Ergeb);
-    // An order of its own: the engine shares prepared statements by their text, and the
-    // detail's re-read must not reuse the statement of the master's findKey() still running.
-    entries->setIndexFieldNames(QStringLiteral("SSNr;LNr"));
-    entries->setMaster(keys.get(), SSNr, SSNr);
-    results->setMaster(keys.get(), SSNr, SSNr);
-    const int lastRace = std::min(highestRaceWithResults, MaxRaces);
-    // The key view walks the entries table once in key order (a findKey() per entry would read
-    // a block of rows ahead each time); the details follow it.
-    QHash<QString, const ScoringEntry *> scored;
-    for (const ScoringEntry &e : workspace)
-        scored.insert(e.entryKey, &e);
-    for (keys->first(); !keys->eof(); keys->next()) {
-        const auto found = scored.constFind(keys->text(SSNr));
-        if (found == scored.constEnd())
+    TableUpdate entries(dm.Segler.filePath(), {QStringLiteral("GesamtRg"), QStringLiteral("GesamtPk"), QStringLiteral("RLPk")});
+    TableUpdate results(dm.Ergeb.filePath(), {QStringLiteral("BerechRang"), QStringLiteral("BerechZeit"),
+                                              QStringLiteral("GesegZeit"), QStringLiteral("WfPkt")});
+    const int lastRace = std::min(load.highestRaceWithResults, MaxRaces);
+    bool entriesChanged = false, resultsChanged = false;
+    for (const ScoringEntry &e : workspace) {
+        StoredScores::Entry *found = load.stored.find(e.entryKey);
+        if (!found)
             continue;
-        const ScoringEntry &e = *found.value();
-        if (!entries->isEmpty()) {
-            entries->edit();
-            entries->setInteger(QStringLiteral("GesamtRg"), std::max(0, static_cast<int>(e.overallRank)));
-            entries->setText(QStringLiteral("GesamtPk"), totalPointsText(e.totalPoints, separator));
-            entries->setText(QStringLiteral("RLPk"), params.rankingList ? rankingPointsText(e.rankingPoints, separator) : QString());
-            entries->post();
+        StoredScores::Entry &stored = *found;
+        const QString rank = QString::number(std::max(0, static_cast<int>(e.overallRank)));
+        const QString total = totalPointsText(e.totalPoints, separator);
+        const QString ranking = params.rankingList ? rankingPointsText(e.rankingPoints, separator) : QString();
+        if (rank != stored.overallRank || total != stored.totalPoints || ranking != stored.rankingPoints) {
+            entriesChanged = entries.apply({e.entryKey}, {rank, total, ranking}) || entriesChanged;
+            stored.overallRank = rank;
+            stored.totalPoints = total;
+            stored.rankingPoints = ranking;
         }
         if (e.primaryClass >= 1 && e.primaryClass <= MaxRaces)
             touchedClasses.insert(e.primaryClass);
@@ -276,24 +295,32 @@ void writeBack(TDataModule2 &dm, int classNumber, const ScoringParameters &param
             if (k >= 1 && k <= MaxRaces)
                 touchedClasses.insert(k);
         for (int q = 1; q <= lastRace; ++q) {
-            if (!params.marks.counts(q))
-                continue;
             // A fleet final that was not held inserts its missing records: that comes with
             // the final series.
-            if (!results->findKey({e.entryKey, q}))
+            if (!params.marks.counts(q) || !stored.hasResult.test(static_cast<size_t>(q - 1)))
                 continue;
             const RaceScore &r = e.race(q);
-            results->edit();
-            results->setText(QStringLiteral("BerechRang"), computedRankText(r));
-            results->setText(QStringLiteral("BerechZeit"), correctedTimeText(r.correctedTime));
-            results->setText(QStringLiteral("GesegZeit"), sailedTimeText(r.sailedTime));
-            results->setText(QStringLiteral("WfPkt"), storedPointsText(r, separator));
-            results->post();
+            std::array<QString, StoredScores::ResultFields> now{computedRankText(r), correctedTimeText(r.correctedTime),
+                                                                sailedTimeText(r.sailedTime), storedPointsText(r, separator)};
+            std::array<QString, StoredScores::ResultFields> &before = stored.races[static_cast<size_t>(q - 1)];
+            if (now == before)
+                continue;
+            resultsChanged = results.apply({e.entryKey, q}, {now[StoredScores::Rank], now[StoredScores::Corrected],
+                                                              now[StoredScores::Sailed], now[StoredScores::Points]})
+                             || resultsChanged;
+            before = std::move(now);
         }
     }
-    for (TableView *v : {&dm.Segler, &dm.Seg, &dm.SegZE, &dm.SegDr, &dm.SeGr, &dm.Ergeb, &dm.ErgDr})
-        if (v->isOpen())
-            v->refresh();
+    // The tabs' views show the new values after a fresh read; a table the run left as it was
+    // needs none.
+    if (entriesChanged)
+        for (TableView *v : {&dm.Segler, &dm.Seg, &dm.SegZE, &dm.SegDr, &dm.SeGr})
+            if (v->isOpen())
+                v->refresh();
+    if (resultsChanged)
+        for (TableView *v : {&dm.Ergeb, &dm.ErgDr})
+            if (v->isOpen())
+                v->refresh();
 
     {
         ViewStateGuard guard(dm.Klassen);

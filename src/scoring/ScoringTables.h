@@ -3,12 +3,41 @@
 #include "scoring/ScoringParameters.h"
 #include "scoring/ScoringWorkspace.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
+
+#include <array>
+#include <bitset>
+#include <vector>
 
 namespace kelvane {
 
 class TDataModule2;
+
+/// The scored fields as the tables held them when the workspace was loaded: write-back
+/// writes only what differs, and keeps this up to date with what it wrote.
+struct StoredScores {
+    enum ResultField { Rank, Corrected, Sailed, Points, ResultFields };
+    struct Entry {
+        QString overallRank, totalPoints, rankingPoints;
+        std::array<std::array<QString, ResultFields>, MaxRaces> races;
+        std::bitset<MaxRaces> hasResult; ///< a result record exists for the race
+    };
+    std::vector<Entry> entries;  ///< in load order
+    QHash<QString, int> indexOf; ///< `SSNr` -> position in entries
+
+    Entry &add(const QString &key)
+    {
+        indexOf.insert(key, static_cast<int>(entries.size()));
+        return entries.emplace_back();
+    }
+    Entry *find(const QString &key)
+    {
+        const auto it = indexOf.constFind(key);
+        return it == indexOf.constEnd() ? nullptr : &entries[static_cast<size_t>(*it)];
+    }
+};
 
 /// What loading a class found beside the entries.
 struct WorkspaceLoad {
@@ -16,7 +45,8 @@ struct WorkspaceLoad {
     int highestClassRace = 0;       ///< highest `Wf` among the results read for the class
     bool onePrimaryClass = false;   ///< every entry has the same `PKl`
     int primaryClass = 0;           ///< that `PKl` when onePrimaryClass
-    int negativeTimes = 0;          ///< finish before start, read as 0
+    QSet<int> negativeTimeRaces;    ///< races with a finish before the start, read as 0
+    StoredScores stored;
 };
 
 /// The class settings, regatta options and protocol values of a class, as a run needs them.
@@ -31,10 +61,11 @@ WorkspaceLoad loadWorkspace(TDataModule2 &dm, int classNumber, const ScoringPara
                             ScoringWorkspace &workspace);
 
 /// Writes a scored workspace into entries, results, classes and race protocols, inside one
-/// transaction. `takeOver` is stored as `PrimWert`; `storeClassSettings` is false for the
-/// temporary re-scorings of group classes, which leave `Gewert_Wf` and `Anz_Strei` alone.
+/// transaction; entry and result fields only where they differ from `load.stored`, which is
+/// brought up to date. `takeOver` is stored as `PrimWert`; `storeClassSettings` is false for
+/// the temporary re-scorings of group classes, which leave `Gewert_Wf` and `Anz_Strei` alone.
 void writeBack(TDataModule2 &dm, int classNumber, const ScoringParameters &params,
-               const ScoringWorkspace &workspace, int highestRaceWithResults, bool takeOver,
+               const ScoringWorkspace &workspace, WorkspaceLoad &load, bool takeOver,
                bool storeClassSettings = true);
 
 /// The decimal separator of written numbers, as the race office's system uses it.

@@ -53,12 +53,13 @@ TEST(ScoreCli, ScoresWritesBackSavesAndPrintsTheGrid)
     const CliRun score = cli({"score", group, "--class", "1", "--races", "1-2", "--discards", "0"});
     ASSERT_EQ(score.exitCode, 0) << score.err.toStdString();
     EXPECT_EQ(score.err, QString());
+    // The regatta enters yacht names, so their column is there (empty for these boats).
     EXPECT_EQ(score.out, QStringLiteral(
-        "\t\t\t\t<=== Wf\t1  ====>\t<=== Wf\t2  ====>\t<=== Ge\tsamt ==>\n"
-        "Rang\tLand\tSegel-Nr\tStmann/frau\t  Rang\t    Pkt\t  Rang\t    Pkt\t    Pkt\t RL-Pkt\n"
-        "    1\tGER\t    988\tBrügge  O.\t      2\t     2.0 \t  ZFP\t     2.0z\t     4.0\t 125.00\n"
-        "    2\tGER\t   1207\tAhlers  P.\t      1\t     1.0 \t  DPI\t     4.0d\t     5.0\t   83.33\n"
-        "    3\tDEN\t   1311\tSørensen  M.\t  RET\t     4.0 \t  RDG\t     2.5w\t     6.5\t   41.67\n"));
+        "\t\t\t\t\t<=== Wf\t1  ====>\t<=== Wf\t2  ====>\t<=== Ge\tsamt ==>\n"
+        "Rang\tLand\tSegel-Nr\tYacht-Name\tStmann/frau\t  Rang\t    Pkt\t  Rang\t    Pkt\t    Pkt\t RL-Pkt\n"
+        "    1\tGER\t    988\t\tBrügge  O.\t      2\t     2.0 \t  ZFP\t     2.0z\t     4.0\t 125.00\n"
+        "    2\tGER\t   1207\t\tAhlers  P.\t      1\t     1.0 \t  DPI\t     4.0d\t     5.0\t   83.33\n"
+        "    3\tDEN\t   1311\t\tSørensen  M.\t  RET\t     4.0 \t  RDG\t     2.5w\t     6.5\t   41.67\n"));
     EXPECT_EQ(savedFields(group, u'S', {"00       988GER&&&0100"}, {"GesamtRg", "GesamtPk", "RLPk"}),
               QStringList({"1", "4.0", "125.00"}));
     EXPECT_EQ(savedFields(group, u'K', {1}, {"Gewert_Ok", "Gewert_Wf", "Anz_Strei"}),

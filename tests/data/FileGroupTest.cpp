@@ -1,6 +1,7 @@
 #include "data/FileGroup.h"
 #include "data/TDataModule2.h"
 #include "data/TableDefs.h"
+#include "data/TableEngine.h"
 #include "support/ScriptedUserInterface.h"
 
 #include <QDateTime>
@@ -136,6 +137,11 @@ TEST_F(FileGroupTest, LifeCycleKeepsTheDataAndWritesFiveOrSixFiles)
     group.SaveCommand();
     EXPECT_EQ(ui.fileDialogs.size(), 2u);
     EXPECT_TRUE(group.IsSaved());
+    // The saved files carry no index; the working files keep theirs for the open group.
+    for (const char *ext : {".K47", ".S47", ".E47", ".W47"})
+        EXPECT_TRUE(Engine::indexDefs(path(QStringLiteral("Kiel") + QLatin1String(ext))).isEmpty()) << ext;
+    EXPECT_FALSE(Engine::indexDefs(path(QStringLiteral("KielE.db"))).isEmpty());
+    EXPECT_TRUE(dm.Segler.findKey({QStringLiteral("E1")}));
     group.CloseFileGroup();
     openPath(kiel);
     ASSERT_TRUE(dm.Segler.findKey({QStringLiteral("E2")}));
@@ -195,6 +201,28 @@ TEST_F(FileGroupTest, CloseWithYesWritesANamedGroup)
     EXPECT_FALSE(group.isOpen());
     openPath(kiel);
     EXPECT_TRUE(dm.Segler.findKey({QStringLiteral("E9")}));
+}
+
+TEST_F(FileGroupTest, SaveAndCloseWritesWithoutAskingOnlyForANamedGroup)
+{
+    group.NewFileGroup();
+    addClass(1);
+    EXPECT_FALSE(group.SaveAndCloseFileGroup()) << "an untitled group needs Save As";
+    EXPECT_TRUE(group.isOpen());
+    ui.answerNext(Answer::No);
+    group.CloseFileGroup();
+
+    const QString kiel = savedGroup();
+    openPath(kiel);
+    ui.messages.clear();
+    addEntry(QStringLiteral("E9"), QStringLiteral("1"));
+    EXPECT_TRUE(group.SaveAndCloseFileGroup());
+    EXPECT_FALSE(group.isOpen());
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("KielR.db"))));
+    openPath(kiel);
+    EXPECT_TRUE(dm.Segler.findKey({QStringLiteral("E9")}));
+    EXPECT_TRUE(Engine::indexDefs(path(QStringLiteral("Kiel.S47"))).isEmpty());
 }
 
 TEST_F(FileGroupTest, SaveAsRefusalsKeepTheGroupsName)

@@ -1,3 +1,4 @@
+#include "data/TableBulk.h"
 #include "data/TableEngine.h"
 #include "data/TableView.h"
 
@@ -435,3 +436,74 @@ TEST_F(TableViewTest, DeleteKeepsThePositionAndEmptyTableIsEofAndBof)
 }
 
 } // namespace
+
+// --- bulk access --------------------------------------------------------------------------------
+
+TEST_F(TableViewTest, ScanReadsChosenFieldsInKeyOrOrStoredOrderAsAViewShowsThem)
+{
+    TableView v;
+    v.setFilePath(path);
+    v.open();
+    add(v, QStringLiteral("C"), QStringLiteral("3"), QStringLiteral("3"), QString(), 7);
+    add(v, QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("3"));
+    add(v, QStringLiteral("B"), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("3"));
+    ASSERT_TRUE(v.findKey({QStringLiteral("C")}));
+    v.edit();
+    v.setReal(QStringLiteral("StGeld"), 12.5);
+    v.setLogical(QStringLiteral("CheckIn"), true);
+    ASSERT_TRUE(v.post());
+
+    const QStringList fields{"SSNr", "Count", "StGeld", "CheckIn", "SK1"};
+    auto read = [&](const QString &filter, TableScan::Order order) {
+        QStringList rows;
+        TableScan scan(path, fields, filter, order);
+        while (scan.next()) {
+            QStringList row;
+            for (int i = 0; i < fields.size(); ++i)
+                row << scan.text(i);
+            // Typed reads agree with the view's.
+            EXPECT_TRUE(v.findKey({scan.text(0)}));
+            EXPECT_EQ(scan.integer(1), v.integer(QStringLiteral("Count")));
+            EXPECT_EQ(scan.real(2), v.real(QStringLiteral("StGeld")));
+            EXPECT_EQ(scan.logical(3), v.logical(QStringLiteral("CheckIn")));
+            rows << row.join(u'|');
+        }
+        return rows;
+    };
+    EXPECT_EQ(read(QStringLiteral("PKl = 3 or SK1 = 3"), TableScan::KeyOrder),
+              QStringList({"A|0|||", "B|0|||3", "C|7|12.5|True|"}));
+    EXPECT_EQ(read(QString(), TableScan::StoredOrder), QStringList({"C|7|12.5|True|", "A|0|||", "B|0|||3"}));
+    EXPECT_THROW(TableScan(path, {"Nope"}), EngineError);
+}
+
+TEST_F(TableViewTest, UpdateByKeyWritesOnlyWhatDiffersAndCutsToTheWidth)
+{
+    TableView v;
+    v.setFilePath(path);
+    v.open();
+    add(v, QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("3"));
+    TableUpdate update(path, {"SNr", "Count"});
+    EXPECT_TRUE(update.apply({"A"}, {"123456789012", "5"}));
+    EXPECT_FALSE(update.apply({"A"}, {"1234567890", 5})) << "the row holds these values already";
+    EXPECT_FALSE(update.apply({"Z"}, {"1", 1})) << "no row has the key";
+    EXPECT_THROW(update.apply({"A"}, {"1", "x"}), EngineError);
+    v.refresh();
+    ASSERT_TRUE(v.findKey({QStringLiteral("A")}));
+    EXPECT_EQ(v.text(QStringLiteral("SNr")), QStringLiteral("1234567890"));
+    EXPECT_EQ(v.integer(QStringLiteral("Count")), 5);
+    EXPECT_EQ(v.text(QStringLiteral("PKl")), QStringLiteral("3"));
+}
+
+TEST_F(TableViewTest, AStrippedCopyLosesItsIndexesAndTheOriginalKeepsThem)
+{
+    const QString copy = dir.filePath(QStringLiteral("copyS.db"));
+    ASSERT_TRUE(QFile::copy(path, copy));
+    Engine::stripIndexesOfCopy(copy);
+    EXPECT_TRUE(Engine::indexDefs(copy).isEmpty());
+    EXPECT_EQ(Engine::indexDefs(path).size(), 3);
+    EXPECT_FALSE(QFile::exists(copy + QStringLiteral("-journal")));
+    TableView v;
+    v.setFilePath(copy);
+    v.open();
+    EXPECT_EQ(v.fieldCount(), EntryFields.size());
+}

@@ -176,6 +176,47 @@ TEST_F(ScoringRunTest, ScoringAClassMarksTheClassesSharingItsEntriesUnscored)
     EXPECT_EQ(classField(3, "Gewert_Ok"), "N");
 }
 
+TEST_F(ScoringRunTest, StartingAgainWithOtherDiscardsRewritesWhatChanged)
+{
+    // Write-back skips what the tables already hold; starting twice on one selection must
+    // still leave every changed value in the tables.
+    ASSERT_TRUE(run->selectClass(QStringLiteral("1")));
+    tick({1, 2});
+    struct Step { int discards; QString race1, total; } steps[] = {
+        {1, " (4.0) ", "2.5"}, {0, "4.0 ", "6.5"}, {1, " (4.0) ", "2.5"}};
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.discards);
+        run->setDiscards(step.discards);
+        ASSERT_TRUE(run->start());
+        EXPECT_EQ(resultField(K1311, 1, "WfPkt"), step.race1);
+        EXPECT_EQ(resultField(K1311, 2, "WfPkt"), "2.5w");
+        EXPECT_EQ(entryField(K1311, "GesamtPk"), step.total);
+        EXPECT_EQ(classField(1, "Anz_Strei"), QString::number(step.discards));
+    }
+}
+
+TEST_F(ScoringRunTest, AFinishBeforeTheStartIsReadAsNoTimeWithItsWarning)
+{
+    {
+        TDataModule2::RulesOff off(dm);
+        ASSERT_TRUE(dm.Klassen.findKey({2}));
+        dm.Klassen.edit();
+        dm.Klassen.setText("StartZeit", QStringLiteral("01:00:00") + QStringLiteral("00:00:00").repeated(14));
+        dm.Klassen.post();
+    }
+    // G 7 finished at 00:58:40; G 41 at 01:02:03. One warning for the race.
+    ASSERT_TRUE(run->selectClass(QStringLiteral("2")));
+    EXPECT_EQ(ui.texts(), QStringList{"Die errechnete gesegelte Zeit hat einen negativen Wert!\r"
+                                      "Die gesegelte Zeit wurde deshalb auf 00:00:00 gesetzt!\r\r"
+                                      "Bitte überprüfen Sie die eingegebene Zielzeit des Seglers und\r"
+                                      "die Startzeit bzw. den Zeitversatz für diese Klasse und Wettfahrt."});
+    EXPECT_EQ(ui.messages[0].kind, MsgKind::Warning);
+    const auto &ws = run->workspace();
+    ASSERT_EQ(ws.size(), 2);
+    for (const ScoringEntry &e : ws)
+        EXPECT_EQ(e.race(1).sailedTime, e.sailNumber == QLatin1String("G 7") ? 0 : 123) << e.sailNumber.toStdString();
+}
+
 TEST_F(ScoringRunTest, ClassSelectionRefusesWhatIsNoClassWithItsMessage)
 {
     struct Case { const char *typed; QString message; } cases[] = {

@@ -1,0 +1,146 @@
+#include "data/TableBulk.h"
+
+#include "data/Filter.h"
+#include "data/TableFile.h"
+
+#include <vector>
+
+namespace kelvane {
+
+namespace {
+
+QVector<int> positionsOf(const TableFile &file, const QStringList &fields)
+{
+    QVector<int> positions;
+    positions.reserve(fields.size());
+    for (const QString &f : fields) {
+        const int pos = file.fieldIndex(f);
+        if (pos < 0)
+            throw EngineError(file.path(), QStringLiteral("Feld '%1' nicht gefunden").arg(f));
+        positions << pos;
+    }
+    return positions;
+}
+
+} // namespace
+
+// --- TableScan --------------------------------------------------------------------------------
+
+TableScan::TableScan(const QString &path, const QStringList &fields, const QString &filter, Order orderBy)
+    : m_file(TableFile::acquire(path))
+{
+    m_positions = positionsOf(*m_file, fields);
+    QStringList columns;
+    for (int pos : std::as_const(m_positions))
+        columns << TableFile::quote(m_file->fields()[pos].name);
+    std::vector<QVariant> params;
+    QString where;
+    if (!filter.trimmed().isEmpty()) {
+        try {
+            where = QStringLiteral(" WHERE ") + FilterExpr::parse(filter)->toSql(*m_file, false, params, 1);
+        } catch (const EngineError &e) {
+            throw EngineError(path, e.detail());
+        }
+    }
+    QStringList order;
+    if (const IndexDef *pk = m_file->primaryIndex(); pk && orderBy == KeyOrder)
+        for (const QString &f : pk->fields)
+            order << TableFile::quote(f);
+    order << QStringLiteral("rowid");
+    const QString sql = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
+                            .arg(columns.join(QLatin1Char(',')), m_file->quotedTable(), where, order.join(QLatin1Char(',')));
+    m_statement.reset(new Statement(m_file->prepare(sql)));
+    for (size_t i = 0; i < params.size(); ++i)
+        m_statement->bind(static_cast<int>(i) + 1, params[i]);
+}
+
+TableScan::~TableScan() = default;
+
+bool TableScan::next()
+{
+    return m_statement->step();
+}
+
+QVariant TableScan::value(int column) const
+{
+    return shownValue(m_file->fields()[m_positions[column]], m_statement->column(column));
+}
+
+QString TableScan::text(int column) const
+{
+    // Text fields are most of what bulk readers read: straight from the statement.
+    if (m_file->fields()[m_positions[column]].type == FieldType::Text)
+        return m_statement->columnIsNull(column) ? QString() : m_statement->columnText(column);
+    return shownText(value(column));
+}
+
+int TableScan::integer(int column) const
+{
+    if (m_file->fields()[m_positions[column]].type == FieldType::SmallInt && m_statement->columnIsInteger(column))
+        return static_cast<int>(m_statement->columnInt64(column));
+    return shownInteger(value(column));
+}
+
+double TableScan::real(int column) const
+{
+    return shownReal(value(column));
+}
+
+bool TableScan::logical(int column) const
+{
+    return shownLogical(value(column));
+}
+
+// --- TableUpdate ------------------------------------------------------------------------------
+
+TableUpdate::TableUpdate(const QString &path, const QStringList &fields) : m_file(TableFile::acquire(path))
+{
+    const IndexDef *pk = m_file->primaryIndex();
+    if (!pk)
+        throw EngineError(path, QStringLiteral("Tabelle ohne Primärindex"));
+    m_positions = positionsOf(*m_file, fields);
+    m_keyPositions = positionsOf(*m_file, pk->fields);
+    QStringList sets, conds, differs;
+    int n = 0;
+    for (int pos : std::as_const(m_positions)) {
+        const QString column = TableFile::quote(m_file->fields()[pos].name);
+        ++n;
+        sets << QStringLiteral("%1 = ?%2").arg(column).arg(n);
+        differs << QStringLiteral("%1 IS NOT ?%2").arg(column).arg(n);
+    }
+    for (int pos : std::as_const(m_keyPositions))
+        conds << QStringLiteral("%1 = ?%2").arg(TableFile::quote(m_file->fields()[pos].name)).arg(++n);
+    // A row that already holds the values is not written: re-scoring a class changes few rows,
+    // and an unchanged row then costs a lookup instead of a write.
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 AND (%4)")
+                            .arg(m_file->quotedTable(), sets.join(QLatin1Char(',')), conds.join(QLatin1String(" AND ")),
+                                 differs.join(QLatin1String(" OR ")));
+    m_statement.reset(new Statement(m_file->prepare(sql)));
+}
+
+TableUpdate::~TableUpdate() = default;
+
+bool TableUpdate::apply(const QVariantList &key, const QVariantList &values)
+{
+    if (key.size() != m_keyPositions.size() || values.size() != m_positions.size())
+        throw EngineError(m_file->path(), QStringLiteral("Schlüssel oder Werte unvollständig"));
+    Statement &s = *m_statement;
+    const QVector<FieldDef> &fields = m_file->fields();
+    int n = 0;
+    for (int i = 0; i < values.size(); ++i)
+        s.bind(++n, storedValue(fields[m_positions[i]], values[i], m_file->path()));
+    for (int i = 0; i < key.size(); ++i)
+        s.bind(++n, key[i]);
+    bool changed = false;
+    try {
+        s.step();
+        changed = m_file->changes() > 0;
+    } catch (...) {
+        s.reset();
+        throw;
+    }
+    s.reset();
+    return changed;
+}
+
+} // namespace kelvane

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "data/TableEngine.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <memory>
+
+namespace kelvane {
+
+class Statement;
+class TableFile;
+
+/// Reads chosen fields of a table file's rows in one statement, by default in primary-key order
+/// (then insertion order), optionally narrowed by a filter expression as views take it. For readers
+/// that walk a whole table once, such as the scoring run: no cursor, no record buffer, no events,
+/// and only the fields asked for. Values read as a view's do (an empty field is "", 0 or false).
+class TableScan {
+public:
+    enum Order {
+        KeyOrder,   ///< primary key, then insertion order
+        StoredOrder ///< as the rows lie in the file: fastest, for readers that need no order
+    };
+    /// Throws EngineError for an unknown field or a filter it cannot read.
+    TableScan(const QString &path, const QStringList &fields, const QString &filter = {}, Order order = KeyOrder);
+    ~TableScan();
+    TableScan(const TableScan &) = delete;
+    TableScan &operator=(const TableScan &) = delete;
+
+    /// Moves to the next row; false after the last.
+    bool next();
+
+    /// By position in the field list given to the constructor.
+    QString text(int column) const;
+    int integer(int column) const;
+    double real(int column) const;
+    bool logical(int column) const;
+
+private:
+    QVariant value(int column) const;
+
+    std::shared_ptr<TableFile> m_file;
+    std::unique_ptr<Statement> m_statement;
+    QVector<int> m_positions; // field positions in the file
+};
+
+/// Writes chosen fields into the rows found by their primary key, through one prepared
+/// statement for every row. Values are converted and cut to the field width as a view's
+/// setValue() does; a row that already holds them is left unwritten. Views on the file see the changes after their refresh(); wrap a long run of
+/// updates in a TransactionScope of a view on the same file.
+class TableUpdate {
+public:
+    /// Throws EngineError for an unknown field or a table without primary key.
+    TableUpdate(const QString &path, const QStringList &fields);
+    ~TableUpdate();
+    TableUpdate(const TableUpdate &) = delete;
+    TableUpdate &operator=(const TableUpdate &) = delete;
+
+    /// key: the primary key's values in key order; values: one per field. true when a row was
+    /// changed; false when no row has the key or the row held the values already.
+    bool apply(const QVariantList &key, const QVariantList &values);
+
+private:
+    std::shared_ptr<TableFile> m_file;
+    std::unique_ptr<Statement> m_statement;
+    QVector<int> m_positions;
+    QVector<int> m_keyPositions;
+};
+
+} // namespace kelvane
