@@ -1,6 +1,7 @@
 #include "data/ClassCacheLoader.h"
 
 #include "data/FileGroup.h"
+#include "data/FinalSeriesSettings.h"
 #include "data/TDataModule2.h"
 
 #include <algorithm>
@@ -40,18 +41,18 @@ void fillClassCacheEntry(const TableView &kl, ClassCacheEntry &e)
 
 int finalRoleOf(int classNr, const QString &klArt, const QString &finalParameters, int qualifyingClass)
 {
-    const QString p = finalParameters.size() < 20 ? QString(20, u'0') : finalParameters;
-    auto classAt = [&](int position) { return p.mid(position - 1, 2).toInt(); };
+    FinalSeriesSettings settings;
+    settings.readParameters(finalParameters);
     // Later assignments win, as they are made one after the other.
     int role = 0;
     if (qualifyingClass > 0 && classNr == qualifyingClass)
         role = 1;
-    if (classNr == classAt(8))
+    if (classNr == settings.finalClass)
         role = 3;
-    for (int pos : {10, 12, 14})
-        if (classNr == classAt(pos))
+    for (int fleet : settings.fleetClasses)
+        if (classNr == fleet)
             role = 4;
-    if (classNr == classAt(16))
+    if (classNr == settings.fleetOverallClass)
         role = 5;
     if (klArt == QLatin1String("S"))
         role = 5;

@@ -87,6 +87,7 @@ bool ScoringRun::loadClass(int n)
     const ClassCacheEntry &cls = m_dm.classCache[n];
     m_params = loadParameters(m_dm, n);
     m_params.currentFactor = m_currentFactor;
+    m_final = loadFinalSeriesSettings(m_dm);
     m_load = loadWorkspace(m_dm, n, m_params, m_workspace);
     reportNegativeTimes(m_load);
     QString marks;
@@ -109,9 +110,8 @@ bool ScoringRun::loadClass(int n)
         return false;
     }
     m_classNumber = n;
-    // Races beyond the class's results cannot be scored. A fleet final flagged as not held
-    // (final series) will widen this.
-    for (int w = m_load.highestClassRace + 1; w <= MaxRaces; ++w)
+    // Races beyond the class's results cannot be scored.
+    for (int w = highestBox() + 1; w <= MaxRaces; ++w)
         m_params.marks.set(w, '0');
     const bool groupOrFinal = fixBoxesVisible();
     for (int w = 1; w <= MaxRaces; ++w) {
@@ -125,9 +125,19 @@ bool ScoringRun::loadClass(int n)
     return true;
 }
 
+int ScoringRun::highestBox() const
+{
+    // The boats of a fleet final that was not sailed have no result in the final race, yet
+    // the race is scored for them.
+    const int n = m_classNumber != 0 ? m_classNumber : m_params.classNumber;
+    if (n >= 1 && n <= MaxRaces && m_dm.classCache[n].finalRole == 4 && m_final.fleetFinalNotHeld)
+        return std::max(m_load.highestClassRace, std::min(m_final.finalRace, MaxRaces));
+    return m_load.highestClassRace;
+}
+
 bool ScoringRun::raceBoxEnabled(int race) const
 {
-    return hasClass() && race >= 1 && race <= m_load.highestClassRace;
+    return hasClass() && race >= 1 && race <= highestBox();
 }
 
 void ScoringRun::setRaceChecked(int race, bool on)
@@ -183,8 +193,18 @@ bool ScoringRun::start()
             mark = '2';
         marks.set(w, mark);
     }
-    // The final-series marks "3", "4" and "5" of the regatta's final race come with the final
-    // series.
+    // The regatta's final race is scored as the final of its role: "5" for the combined
+    // classes, "3" for the final class, "4" for the fleet classes.
+    const int finalRace = m_final.finalRace;
+    if (cls.finalSeries && finalRace >= 1 && finalRace <= MaxRaces
+        && (marks.at(finalRace) == '1' || marks.at(finalRace) == '2')) {
+        if (cls.finalRole == 5)
+            marks.set(finalRace, '5');
+        else if (cls.finalRole == 3)
+            marks.set(finalRace, '3');
+        else if (cls.finalRole == 4)
+            marks.set(finalRace, '4');
+    }
 
     m_runTakeOver = takeOverChoiceVisible() && m_takeOver;
     if (m_runTakeOver) {
@@ -219,8 +239,17 @@ bool ScoringRun::preChecks()
 {
     const ScoringParameters &p = m_params;
     const int n = m_classNumber;
-    // A class without the final-series flag while the final phase has begun is refused here
-    // once the final series exists.
+    if (!m_dm.classCache[n].finalSeries && m_final.planned) {
+        m_ui.message(MsgKind::Error,
+                     QStringLiteral("Die Klasse %1 hat kein \"MO-F\"-Kennzeichen und darf nicht gewertet werden, da die\r"
+                                    "Phase der Finalwettfahrten bereits begonnen hat!\r\r"
+                                    "Der Wertungslauf einer Klasse ohne \"MO-F\"-Kennzeichen würde zu Fehlern im Ergebnis führen!\r"
+                                    "Die Wertung wird abgebrochen.")
+                         .arg(n),
+                     Buttons::Ok);
+        m_aborted = true;
+        return false;
+    }
     bool dataMessage = false;
     auto ask = [&](const QString &text) {
         dataMessage = true;
@@ -330,6 +359,11 @@ bool ScoringRun::run()
         return p;
     }();
     writeBack(m_dm, m_classNumber, written, m_workspace, m_load, m_runTakeOver);
+    // A scored final race opens the final phase of the regatta.
+    for (int w = 1; w <= MaxRaces; ++w)
+        if (m_params.marks.at(w) == '3')
+            m_final.finalPhase = true;
+    storeFinalSeriesSettings(m_dm, m_final);
     if (m_group)
         m_group->MarkChanged();
     m_scored = true;

@@ -86,7 +86,11 @@ private:
     UserInterface &m_ui;
     FileGroup *m_group;
 
+    /// The highest race whose boxes can be ticked.
+    int highestBox() const;
+
     int m_classNumber = 0;
+    FinalSeriesSettings m_final;
     QString m_className, m_classNote;
     ScoringWorkspace m_workspace;
     ScoringParameters m_params;

@@ -91,6 +91,28 @@ QChar scoringDecimalSeparator()
     return point.isEmpty() ? QChar(u'.') : point.at(0);
 }
 
+FinalSeriesSettings loadFinalSeriesSettings(TDataModule2 &dm)
+{
+    if (!dm.Regatta.isOpen())
+        return {};
+    auto regatta = readerFor(dm.Regatta);
+    regatta->first();
+    return FinalSeriesSettings::read(*regatta);
+}
+
+void storeFinalSeriesSettings(TDataModule2 &dm, const FinalSeriesSettings &settings)
+{
+    if (!dm.Regatta.isOpen())
+        return;
+    {
+        auto regatta = readerFor(dm.Regatta);
+        regatta->first();
+        settings.write(*regatta);
+    }
+    if (dm.Regatta.state() == ViewState::Browse)
+        dm.Regatta.refresh();
+}
+
 ScoringParameters loadParameters(TDataModule2 &dm, int classNumber)
 {
     ScoringParameters params;
@@ -110,6 +132,9 @@ ScoringParameters loadParameters(TDataModule2 &dm, int classNumber)
         params.yardstickCorrection = regatta->logical(QStringLiteral("IndYstK"));
         if (regatta->text(QStringLiteral("Sprache")).trimmed().startsWith(QLatin1String("Engl"), Qt::CaseInsensitive))
             params.language = ListLanguage::English;
+        const FinalSeriesSettings final = FinalSeriesSettings::read(*regatta);
+        params.finalMultiplier = final.multiplier;
+        params.fleetFinalNotHeld = final.fleetFinalNotHeld;
     }
 
     if (params.scoringKind == ScoringKind::YardstickCurrent || params.scoringKind == ScoringKind::TimeOnDistance) {
@@ -275,6 +300,7 @@ void writeBack(TDataModule2 &dm, int classNumber, const ScoringParameters &param
                                               QStringLiteral("GesegZeit"), QStringLiteral("WfPkt")});
     const int lastRace = std::min(load.highestRaceWithResults, MaxRaces);
     bool entriesChanged = false, resultsChanged = false;
+    std::unique_ptr<TableView> inserter;
     for (const ScoringEntry &e : workspace) {
         StoredScores::Entry *found = load.stored.find(e.entryKey);
         if (!found)
@@ -295,14 +321,37 @@ void writeBack(TDataModule2 &dm, int classNumber, const ScoringParameters &param
             if (k >= 1 && k <= MaxRaces)
                 touchedClasses.insert(k);
         for (int q = 1; q <= lastRace; ++q) {
-            // A fleet final that was not held inserts its missing records: that comes with
-            // the final series.
-            if (!params.marks.counts(q) || !stored.hasResult.test(static_cast<size_t>(q - 1)))
+            if (!params.marks.counts(q))
                 continue;
             const RaceScore &r = e.race(q);
             std::array<QString, StoredScores::ResultFields> now{computedRankText(r), correctedTimeText(r.correctedTime),
                                                                 sailedTimeText(r.sailedTime), storedPointsText(r, separator)};
             std::array<QString, StoredScores::ResultFields> &before = stored.races[static_cast<size_t>(q - 1)];
+            if (!stored.hasResult.test(static_cast<size_t>(q - 1))) {
+                // A fleet final that was not sailed: its boats get a record of their points.
+                if (!params.fleetFinalNotHeld || params.marks.at(q) != '4')
+                    continue;
+                if (!inserter)
+                    inserter = readerFor(dm.Ergeb);
+                inserter->insert();
+                inserter->setText(SSNr, e.entryKey);
+                inserter->setInteger(QStringLiteral("Wf"), q);
+                inserter->setInteger(QStringLiteral("Wfx"), q);
+                inserter->setText(QStringLiteral("Nat"), e.nationality);
+                inserter->setText(QStringLiteral("SNr"), e.sailNumber);
+                inserter->setText(QStringLiteral("BerechRang"), QStringLiteral("0"));
+                inserter->setText(QStringLiteral("GesegRang"), QStringLiteral("0"));
+                inserter->setText(QStringLiteral("BerechZeit"), now[StoredScores::Corrected]);
+                inserter->setText(QStringLiteral("GesegZeit"), now[StoredScores::Sailed]);
+                inserter->setText(QStringLiteral("WfPkt"), now[StoredScores::Points]);
+                inserter->setText(QStringLiteral("PKlGr"), QString::number(classNumber));
+                inserter->post();
+                stored.hasResult.set(static_cast<size_t>(q - 1));
+                now[StoredScores::Rank] = QStringLiteral("0");
+                before = std::move(now);
+                resultsChanged = true;
+                continue;
+            }
             if (now == before)
                 continue;
             resultsChanged = results.apply({e.entryKey, q}, {now[StoredScores::Rank], now[StoredScores::Corrected],

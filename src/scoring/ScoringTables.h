@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/FinalSeriesSettings.h"
 #include "scoring/ScoringParameters.h"
 #include "scoring/ScoringWorkspace.h"
 
@@ -49,6 +50,12 @@ struct WorkspaceLoad {
     StoredScores stored;
 };
 
+/// The final-series settings of the regatta record, read without moving the tabs' view.
+FinalSeriesSettings loadFinalSeriesSettings(TDataModule2 &dm);
+/// Writes them into the regatta record (only when something changed) and lets the tabs' view
+/// see them when it is not being edited.
+void storeFinalSeriesSettings(TDataModule2 &dm, const FinalSeriesSettings &settings);
+
 /// The class settings, regatta options and protocol values of a class, as a run needs them.
 /// The caller sets the marks and what group and final-series rules decide.
 ScoringParameters loadParameters(TDataModule2 &dm, int classNumber);
@@ -62,7 +69,8 @@ WorkspaceLoad loadWorkspace(TDataModule2 &dm, int classNumber, const ScoringPara
 
 /// Writes a scored workspace into entries, results, classes and race protocols, inside one
 /// transaction; entry and result fields only where they differ from `load.stored`, which is
-/// brought up to date. `takeOver` is stored as `PrimWert`; `storeClassSettings` is false for
+/// brought up to date. Entries without a result record in a race marked "4" of a fleet final
+/// that was not held get one. `takeOver` is stored as `PrimWert`; `storeClassSettings` is false for
 /// the temporary re-scorings of group classes, which leave `Gewert_Wf` and `Anz_Strei` alone.
 void writeBack(TDataModule2 &dm, int classNumber, const ScoringParameters &params,
                const ScoringWorkspace &workspace, WorkspaceLoad &load, bool takeOver,

@@ -1,4 +1,5 @@
 #include "data/FileGroup.h"
+#include "data/FinalSeriesSettings.h"
 #include "data/RecordRules.h"
 #include "data/TDataModule2.h"
 #include "scoring/ResultGrid.h"
@@ -215,6 +216,97 @@ TEST_F(ScoringRunTest, AFinishBeforeTheStartIsReadAsNoTimeWithItsWarning)
     ASSERT_EQ(ws.size(), 2);
     for (const ScoringEntry &e : ws)
         EXPECT_EQ(e.race(1).sailedTime, e.sailNumber == QLatin1String("G 7") ? 0 : 123) << e.sailNumber.toStdString();
+}
+
+TEST_F(ScoringRunTest, FinalSeriesMarksTheFinalRaceByRoleAndFillsAFleetFinalThatWasNotSailed)
+{
+    // Race 2 is the final: class 1 sails it as the final class, class 3 is the fleet, whose
+    // final was not sailed.
+    FinalSeriesSettings final;
+    final.finalRace = 2;
+    final.finalClass = 1;
+    final.fleetClasses = {3, 0, 0};
+    final.fleetFinalNotHeld = true;
+    {
+        TDataModule2::RulesOff off(dm);
+        for (int n : {1, 3}) {
+            ASSERT_TRUE(dm.Klassen.findKey({n}));
+            dm.Klassen.edit();
+            dm.Klassen.setLogical("MO-F", true);
+            dm.Klassen.post();
+        }
+        dm.Regatta.first();
+        ASSERT_TRUE(final.write(dm.Regatta));
+    }
+    rules->reloadClassCache();
+    ASSERT_EQ(dm.classCache[3].finalRole, 4);
+
+    ASSERT_TRUE(run->selectClass(QStringLiteral("3")));
+    EXPECT_EQ(run->highestClassRace(), 1);
+    EXPECT_TRUE(run->raceBoxEnabled(2)) << "the final race of a fleet final that was not sailed";
+    tick({2});
+    ASSERT_TRUE(run->start());
+    EXPECT_TRUE(ui.messages.empty()) << ui.texts().join('|').toStdString();
+    EXPECT_EQ(classField(3, "Gewert_Wf"), "040000000000000");
+    for (const char *key : {"00       301GER&&&0300", "00       302GER&&&0300"}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(resultField(QString::fromLatin1(key), 2, "WfPkt"), "20.0 ");
+        EXPECT_EQ(resultField(QString::fromLatin1(key), 2, "BerechRang"), "0");
+        EXPECT_EQ(resultField(QString::fromLatin1(key), 2, "GesegRang"), "0");
+        EXPECT_EQ(resultField(QString::fromLatin1(key), 2, "PKlGr"), "3");
+    }
+    dm.Regatta.first();
+    EXPECT_FALSE(dm.Regatta.logical("MOF_FinWf"));
+
+    // The final class: its final race is marked "3", and scoring it opens the final phase.
+    ASSERT_TRUE(run->selectClass(QStringLiteral("1")));
+    tick({1, 2});
+    ASSERT_TRUE(run->start());
+    EXPECT_EQ(classField(1, "Gewert_Wf"), "130000000000000");
+    dm.Regatta.first();
+    EXPECT_TRUE(dm.Regatta.logical("MOF_FinWf"));
+    EXPECT_EQ(dm.Regatta.text("MOF_Parameter"), final.parameterText());
+
+    // Once the final is planned, a class outside the final series may not be scored.
+    {
+        TDataModule2::RulesOff off(dm);
+        FinalSeriesSettings planned = FinalSeriesSettings::read(dm.Regatta);
+        planned.planned = true;
+        ASSERT_TRUE(planned.write(dm.Regatta));
+    }
+    ui.messages.clear();
+    ASSERT_TRUE(run->selectClass(QStringLiteral("2")));
+    tick({1});
+    EXPECT_FALSE(run->start());
+    EXPECT_TRUE(run->aborted());
+    EXPECT_EQ(ui.texts(), QStringList{"Die Klasse 2 hat kein \"MO-F\"-Kennzeichen und darf nicht gewertet werden, da die\r"
+                                      "Phase der Finalwettfahrten bereits begonnen hat!\r\r"
+                                      "Der Wertungslauf einer Klasse ohne \"MO-F\"-Kennzeichen würde zu Fehlern im Ergebnis führen!\r"
+                                      "Die Wertung wird abgebrochen."});
+    EXPECT_EQ(ui.messages[0].buttons, Buttons::Ok);
+}
+
+TEST(FinalSeriesSettings, ParametersReadAndWriteTheirTwentyCharacters)
+{
+    FinalSeriesSettings s;
+    s.readParameters(QStringLiteral("10231220304050607081"));
+    EXPECT_EQ(s.finalRace, 2);
+    EXPECT_EQ(s.multiplier, 2.0f);
+    EXPECT_EQ(s.finalBoats, 12);
+    EXPECT_EQ(s.fleetGroups, 2);
+    EXPECT_EQ(s.finalClass, 3);
+    EXPECT_EQ(s.fleetClasses, (std::array<int, 3>{4, 5, 6}));
+    EXPECT_EQ(s.fleetOverallClass, 7);
+    EXPECT_EQ(s.overallClass, 8);
+    EXPECT_TRUE(s.fleetFinalNotHeld);
+    EXPECT_EQ(s.parameterText(), QStringLiteral("10231220304050607081"));
+
+    s.multiplier = 1.5f;
+    s.readParameters(QStringLiteral("1029"));  // too short: twenty "0"; "0" keeps the multiplier
+    EXPECT_EQ(s.finalRace, 0);
+    EXPECT_EQ(s.multiplier, 1.5f);
+    EXPECT_FALSE(s.fleetFinalNotHeld);
+    EXPECT_EQ(s.parameterText(), QStringLiteral("10020000000000000000"));
 }
 
 TEST_F(ScoringRunTest, ClassSelectionRefusesWhatIsNoClassWithItsMessage)
