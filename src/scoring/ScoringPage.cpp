@@ -42,7 +42,7 @@ void ScoringPage::start()
         return;
     m_grid.clear();
     readDetails();
-    if (m_run.start())
+    if (m_run.start() && !m_run.silent())
         fillGrid();
     emit changed();
 }

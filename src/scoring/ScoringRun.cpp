@@ -358,14 +358,16 @@ bool ScoringRun::run()
         p.classNumber = m_classNumber;
         return p;
     }();
-    writeBack(m_dm, m_classNumber, written, m_workspace, m_load, m_runTakeOver);
-    // A scored final race opens the final phase of the regatta.
-    for (int w = 1; w <= MaxRaces; ++w)
-        if (m_params.marks.at(w) == '3')
-            m_final.finalPhase = true;
-    storeFinalSeriesSettings(m_dm, m_final);
-    if (m_group)
-        m_group->MarkChanged();
+    if (!m_singleRaceList) {
+        writeBack(m_dm, m_classNumber, written, m_workspace, m_load, m_runTakeOver);
+        // A scored final race opens the final phase of the regatta.
+        for (int w = 1; w <= MaxRaces; ++w)
+            if (m_params.marks.at(w) == '3')
+                m_final.finalPhase = true;
+        storeFinalSeriesSettings(m_dm, m_final);
+        if (m_group && !m_silent)
+            m_group->MarkChanged();
+    }
     m_scored = true;
     notify();
     return true;

@@ -70,6 +70,14 @@ public:
     const ScoringWorkspace &workspace() const { return m_workspace; }
     const ScoringParameters &parameters() const { return m_params; }
 
+    /// A re-scoring inside a group or final-series run: the regatta is not marked modified
+    /// and the page shows no grid for it.
+    void setSilent(bool on) { m_silent = on; }
+    bool silent() const { return m_silent; }
+    /// The run serves the list of one race: it scores, but writes nothing back.
+    void setSingleRaceList(bool on) { m_singleRaceList = on; }
+    bool singleRaceList() const { return m_singleRaceList; }
+
     /// The program setting `StromFaktor`, 0.75 to 1.00.
     void setCurrentFactor(double factor) { m_currentFactor = factor; }
     /// Told after a finished run and after the class was cleared (the grid follows).
@@ -103,6 +111,8 @@ private:
     bool m_aborted = false;
     bool m_cancelEnabled = false;
     bool m_scored = false;
+    bool m_silent = false;
+    bool m_singleRaceList = false;
     double m_currentFactor = 1.0;
     std::function<void()> m_changed;
 };

@@ -309,6 +309,28 @@ TEST(FinalSeriesSettings, ParametersReadAndWriteTheirTwentyCharacters)
     EXPECT_EQ(s.parameterText(), QStringLiteral("10020000000000000000"));
 }
 
+TEST_F(ScoringRunTest, ASingleRaceListWritesNothingAndASilentRunLeavesTheGroupUnmarked)
+{
+    auto tables = [&] {
+        return QStringList{resultField(K1207, 1, "WfPkt"), entryField(K1207, "GesamtRg"), classField(1, "Gewert_Ok"),
+                           classField(1, "Gewert_Wf")};
+    };
+    const QStringList before = tables();
+    ASSERT_TRUE(run->selectClass(QStringLiteral("1")));
+    tick({1});
+    run->setSingleRaceList(true);
+    ASSERT_TRUE(run->start());
+    EXPECT_EQ(run->workspace().at(0).overallRank, 1);
+    EXPECT_EQ(tables(), before);
+    EXPECT_TRUE(group.IsSaved());
+
+    run->setSingleRaceList(false);
+    run->setSilent(true);
+    ASSERT_TRUE(run->start());
+    EXPECT_EQ(resultField(K1207, 1, "WfPkt"), "1.0 ");
+    EXPECT_TRUE(group.IsSaved());
+}
+
 TEST_F(ScoringRunTest, ClassSelectionRefusesWhatIsNoClassWithItsMessage)
 {
     struct Case { const char *typed; QString message; } cases[] = {
