@@ -47,6 +47,7 @@ TableScan::TableScan(const QString &path, const QStringList &fields, const QStri
         for (const QString &f : pk->fields)
             order << TableFile::quote(f);
     order << QStringLiteral("rowid");
+    columns << QStringLiteral("rowid");
     const QString sql = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
                             .arg(columns.join(QLatin1Char(',')), m_file->quotedTable(), where, order.join(QLatin1Char(',')));
     m_statement.reset(new Statement(m_file->prepare(sql)));
@@ -59,6 +60,11 @@ TableScan::~TableScan() = default;
 bool TableScan::next()
 {
     return m_statement->step();
+}
+
+qint64 TableScan::rowId() const
+{
+    return m_statement->columnInt64(static_cast<int>(m_positions.size()));
 }
 
 QVariant TableScan::value(int column) const
@@ -112,25 +118,36 @@ TableUpdate::TableUpdate(const QString &path, const QStringList &fields) : m_fil
         conds << QStringLiteral("%1 = ?%2").arg(TableFile::quote(m_file->fields()[pos].name)).arg(++n);
     // A row that already holds the values is not written: re-scoring a class changes few rows,
     // and an unchanged row then costs a lookup instead of a write.
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 AND (%4)")
-                            .arg(m_file->quotedTable(), sets.join(QLatin1Char(',')), conds.join(QLatin1String(" AND ")),
-                                 differs.join(QLatin1String(" OR ")));
-    m_statement.reset(new Statement(m_file->prepare(sql)));
+    const QString head = QStringLiteral("UPDATE %1 SET %2 WHERE ").arg(m_file->quotedTable(), sets.join(QLatin1Char(',')));
+    const QString tail = conds.join(QLatin1String(" AND ")) + QStringLiteral(" AND (") + differs.join(QLatin1String(" OR ")) + u')';
+    m_statement.reset(new Statement(m_file->prepare(head + tail)));
+    m_rowStatement.reset(new Statement(m_file->prepare(head + QStringLiteral("rowid = ?%1 AND ").arg(n + 1) + tail)));
 }
 
 TableUpdate::~TableUpdate() = default;
 
 bool TableUpdate::apply(const QVariantList &key, const QVariantList &values)
 {
+    return run(*m_statement, -1, key, values);
+}
+
+bool TableUpdate::applyToRow(qint64 rowId, const QVariantList &key, const QVariantList &values)
+{
+    return run(*m_rowStatement, rowId, key, values);
+}
+
+bool TableUpdate::run(Statement &s, qint64 rowId, const QVariantList &key, const QVariantList &values)
+{
     if (key.size() != m_keyPositions.size() || values.size() != m_positions.size())
         throw EngineError(m_file->path(), QStringLiteral("Schlüssel oder Werte unvollständig"));
-    Statement &s = *m_statement;
     const QVector<FieldDef> &fields = m_file->fields();
     int n = 0;
     for (int i = 0; i < values.size(); ++i)
         s.bind(++n, storedValue(fields[m_positions[i]], values[i], m_file->path()));
     for (int i = 0; i < key.size(); ++i)
         s.bind(++n, key[i]);
+    if (rowId >= 0)
+        s.bind(++n, QVariant(rowId));
     bool changed = false;
     try {
         s.step();

@@ -33,6 +33,8 @@ public:
     /// Moves to the next row; false after the last.
     bool next();
 
+    /// The row's id in the file; stays with the row until it is deleted.
+    qint64 rowId() const;
     /// By position in the field list given to the constructor.
     QString text(int column) const;
     int integer(int column) const;
@@ -62,10 +64,16 @@ public:
     /// key: the primary key's values in key order; values: one per field. true when a row was
     /// changed; false when no row has the key or the row held the values already.
     bool apply(const QVariantList &key, const QVariantList &values);
+    /// The same for a row whose id a TableScan gave: found without a search of the key, and
+    /// written only when it still has the key.
+    bool applyToRow(qint64 rowId, const QVariantList &key, const QVariantList &values);
 
 private:
+    bool run(Statement &statement, qint64 rowId, const QVariantList &key, const QVariantList &values);
+
     std::shared_ptr<TableFile> m_file;
     std::unique_ptr<Statement> m_statement;
+    std::unique_ptr<Statement> m_rowStatement;
     QVector<int> m_positions;
     QVector<int> m_keyPositions;
 };

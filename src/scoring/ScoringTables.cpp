@@ -216,6 +216,7 @@ WorkspaceLoad loadWorkspace(TDataModule2 &dm, int classNumber, const ScoringPara
         stored.overallRank = seg.text(overallRankColumn);
         stored.totalPoints = seg.text(totalColumn);
         stored.rankingPoints = seg.text(rankingColumn);
+        stored.entryRow = seg.rowId();
         if (workspace.isEmpty())
             load.primaryClass = e.primaryClass;
         else if (e.primaryClass != load.primaryClass)
@@ -261,6 +262,7 @@ WorkspaceLoad loadWorkspace(TDataModule2 &dm, int classNumber, const ScoringPara
         StoredScores::Entry &storedEntry = load.stored.entries[static_cast<size_t>(found.value())];
         std::array<QString, StoredScores::ResultFields> &stored = storedEntry.races[static_cast<size_t>(q - 1)];
         storedEntry.hasResult.set(static_cast<size_t>(q - 1));
+        storedEntry.raceRows[static_cast<size_t>(q - 1)] = ergeb.rowId();
         stored[StoredScores::Rank] = ergeb.text(EComputed);
         stored[StoredScores::Corrected] = ergeb.text(ECorrected);
         stored[StoredScores::Points] = ergeb.text(EPoints);
@@ -310,7 +312,7 @@ void writeBack(TDataModule2 &dm, int classNumber, const ScoringParameters &param
         const QString total = totalPointsText(e.totalPoints, separator);
         const QString ranking = params.rankingList ? rankingPointsText(e.rankingPoints, separator) : QString();
         if (rank != stored.overallRank || total != stored.totalPoints || ranking != stored.rankingPoints) {
-            entriesChanged = entries.apply({e.entryKey}, {rank, total, ranking}) || entriesChanged;
+            entriesChanged = entries.applyToRow(stored.entryRow, {e.entryKey}, {rank, total, ranking}) || entriesChanged;
             stored.overallRank = rank;
             stored.totalPoints = total;
             stored.rankingPoints = ranking;
@@ -354,9 +356,11 @@ void writeBack(TDataModule2 &dm, int classNumber, const ScoringParameters &param
             }
             if (now == before)
                 continue;
-            resultsChanged = results.apply({e.entryKey, q}, {now[StoredScores::Rank], now[StoredScores::Corrected],
-                                                              now[StoredScores::Sailed], now[StoredScores::Points]})
-                             || resultsChanged;
+            const qint64 row = stored.raceRows[static_cast<size_t>(q - 1)];
+            const QVariantList key{e.entryKey, q};
+            const QVariantList values{now[StoredScores::Rank], now[StoredScores::Corrected], now[StoredScores::Sailed],
+                                      now[StoredScores::Points]};
+            resultsChanged = (row > 0 ? results.applyToRow(row, key, values) : results.apply(key, values)) || resultsChanged;
             before = std::move(now);
         }
     }

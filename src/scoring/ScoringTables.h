@@ -24,6 +24,8 @@ struct StoredScores {
         QString overallRank, totalPoints, rankingPoints;
         std::array<std::array<QString, ResultFields>, MaxRaces> races;
         std::bitset<MaxRaces> hasResult; ///< a result record exists for the race
+        qint64 entryRow = 0;                    ///< where the entry lies in its file; 0 unknown
+        std::array<qint64, MaxRaces> raceRows{}; ///< where each result lies; 0 unknown
     };
     std::vector<Entry> entries;  ///< in load order
     QHash<QString, int> indexOf; ///< `SSNr` -> position in entries

@@ -2,6 +2,7 @@
 
 #include "data/TDataModule2.h"
 #include "scoring/ScoringPage.h"
+#include "ui/FrozenColumnsTable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,7 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTableView>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace kelvane {
@@ -26,6 +27,22 @@ namespace {
 
 const int DetailBits[4] = {DetailClub, DetailBoat, DetailSailedTime, DetailCorrectedTime};
 const char *const DetailNames[4] = {"ChBoxWeClub", "ChBoxWeBoot", "ChBoxWeGesZt", "ChBoxWeBerZt"};
+
+/// The grid's header rows are rows of the model, so they are drawn as headers here.
+class ResultGridDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.row() < ResultGrid::HeaderRows) {
+            option->font.setBold(true);
+            option->backgroundBrush = option->palette.button();
+        }
+    }
+};
 
 } // namespace
 
@@ -127,7 +144,7 @@ ScoringPageView::ScoringPageView(ScoringPage &page, QWidget *parent) : QWidget(p
     controls->addStretch(1);
     layout->addLayout(controls);
 
-    m_table = new QTableView(this);
+    m_table = new FrozenColumnsTable(this);
     m_table->setObjectName(QStringLiteral("StrGridE"));
     m_table->setModel(&m_page.grid());
     m_table->setToolTip(ResultGridModel::hint());
@@ -136,6 +153,7 @@ ScoringPageView::ScoringPageView(ScoringPage &page, QWidget *parent) : QWidget(p
     m_table->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setItemDelegate(new ResultGridDelegate(m_table));
     layout->addWidget(m_table, 1);
 
     connect(m_classField, &QLineEdit::textEdited, this, [this] {
@@ -226,6 +244,7 @@ void ScoringPageView::sync()
         if (m_table->columnWidth(c) < grid.column(c).width)
             m_table->setColumnWidth(c, grid.column(c).width);
     }
+    m_table->setFrozenColumns(grid.fixedColumns());
     m_syncing = false;
 }
 

@@ -12,10 +12,10 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
-class QTableView;
 
 namespace kelvane {
 
+class FrozenColumnsTable;
 class ScoringPage;
 
 /// The `Wertung` tab: shows a ScoringPage and forwards what the person does to it.
@@ -44,7 +44,7 @@ private:
     QPushButton *m_start = nullptr;
     QPushButton *m_cancel = nullptr;
     std::array<QCheckBox *, 4> m_details{};
-    QTableView *m_table = nullptr;
+    FrozenColumnsTable *m_table = nullptr;
     bool m_syncing = false;
     bool m_classEdited = false;
 };

@@ -487,7 +487,19 @@ TEST_F(TableViewTest, UpdateByKeyWritesOnlyWhatDiffersAndCutsToTheWidth)
     EXPECT_FALSE(update.apply({"A"}, {"1234567890", 5})) << "the row holds these values already";
     EXPECT_FALSE(update.apply({"Z"}, {"1", 1})) << "no row has the key";
     EXPECT_THROW(update.apply({"A"}, {"1", "x"}), EngineError);
+
+    // By the row id a scan gave, and only while the row still has the key.
+    add(v, QStringLiteral("B"), QStringLiteral("2"), QStringLiteral("3"));
+    qint64 rowOfB = -1;
+    for (TableScan scan(path, {"SSNr"}); scan.next();)
+        if (scan.text(0) == QLatin1String("B"))
+            rowOfB = scan.rowId();
+    ASSERT_GE(rowOfB, 0);
+    EXPECT_FALSE(update.applyToRow(rowOfB, {"A"}, {"9", 9}));
+    EXPECT_TRUE(update.applyToRow(rowOfB, {"B"}, {"9", 9}));
     v.refresh();
+    ASSERT_TRUE(v.findKey({QStringLiteral("B")}));
+    EXPECT_EQ(v.text(QStringLiteral("SNr")), QStringLiteral("9"));
     ASSERT_TRUE(v.findKey({QStringLiteral("A")}));
     EXPECT_EQ(v.text(QStringLiteral("SNr")), QStringLiteral("1234567890"));
     EXPECT_EQ(v.integer(QStringLiteral("Count")), 5);
