@@ -51,6 +51,28 @@ QString FinalSeriesSettings::parameterText() const
     return text;
 }
 
+int FinalSeriesSettings::rankOffset(int classNumber, int role) const
+{
+    if (role == 4 && classNumber == fleetClasses[0] && fleetGroups == 1)
+        return finalBoats;
+    if (role == 5 && classNumber == fleetOverallClass && fleetGroups >= 2)
+        return finalBoats;
+    if (role == 5 && classNumber == overallClass)
+        return 0;
+    return -1;
+}
+
+std::vector<int> FinalSeriesSettings::finalClasses() const
+{
+    std::vector<int> classes;
+    if (finalClass >= 1 && finalClass <= 15)
+        classes.push_back(finalClass);
+    for (int g = 0; g < std::clamp(fleetGroups, 1, 3); ++g)
+        if (const int c = fleetClasses[static_cast<size_t>(g)]; c >= 1 && c <= 15)
+            classes.push_back(c);
+    return classes;
+}
+
 FinalSeriesSettings FinalSeriesSettings::read(const TableView &regatta)
 {
     FinalSeriesSettings s;

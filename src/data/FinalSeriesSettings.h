@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <array>
+#include <vector>
 
 namespace kelvane {
 
@@ -29,6 +30,15 @@ struct FinalSeriesSettings {
     void readParameters(const QString &text);
     /// The 20 characters; position 1 is always "1".
     QString parameterText() const;
+
+    /// Where the overall ranks of a class start in a final series: behind the finalists for
+    /// the fleet class of a single fleet group and for the fleet overall class of several
+    /// groups, 0 (ranks without the cap at the ranked entries) for the overall class. -1 when
+    /// the class ranks as usual.
+    int rankOffset(int classNumber, int role) const;
+    /// The classes re-scored before a combined class: the final class and the fleet classes of
+    /// the fleet groups, as far as they are set.
+    std::vector<int> finalClasses() const;
 
     /// From the current record of a regatta view (an empty or closed view gives the defaults).
     static FinalSeriesSettings read(const TableView &regatta);

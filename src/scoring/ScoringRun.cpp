@@ -206,6 +206,18 @@ bool ScoringRun::start()
             marks.set(finalRace, '4');
     }
 
+    if (marks.countedRaces() == 0) {
+        m_scored = false;
+        notify();
+        m_ui.message(MsgKind::Warning, QStringLiteral("Es wurden keine Wettfahrten zur Wertung markiert!"), Buttons::Ok);
+        return false;
+    }
+    // A combined class of a final series adds up the points of the final and fleet classes:
+    // those are scored first. Group-scoring secondary classes will be re-scored through their
+    // groups here the same way.
+    if (cls.klArt == QLatin1String("S") && cls.finalRole == 5 && !rescoreFinalClasses())
+        return false;
+
     m_runTakeOver = takeOverChoiceVisible() && m_takeOver;
     if (m_runTakeOver) {
         const int primary = m_load.primaryClass;
@@ -223,15 +235,6 @@ bool ScoringRun::start()
         m_params.discards = m_discards;
     }
     m_params.marks = marks;
-
-    if (marks.countedRaces() == 0) {
-        m_scored = false;
-        notify();
-        m_ui.message(MsgKind::Warning, QStringLiteral("Es wurden keine Wettfahrten zur Wertung markiert!"), Buttons::Ok);
-        return false;
-    }
-    // Group-scoring secondary classes and combined final classes are re-scored through their
-    // group or final series first; those runs call run() after arranging the workspace.
     return run();
 }
 
@@ -360,16 +363,47 @@ bool ScoringRun::run()
     }();
     if (!m_singleRaceList) {
         writeBack(m_dm, m_classNumber, written, m_workspace, m_load, m_runTakeOver);
-        // A scored final race opens the final phase of the regatta.
+        // A scored final race opens the final phase of the regatta. The settings are read
+        // afresh: a re-scoring of the final classes may have stored them meanwhile.
+        bool finalRaceScored = false;
         for (int w = 1; w <= MaxRaces; ++w)
-            if (m_params.marks.at(w) == '3')
-                m_final.finalPhase = true;
-        storeFinalSeriesSettings(m_dm, m_final);
+            finalRaceScored = finalRaceScored || m_params.marks.at(w) == '3';
+        if (finalRaceScored) {
+            m_final = loadFinalSeriesSettings(m_dm);
+            m_final.finalPhase = true;
+            storeFinalSeriesSettings(m_dm, m_final);
+        }
         if (m_group && !m_silent)
             m_group->MarkChanged();
     }
     m_scored = true;
     notify();
+    return true;
+}
+
+bool ScoringRun::rescoreFinalClasses()
+{
+    for (int c : m_final.finalClasses()) {
+        if (c == m_classNumber || !m_dm.classCache.exists(c))
+            continue;
+        // Each with its own stored marks and discards, without a grid or a modified mark.
+        ScoringRun final(m_dm, m_ui, m_group);
+        final.setSilent(true);
+        final.setCurrentFactor(m_currentFactor);
+        if (!final.selectClass(QString::number(c)))
+            continue;
+        bool anyRace = false;
+        for (int w = 1; w <= MaxRaces; ++w)
+            anyRace = anyRace || final.raceChecked(w);
+        if (anyRace && !final.start() && final.aborted()) {
+            m_aborted = true;
+            return false;
+        }
+    }
+    // The final classes have written their points: the combined class reads them again, with
+    // the marks built at Start.
+    m_final = loadFinalSeriesSettings(m_dm);
+    m_load = loadWorkspace(m_dm, m_classNumber, m_params, m_workspace);
     return true;
 }
 

@@ -89,6 +89,9 @@ private:
     bool run();
     void notify();
     void reportNegativeTimes(const WorkspaceLoad &load);
+    /// Scores the final and fleet classes silently before a combined class; false when one of
+    /// them was aborted.
+    bool rescoreFinalClasses();
 
     TDataModule2 &m_dm;
     UserInterface &m_ui;

@@ -135,6 +135,8 @@ ScoringParameters loadParameters(TDataModule2 &dm, int classNumber)
         const FinalSeriesSettings final = FinalSeriesSettings::read(*regatta);
         params.finalMultiplier = final.multiplier;
         params.fleetFinalNotHeld = final.fleetFinalNotHeld;
+        if (const int offset = final.rankOffset(classNumber, cls.finalRole); offset >= 0)
+            params.rankOffset = offset;
     }
 
     if (params.scoringKind == ScoringKind::YardstickCurrent || params.scoringKind == ScoringKind::TimeOnDistance) {

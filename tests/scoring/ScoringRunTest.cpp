@@ -286,6 +286,67 @@ TEST_F(ScoringRunTest, FinalSeriesMarksTheFinalRaceByRoleAndFillsAFleetFinalThat
     EXPECT_EQ(ui.messages[0].buttons, Buttons::Ok);
 }
 
+TEST_F(ScoringRunTest, ACombinedClassScoresTheFinalClassesFirstAndRanksWithoutTheCap)
+{
+    // Class 4 adds up final (class 1) and fleet (class 3, not sailed); race 2 is the final.
+    FinalSeriesSettings final;
+    final.finalRace = 2;
+    final.finalClass = 1;
+    final.fleetClasses = {3, 0, 0};
+    final.overallClass = 4;
+    final.fleetFinalNotHeld = true;
+    const QString k301 = QStringLiteral("00       301GER&&&0300"), k302 = QStringLiteral("00       302GER&&&0300");
+    {
+        TDataModule2::RulesOff off(dm);
+        for (auto [n, marks] : {std::pair{1, "110000000000000"}, std::pair{3, "010000000000000"}}) {
+            ASSERT_TRUE(dm.Klassen.findKey({n}));
+            dm.Klassen.edit();
+            dm.Klassen.setLogical("MO-F", true);
+            dm.Klassen.setText("Gewert_Wf", QString::fromLatin1(marks));
+            dm.Klassen.post();
+        }
+        dm.Klassen.insert();
+        dm.Klassen.setInteger("KlNr", 4);
+        dm.Klassen.setText("KlName", "Gesamt");
+        dm.Klassen.setText("Wert_Art", "K");
+        dm.Klassen.setText("Erg_Art", "R");
+        dm.Klassen.setText("Pkt_System", "LPS");
+        dm.Klassen.setText("Kl_Art", "S");
+        dm.Klassen.setLogical("MO-F", true);
+        dm.Klassen.setText("Gewert_Wf", "000000000000000");
+        ASSERT_TRUE(dm.Klassen.post());
+        dm.Segler.setIndexAndFilter(QString(), QString(), false);
+        for (const QString &key : {K1207, K988, K1311, k301, k302}) {
+            ASSERT_TRUE(dm.Segler.findKey({key}));
+            dm.Segler.edit();
+            dm.Segler.setText("SK2", "4");
+            ASSERT_TRUE(dm.Segler.post());
+        }
+        dm.Regatta.first();
+        ASSERT_TRUE(final.write(dm.Regatta));
+    }
+    rules->reloadClassCache();
+    ASSERT_EQ(dm.classCache[4].finalRole, 5);
+    ASSERT_EQ(resultField(K988, 2, "WfPkt"), "");
+
+    ASSERT_TRUE(run->selectClass(QStringLiteral("4")));
+    ASSERT_TRUE(run->fixBoxesVisible());
+    tick({2});
+    ASSERT_TRUE(run->start());
+    EXPECT_TRUE(ui.messages.empty()) << ui.texts().join('|').toStdString();
+    // The final and fleet classes were scored on the way, with their own marks.
+    EXPECT_EQ(resultField(K988, 2, "WfPkt"), "4.0z") << "the final counts twice";
+    EXPECT_EQ(resultField(k301, 2, "WfPkt"), "20.0 ");
+    EXPECT_EQ(classField(4, "Gewert_Wf"), "050000000000000");
+    // The overall class ranks every entry by position: no N + 1 for anybody.
+    QStringList ranks;
+    for (const QString &key : {K1207, K988, K1311, k301, k302})
+        ranks << entryField(key, "GesamtRg");
+    ranks.sort();
+    EXPECT_EQ(ranks, QStringList({"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(entryField(k301, "GesamtPk"), "20.0");
+}
+
 TEST(FinalSeriesSettings, ParametersReadAndWriteTheirTwentyCharacters)
 {
     FinalSeriesSettings s;
