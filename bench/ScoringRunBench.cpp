@@ -66,6 +66,9 @@ QString largeRegatta(int boats)
     return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
+/// state.range(1) = 1: every iteration scores with another number of discards, so that
+/// totals and discarded races change and write-back writes rows; 0: the class is scored
+/// again as it is, and write-back finds nothing to write after the first run.
 void BM_ScoringRunWholePath(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -90,13 +93,14 @@ void BM_ScoringRunWholePath(benchmark::State &state)
     {
         RecordRules rules{dm, group, ui};
         rules.reloadClassCache();
+        int iteration = 0;
         for (auto _ : state) {
             ScoringRun run(dm, ui, &group);
             if (!run.selectClass(QStringLiteral("1"))) {
                 state.SkipWithError("class not selected");
                 break;
             }
-            run.setDiscards(2);
+            run.setDiscards(state.range(1) == 1 ? 2 + iteration++ % 2 : 2);
             if (!run.start()) {
                 state.SkipWithError(ui.last.toUtf8().constData());
                 break;
@@ -107,6 +111,11 @@ void BM_ScoringRunWholePath(benchmark::State &state)
     group.MarkSaved();
     group.CloseFileGroup();
 }
-BENCHMARK(BM_ScoringRunWholePath)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ScoringRunWholePath)
+    ->ArgNames({"boats", "rewrite"})
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(6);
 
 } // namespace

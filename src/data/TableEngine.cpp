@@ -123,6 +123,21 @@ void sqlCompare(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_int(ctx, compareValues(a, b, flags & 1));
 }
 
+/// Runs a script on a connection of its own and closes it; `fail` reports a failing statement
+/// (it closes the connection and throws).
+template <typename Fail>
+void runScriptAndClose(sqlite3 *db, const QString &path, const QString &sql, Fail fail)
+{
+    char *err = nullptr;
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString msg = err ? QString::fromUtf8(err) : QStringLiteral("SQLite-Fehler");
+        sqlite3_free(err);
+        fail(msg);
+    }
+    if (sqlite3_close(db) != SQLITE_OK)
+        throw EngineError(path, QStringLiteral("Datei kann nicht geschlossen werden"));
+}
+
 } // namespace
 
 EngineError::EngineError(const QString &file, const QString &what)
@@ -706,14 +721,7 @@ void createTable(const QString &path, const QVector<FieldDef> &fields, const QSt
                        "%6 COMMIT;")
             .arg(TableFile::quote(tableName), cols.join(QLatin1Char(',')), QLatin1String(MetaFields),
                  QLatin1String(MetaInfo), table, meta);
-    char *err = nullptr;
-    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-        const QString msg = err ? QString::fromUtf8(err) : QStringLiteral("SQLite-Fehler");
-        sqlite3_free(err);
-        failWith(msg);
-    }
-    if (sqlite3_close(db) != SQLITE_OK)
-        throw EngineError(path, QStringLiteral("Datei kann nicht geschlossen werden"));
+    runScriptAndClose(db, path, sql, failWith);
 }
 
 QVector<FieldDef> fieldDefs(const QString &path)
@@ -775,14 +783,7 @@ void stripIndexesOfCopy(const QString &path)
     for (const QString &name : std::as_const(names))
         sql += QStringLiteral("DROP INDEX %1;").arg(TableFile::quote(name));
     sql += QStringLiteral("COMMIT;");
-    char *err = nullptr;
-    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-        const QString msg = err ? QString::fromUtf8(err) : QStringLiteral("SQLite-Fehler");
-        sqlite3_free(err);
-        failWith(msg);
-    }
-    if (sqlite3_close(db) != SQLITE_OK)
-        throw EngineError(path, QStringLiteral("Datei kann nicht geschlossen werden"));
+    runScriptAndClose(db, path, sql, failWith);
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite) || ::fsync(file.handle()) != 0)
         throw EngineError(path, QStringLiteral("Datei kann nicht geschrieben werden"));
