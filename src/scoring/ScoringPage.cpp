@@ -1,21 +1,25 @@
 #include "scoring/ScoringPage.h"
 
+#include "common/UserInterface.h"
+#include "data/FileGroup.h"
 #include "data/TDataModule2.h"
 
 namespace kelvane {
 
 ScoringPage::ScoringPage(TDataModule2 &dm, UserInterface &ui, FileGroup &group)
-    : m_dm(dm), m_run(dm, ui, &group)
+    : m_dm(dm), m_group(group), m_ui(ui), m_run(dm, ui, &group)
 {
 }
 
 void ScoringPage::classFieldLeft(const QString &text)
 {
+    classNoteLeft();
     m_grid.clear();
     if (m_currentFactor)
         m_run.setCurrentFactor(m_currentFactor());
     if (m_run.selectClass(text))
         readDetails();
+    m_note = m_run.classNote();
     emit changed();
 }
 
@@ -23,23 +27,60 @@ void ScoringPage::classFieldEdited()
 {
     if (!m_run.hasClass() && m_grid.rowCount() == 0)
         return;
+    classNoteLeft();
     m_run.clearClass();
+    m_note.clear();
     m_grid.clear();
     emit changed();
 }
 
 void ScoringPage::clear()
 {
+    classNoteLeft();
     m_run.clearClass();
+    m_note.clear();
     m_grid.clear();
     m_details = 0;
     emit changed();
+}
+
+void ScoringPage::classNoteEdited(const QString &text)
+{
+    if (!m_run.hasClass())
+        return;
+    m_note = text.left(250);
+    m_noteChanged = true;
+    if (text.size() >= 250)
+        m_ui.message(MsgKind::Warning,
+                     QStringLiteral("Sie haben für diesen Hinweis 250 Zeichen eingegeben.\rDies ist leider die maximal mögliche Anzahl!"),
+                     Buttons::Ok);
+    emit changed();
+}
+
+void ScoringPage::classNoteLeft()
+{
+    if (!m_noteChanged)
+        return;
+    m_noteChanged = false;
+    if (!m_run.hasClass() || !m_dm.Klassen.isOpen())
+        return;
+    TableView &k = m_dm.Klassen;
+    const int position = k.recNo();
+    if (k.findKey({m_run.classNumber()}) && k.text(QStringLiteral("KlHinweis")) != m_note) {
+        k.edit();
+        k.setText(QStringLiteral("KlHinweis"), m_note);
+        if (k.post())
+            m_group.MarkChanged();
+    }
+    if (position >= 0)
+        k.moveTo(position);
 }
 
 void ScoringPage::start()
 {
     if (!m_run.hasClass())
         return;
+    classNoteLeft();
     m_grid.clear();
     readDetails();
     if (m_run.start() && !m_run.silent())
@@ -49,6 +90,8 @@ void ScoringPage::start()
 
 void ScoringPage::cancel()
 {
+    classNoteLeft();
+    m_note.clear();
     m_run.cancel();
     m_grid.clear();
     emit changed();

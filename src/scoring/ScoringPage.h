@@ -32,6 +32,13 @@ public:
     /// The group was closed or another one opened.
     void clear();
 
+    /// The class note `KlHinweis` of the selected class, as the memo shows it.
+    QString classNote() const { return m_note; }
+    /// Typing in the note memo: at most 250 characters; reaching them warns on every change.
+    void classNoteEdited(const QString &text);
+    /// The memo was left: a changed note is written into the class record.
+    void classNoteLeft();
+
     /// Bits of the four detail boxes; disabled ones are never ticked.
     int enabledDetails() const;
     int details() const { return m_details & enabledDetails(); }
@@ -53,6 +60,10 @@ private:
     void readDetails();
 
     TDataModule2 &m_dm;
+    FileGroup &m_group;
+    UserInterface &m_ui;
+    QString m_note;
+    bool m_noteChanged = false;
     ScoringRun m_run;
     ResultGridModel m_grid;
     int m_details = 0;

@@ -15,6 +15,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -65,8 +67,12 @@ ScoringPageView::ScoringPageView(ScoringPage &page, QWidget *parent) : QWidget(p
     m_className = new QLabel(this);
     m_className->setObjectName(QStringLiteral("KlName"));
     classRow->addWidget(m_className);
-    m_classNote = new QLabel(this);
-    m_classNote->setObjectName(QStringLiteral("KlHinweis"));
+    m_classNote = new QPlainTextEdit(this);
+    m_classNote->setObjectName(QStringLiteral("MemoKlHinweis"));
+    m_classNote->setToolTip(QStringLiteral("Hinweis zur Klasse (wird unter der Ergebnisliste gedruckt)"));
+    m_classNote->setTabChangesFocus(true);
+    m_classNote->setFixedHeight(m_classNote->fontMetrics().lineSpacing() * 2 + 12);
+    m_classNote->installEventFilter(this);
     classRow->addWidget(m_classNote, 1);
     layout->addLayout(classRow);
 
@@ -156,6 +162,10 @@ ScoringPageView::ScoringPageView(ScoringPage &page, QWidget *parent) : QWidget(p
     m_table->setItemDelegate(new ResultGridDelegate(m_table));
     layout->addWidget(m_table, 1);
 
+    connect(m_classNote, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_syncing)
+            m_page.classNoteEdited(m_classNote->toPlainText());
+    });
     connect(m_classField, &QLineEdit::textEdited, this, [this] {
         m_classEdited = true;
         m_page.classFieldEdited();
@@ -172,6 +182,8 @@ ScoringPageView::ScoringPageView(ScoringPage &page, QWidget *parent) : QWidget(p
 
 bool ScoringPageView::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_classNote && event->type() == QEvent::FocusOut)
+        m_page.classNoteLeft();
     if (watched == m_classField && event->type() == QEvent::FocusIn)
         fillClassList();
     if (watched == m_classField && event->type() == QEvent::FocusOut && m_classEdited) {
@@ -211,7 +223,11 @@ void ScoringPageView::sync()
     else if (!m_classEdited)
         m_classField->clear();
     m_className->setText(run.className());
-    m_classNote->setText(run.classNote());
+    m_classNote->setEnabled(loaded);
+    if (m_classNote->toPlainText() != m_page.classNote()) {
+        m_classNote->setPlainText(m_page.classNote());
+        m_classNote->moveCursor(QTextCursor::End);
+    }
     const bool fix = loaded && run.fixBoxesVisible();
     for (int w = 1; w <= 15; ++w) {
         QCheckBox *race = m_races[static_cast<size_t>(w - 1)];

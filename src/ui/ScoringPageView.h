@@ -9,6 +9,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -33,7 +34,7 @@ private:
     QLineEdit *m_classField = nullptr;
     QComboBox *m_classList = nullptr;
     QLabel *m_className = nullptr;
-    QLabel *m_classNote = nullptr;
+    QPlainTextEdit *m_classNote = nullptr;
     std::array<QCheckBox *, 15> m_races{};
     std::array<QCheckBox *, 15> m_fixes{};
     QWidget *m_fixRow = nullptr;

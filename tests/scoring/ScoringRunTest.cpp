@@ -3,6 +3,7 @@
 #include "data/RecordRules.h"
 #include "data/TDataModule2.h"
 #include "scoring/ResultGrid.h"
+#include "scoring/ScoringPage.h"
 #include "scoring/ScoringRun.h"
 #include "support/ExchangeFixtures.h"
 #include "support/ScriptedUserInterface.h"
@@ -345,6 +346,34 @@ TEST_F(ScoringRunTest, ACombinedClassScoresTheFinalClassesFirstAndRanksWithoutTh
     ranks.sort();
     EXPECT_EQ(ranks, QStringList({"1", "2", "3", "4", "5"}));
     EXPECT_EQ(entryField(k301, "GesamtPk"), "20.0");
+}
+
+TEST_F(ScoringRunTest, TheClassNoteIsEditedOnTheTabAndKeptWhenTheClassIsLeft)
+{
+    const QString full = QStringLiteral("Sie haben für diesen Hinweis 250 Zeichen eingegeben.\rDies ist leider die maximal mögliche Anzahl!");
+    ScoringPage page(dm, ui, group);
+    page.classNoteEdited(QStringLiteral("ohne Klasse"));
+    EXPECT_EQ(page.classNote(), QString()) << "no class, no note";
+    page.classFieldLeft(QStringLiteral("1"));
+    ASSERT_TRUE(page.run().hasClass());
+    EXPECT_EQ(page.classNote(), classField(1, "KlHinweis"));
+
+    struct Step { int length; bool warned; } steps[] = {{249, false}, {250, true}, {251, true}};
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.length);
+        ui.messages.clear();
+        page.classNoteEdited(QString(step.length, u'x'));
+        EXPECT_EQ(page.classNote().size(), std::min(step.length, 250));
+        EXPECT_EQ(ui.texts(), step.warned ? QStringList{full} : QStringList{});
+    }
+    EXPECT_TRUE(group.IsSaved()) << "nothing is written while typing";
+
+    // Typing another class number leaves the class: the note is written first.
+    page.classNoteEdited(QStringLiteral("Bahn A"));
+    page.classFieldEdited();
+    EXPECT_EQ(classField(1, "KlHinweis"), "Bahn A");
+    EXPECT_FALSE(group.IsSaved());
+    EXPECT_EQ(page.classNote(), QString());
 }
 
 TEST(FinalSeriesSettings, ParametersReadAndWriteTheirTwentyCharacters)
