@@ -76,7 +76,7 @@ QString TableScan::text(int column) const
 {
     // Text fields are most of what bulk readers read: straight from the statement.
     if (m_file->fields()[m_positions[column]].type == FieldType::Text)
-        return m_statement->columnIsNull(column) ? QString() : m_statement->columnText(column);
+        return m_statement->columnText(column);
     return shownText(value(column));
 }
 

@@ -249,7 +249,8 @@ bool Statement::columnIsInteger(int index) const
 QString Statement::columnText(int index) const
 {
     const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, index));
-    return text ? QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, index)) : QString();
+    const int bytes = text ? sqlite3_column_bytes(m_stmt, index) : 0;
+    return bytes > 0 ? QString::fromUtf8(text, bytes) : QString();
 }
 
 void Statement::reset()

@@ -252,8 +252,11 @@ WorkspaceLoad loadWorkspace(TDataModule2 &dm, int classNumber, const ScoringPara
         load.highestClassRace = std::max(load.highestClassRace, ergeb.integer(EWf));
         r.sailedRank = static_cast<qint16>(numberOf(ergeb.text(ERank)));
         const int startClass = e.primaryClass >= 1 && e.primaryClass <= MaxRaces ? e.primaryClass : classNumber;
-        const SailedTime sailed = sailedTime(params.resultKind, ergeb.text(EFinish), ergeb.text(EStart),
-                                             startTimes[static_cast<size_t>(startClass)], q);
+        // Classes scored by places have no sailed time: their time fields are not read.
+        const SailedTime sailed = params.resultKind == ResultKind::Place
+            ? SailedTime{}
+            : sailedTime(params.resultKind, ergeb.text(EFinish), ergeb.text(EStart),
+                         startTimes[static_cast<size_t>(startClass)], q);
         r.sailedTime = sailed.seconds;
         if (sailed.negative)
             load.negativeTimeRaces.insert(q);
