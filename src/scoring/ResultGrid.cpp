@@ -132,11 +132,13 @@ void ResultGrid::fill(const ScoringWorkspace &workspace, const ScoringParameters
     addColumn(QStringLiteral("<=== Ge"), QStringLiteral("    Pkt"), 0);
     if (params.rankingList)
         addColumn(QStringLiteral("samt ==>"), QStringLiteral(" RL-Pkt"), 0);
+    m_rows.reserve(static_cast<size_t>(workspace.size()) + HeaderRows);
     m_rows.push_back(top);
     m_rows.push_back(captions);
 
     for (const ScoringEntry &e : workspace) {
         QStringList row;
+        row.reserve(static_cast<qsizetype>(m_columns.size()));
         row << (e.overallRank > 0 ? QString::number(e.overallRank).rightJustified(5, u' ') : QString());
         if (options.nationality)
             row << e.nationality;
