@@ -667,8 +667,24 @@ void TableFile::endTransaction(bool rollback)
     if (m_txDepth == 0)
         return;
     m_rollback = m_rollback || rollback;
-    if (--m_txDepth == 0)
-        exec(m_rollback ? QStringLiteral("ROLLBACK") : QStringLiteral("COMMIT"));
+    if (--m_txDepth > 0)
+        return;
+    if (m_rollback) {
+        exec(QStringLiteral("ROLLBACK"));
+        return;
+    }
+    try {
+        exec(QStringLiteral("COMMIT"));
+    } catch (const EngineError &) {
+        // A commit that failed may leave the transaction open: nothing of it stays.
+        if (!sqlite3_get_autocommit(m_db)) {
+            try {
+                exec(QStringLiteral("ROLLBACK"));
+            } catch (const EngineError &) {
+            }
+        }
+        throw;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

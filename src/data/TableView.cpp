@@ -3,6 +3,7 @@
 #include "data/TableFile.h"
 
 #include <algorithm>
+#include <optional>
 #include <limits>
 
 namespace kelvane {
@@ -782,6 +783,23 @@ TransactionScope::TransactionScope(std::initializer_list<TableView *> views)
         file->beginTransaction();
         m_files.push_back(file);
     }
+}
+
+void TransactionScope::commit()
+{
+    std::vector<std::shared_ptr<TableFile>> files;
+    files.swap(m_files);
+    std::optional<EngineError> failure;
+    for (auto &file : files) {
+        try {
+            file->endTransaction(m_rollback || failure.has_value());
+        } catch (const EngineError &e) {
+            if (!failure)
+                failure = e;
+        }
+    }
+    if (failure)
+        throw *failure;
 }
 
 TransactionScope::~TransactionScope()

@@ -204,6 +204,9 @@ public:
     TransactionScope(const TransactionScope &) = delete;
     TransactionScope &operator=(const TransactionScope &) = delete;
     void rollback() { m_rollback = true; }
+    /// Ends the transactions now and reports a commit that failed (EngineError naming the
+    /// file); the files after it are rolled back. Nothing is left for the destructor.
+    void commit();
 
 private:
     std::vector<std::shared_ptr<TableFile>> m_files;

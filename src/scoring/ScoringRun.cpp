@@ -67,6 +67,16 @@ void ScoringRun::clearClass()
 
 bool ScoringRun::selectClass(const QString &text)
 {
+    try {
+        return selectClassFromText(text);
+    } catch (const EngineError &e) {
+        reportReadFailure(e.file());
+        return false;
+    }
+}
+
+bool ScoringRun::selectClassFromText(const QString &text)
+{
     clearClass();
     const int n = classNumberFromText(text);
     if (n == 0) {
@@ -180,6 +190,16 @@ void ScoringRun::cancel()
 }
 
 bool ScoringRun::start()
+{
+    try {
+        return startRun();
+    } catch (const EngineError &e) {
+        reportReadFailure(e.file());
+        return false;
+    }
+}
+
+bool ScoringRun::startRun()
 {
     if (!hasClass())
         return false;
@@ -362,16 +382,21 @@ bool ScoringRun::run()
         return p;
     }();
     if (!m_singleRaceList) {
-        writeBack(m_dm, m_classNumber, written, m_workspace, m_load, m_runTakeOver);
-        // A scored final race opens the final phase of the regatta. The settings are read
-        // afresh: a re-scoring of the final classes may have stored them meanwhile.
-        bool finalRaceScored = false;
-        for (int w = 1; w <= MaxRaces; ++w)
-            finalRaceScored = finalRaceScored || m_params.marks.at(w) == '3';
-        if (finalRaceScored) {
-            m_final = loadFinalSeriesSettings(m_dm);
-            m_final.finalPhase = true;
-            storeFinalSeriesSettings(m_dm, m_final);
+        try {
+            writeBack(m_dm, m_classNumber, written, m_workspace, m_load, m_runTakeOver);
+            // A scored final race opens the final phase of the regatta. The settings are read
+            // afresh: a re-scoring of the final classes may have stored them meanwhile.
+            bool finalRaceScored = false;
+            for (int w = 1; w <= MaxRaces; ++w)
+                finalRaceScored = finalRaceScored || m_params.marks.at(w) == '3';
+            if (finalRaceScored) {
+                m_final = loadFinalSeriesSettings(m_dm);
+                m_final.finalPhase = true;
+                storeFinalSeriesSettings(m_dm, m_final);
+            }
+        } catch (const EngineError &e) {
+            reportWriteFailure(e.file());
+            return false;
         }
         if (m_group && !m_silent)
             m_group->MarkChanged();
@@ -405,6 +430,35 @@ bool ScoringRun::rescoreFinalClasses()
     m_final = loadFinalSeriesSettings(m_dm);
     m_load = loadWorkspace(m_dm, m_classNumber, m_params, m_workspace);
     return true;
+}
+
+void ScoringRun::reportReadFailure(const QString &file)
+{
+    m_aborted = true;
+    clearClass();
+    m_ui.message(MsgKind::Error, QStringLiteral("Beim Lesen der Datei \"%1\"\rist ein Fehler aufgetreten!").arg(file),
+                 Buttons::Ok);
+}
+
+void ScoringRun::reportWriteFailure(const QString &file)
+{
+    // Nothing was written: the tabs' views read the tables again, and the class is loaded
+    // anew before the next run.
+    for (TableView *v : {&m_dm.Segler, &m_dm.Seg, &m_dm.SegZE, &m_dm.SegDr, &m_dm.SeGr, &m_dm.Ergeb, &m_dm.ErgDr,
+                         &m_dm.Klassen, &m_dm.Wf}) {
+        try {
+            if (v->isOpen() && v->state() == ViewState::Browse)
+                v->refresh();
+        } catch (const EngineError &) {
+        }
+    }
+    m_aborted = true;
+    clearClass();
+    m_ui.message(MsgKind::Error,
+                 QStringLiteral("Beim Schreiben der Wertung in die Datei \"%1\"\rist ein Fehler aufgetreten!\r"
+                                "Die Daten der Regatta sind unverändert.")
+                     .arg(file),
+                 Buttons::Ok);
 }
 
 void ScoringRun::reportNegativeTimes(const WorkspaceLoad &load)

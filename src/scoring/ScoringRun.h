@@ -89,6 +89,10 @@ private:
     bool run();
     void notify();
     void reportNegativeTimes(const WorkspaceLoad &load);
+    void reportWriteFailure(const QString &file);
+    void reportReadFailure(const QString &file);
+    bool selectClassFromText(const QString &text);
+    bool startRun();
     /// Scores the final and fleet classes silently before a combined class; false when one of
     /// them was aborted.
     bool rescoreFinalClasses();

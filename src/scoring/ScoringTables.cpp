@@ -296,174 +296,180 @@ void writeBack(TDataModule2 &dm, int classNumber, const ScoringParameters &param
     } restore{flags, wasRunning};
 
     TransactionScope tx{&dm.Segler, &dm.Ergeb, &dm.Klassen, &dm.Wf};
-
-    // Entries and results are written by key through one statement each, and only where a
-    // value changed: posting through views would re-read rows after every post, 16 000 times
-    // for a large class, and a re-scored class changes few rows. While the run writes, the
-    // rules of these two tables only stand aside anyway.
-    QSet<int> touchedClasses;
-    TableUpdate entries(dm.Segler.filePath(), {QStringLiteral("GesamtRg"), QStringLiteral("GesamtPk"), QStringLiteral("RLPk")});
-    TableUpdate results(dm.Ergeb.filePath(), {QStringLiteral("BerechRang"), QStringLiteral("BerechZeit"),
-                                              QStringLiteral("GesegZeit"), QStringLiteral("WfPkt")});
-    const int lastRace = std::min(load.highestRaceWithResults, MaxRaces);
-    bool entriesChanged = false, resultsChanged = false;
-    std::unique_ptr<TableView> inserter;
-    for (const ScoringEntry &e : workspace) {
-        StoredScores::Entry *found = load.stored.find(e.entryKey);
-        if (!found)
-            continue;
-        StoredScores::Entry &stored = *found;
-        const QString rank = QString::number(std::max(0, static_cast<int>(e.overallRank)));
-        const QString total = totalPointsText(e.totalPoints, separator);
-        const QString ranking = params.rankingList ? rankingPointsText(e.rankingPoints, separator) : QString();
-        if (rank != stored.overallRank || total != stored.totalPoints || ranking != stored.rankingPoints) {
-            entriesChanged = entries.applyToRow(stored.entryRow, {e.entryKey}, {rank, total, ranking}) || entriesChanged;
-            stored.overallRank = rank;
-            stored.totalPoints = total;
-            stored.rankingPoints = ranking;
-        }
-        if (e.primaryClass >= 1 && e.primaryClass <= MaxRaces)
-            touchedClasses.insert(e.primaryClass);
-        for (qint16 k : e.secondaryClasses)
-            if (k >= 1 && k <= MaxRaces)
-                touchedClasses.insert(k);
-        for (int q = 1; q <= lastRace; ++q) {
-            if (!params.marks.counts(q))
+    // All or nothing: a failure on the way leaves every table as it was before the run.
+    try {
+        // Entries and results are written by key through one statement each, and only where a
+        // value changed: posting through views would re-read rows after every post, 16 000 times
+        // for a large class, and a re-scored class changes few rows. While the run writes, the
+        // rules of these two tables only stand aside anyway.
+        QSet<int> touchedClasses;
+        TableUpdate entries(dm.Segler.filePath(), {QStringLiteral("GesamtRg"), QStringLiteral("GesamtPk"), QStringLiteral("RLPk")});
+        TableUpdate results(dm.Ergeb.filePath(), {QStringLiteral("BerechRang"), QStringLiteral("BerechZeit"),
+                                                  QStringLiteral("GesegZeit"), QStringLiteral("WfPkt")});
+        const int lastRace = std::min(load.highestRaceWithResults, MaxRaces);
+        bool entriesChanged = false, resultsChanged = false;
+        std::unique_ptr<TableView> inserter;
+        for (const ScoringEntry &e : workspace) {
+            StoredScores::Entry *found = load.stored.find(e.entryKey);
+            if (!found)
                 continue;
-            const RaceScore &r = e.race(q);
-            std::array<QString, StoredScores::ResultFields> now{computedRankText(r), correctedTimeText(r.correctedTime),
-                                                                sailedTimeText(r.sailedTime), storedPointsText(r, separator)};
-            std::array<QString, StoredScores::ResultFields> &before = stored.races[static_cast<size_t>(q - 1)];
-            if (!stored.hasResult.test(static_cast<size_t>(q - 1))) {
-                // A fleet final that was not sailed: its boats get a record of their points.
-                if (!params.fleetFinalNotHeld || params.marks.at(q) != '4')
+            StoredScores::Entry &stored = *found;
+            const QString rank = QString::number(std::max(0, static_cast<int>(e.overallRank)));
+            const QString total = totalPointsText(e.totalPoints, separator);
+            const QString ranking = params.rankingList ? rankingPointsText(e.rankingPoints, separator) : QString();
+            if (rank != stored.overallRank || total != stored.totalPoints || ranking != stored.rankingPoints) {
+                entriesChanged = entries.applyToRow(stored.entryRow, {e.entryKey}, {rank, total, ranking}) || entriesChanged;
+                stored.overallRank = rank;
+                stored.totalPoints = total;
+                stored.rankingPoints = ranking;
+            }
+            if (e.primaryClass >= 1 && e.primaryClass <= MaxRaces)
+                touchedClasses.insert(e.primaryClass);
+            for (qint16 k : e.secondaryClasses)
+                if (k >= 1 && k <= MaxRaces)
+                    touchedClasses.insert(k);
+            for (int q = 1; q <= lastRace; ++q) {
+                if (!params.marks.counts(q))
                     continue;
-                if (!inserter)
-                    inserter = readerFor(dm.Ergeb);
-                inserter->insert();
-                inserter->setText(SSNr, e.entryKey);
-                inserter->setInteger(QStringLiteral("Wf"), q);
-                inserter->setInteger(QStringLiteral("Wfx"), q);
-                inserter->setText(QStringLiteral("Nat"), e.nationality);
-                inserter->setText(QStringLiteral("SNr"), e.sailNumber);
-                inserter->setText(QStringLiteral("BerechRang"), QStringLiteral("0"));
-                inserter->setText(QStringLiteral("GesegRang"), QStringLiteral("0"));
-                inserter->setText(QStringLiteral("BerechZeit"), now[StoredScores::Corrected]);
-                inserter->setText(QStringLiteral("GesegZeit"), now[StoredScores::Sailed]);
-                inserter->setText(QStringLiteral("WfPkt"), now[StoredScores::Points]);
-                inserter->setText(QStringLiteral("PKlGr"), QString::number(classNumber));
-                inserter->post();
-                stored.hasResult.set(static_cast<size_t>(q - 1));
-                now[StoredScores::Rank] = QStringLiteral("0");
+                const RaceScore &r = e.race(q);
+                std::array<QString, StoredScores::ResultFields> now{computedRankText(r), correctedTimeText(r.correctedTime),
+                                                                    sailedTimeText(r.sailedTime), storedPointsText(r, separator)};
+                std::array<QString, StoredScores::ResultFields> &before = stored.races[static_cast<size_t>(q - 1)];
+                if (!stored.hasResult.test(static_cast<size_t>(q - 1))) {
+                    // A fleet final that was not sailed: its boats get a record of their points.
+                    if (!params.fleetFinalNotHeld || params.marks.at(q) != '4')
+                        continue;
+                    if (!inserter)
+                        inserter = readerFor(dm.Ergeb);
+                    inserter->insert();
+                    inserter->setText(SSNr, e.entryKey);
+                    inserter->setInteger(QStringLiteral("Wf"), q);
+                    inserter->setInteger(QStringLiteral("Wfx"), q);
+                    inserter->setText(QStringLiteral("Nat"), e.nationality);
+                    inserter->setText(QStringLiteral("SNr"), e.sailNumber);
+                    inserter->setText(QStringLiteral("BerechRang"), QStringLiteral("0"));
+                    inserter->setText(QStringLiteral("GesegRang"), QStringLiteral("0"));
+                    inserter->setText(QStringLiteral("BerechZeit"), now[StoredScores::Corrected]);
+                    inserter->setText(QStringLiteral("GesegZeit"), now[StoredScores::Sailed]);
+                    inserter->setText(QStringLiteral("WfPkt"), now[StoredScores::Points]);
+                    inserter->setText(QStringLiteral("PKlGr"), QString::number(classNumber));
+                    inserter->post();
+                    stored.hasResult.set(static_cast<size_t>(q - 1));
+                    now[StoredScores::Rank] = QStringLiteral("0");
+                    before = std::move(now);
+                    resultsChanged = true;
+                    continue;
+                }
+                if (now == before)
+                    continue;
+                const qint64 row = stored.raceRows[static_cast<size_t>(q - 1)];
+                const QVariantList key{e.entryKey, q};
+                const QVariantList values{now[StoredScores::Rank], now[StoredScores::Corrected], now[StoredScores::Sailed],
+                                          now[StoredScores::Points]};
+                resultsChanged = (row > 0 ? results.applyToRow(row, key, values) : results.apply(key, values)) || resultsChanged;
                 before = std::move(now);
-                resultsChanged = true;
-                continue;
             }
-            if (now == before)
-                continue;
-            const qint64 row = stored.raceRows[static_cast<size_t>(q - 1)];
-            const QVariantList key{e.entryKey, q};
-            const QVariantList values{now[StoredScores::Rank], now[StoredScores::Corrected], now[StoredScores::Sailed],
-                                      now[StoredScores::Points]};
-            resultsChanged = (row > 0 ? results.applyToRow(row, key, values) : results.apply(key, values)) || resultsChanged;
-            before = std::move(now);
         }
-    }
-    // The tabs' views show the new values after a fresh read; a table the run left as it was
-    // needs none.
-    if (entriesChanged)
-        for (TableView *v : {&dm.Segler, &dm.Seg, &dm.SegZE, &dm.SegDr, &dm.SeGr})
-            if (v->isOpen())
-                v->refresh();
-    if (resultsChanged)
-        for (TableView *v : {&dm.Ergeb, &dm.ErgDr})
-            if (v->isOpen())
-                v->refresh();
+        // The tabs' views show the new values after a fresh read; a table the run left as it was
+        // needs none.
+        if (entriesChanged)
+            for (TableView *v : {&dm.Segler, &dm.Seg, &dm.SegZE, &dm.SegDr, &dm.SeGr})
+                if (v->isOpen())
+                    v->refresh();
+        if (resultsChanged)
+            for (TableView *v : {&dm.Ergeb, &dm.ErgDr})
+                if (v->isOpen())
+                    v->refresh();
 
-    {
-        ViewStateGuard guard(dm.Klassen);
-        dm.Klassen.setIndexAndFilter(QString(), dm.Klassen.filter(), false);
-        touchedClasses.remove(classNumber);
-        for (int k : std::as_const(touchedClasses)) {
-            if (!dm.Klassen.findKey({k}))
-                continue;
-            dm.Klassen.edit();
-            dm.Klassen.setText(QStringLiteral("Gewert_Ok"), QStringLiteral("N"));
-            dm.Klassen.post();
-        }
-        if (dm.Klassen.findKey({classNumber})) {
-            dm.Klassen.edit();
-            if (storeClassSettings) {
-                dm.Klassen.setText(QStringLiteral("Gewert_Wf"), params.marks.text());
-                dm.Klassen.setInteger(QStringLiteral("Anz_Strei"), params.discards);
+        {
+            ViewStateGuard guard(dm.Klassen);
+            dm.Klassen.setIndexAndFilter(QString(), dm.Klassen.filter(), false);
+            touchedClasses.remove(classNumber);
+            for (int k : std::as_const(touchedClasses)) {
+                if (!dm.Klassen.findKey({k}))
+                    continue;
+                dm.Klassen.edit();
+                dm.Klassen.setText(QStringLiteral("Gewert_Ok"), QStringLiteral("N"));
+                dm.Klassen.post();
             }
-            dm.Klassen.setText(QStringLiteral("Gewert_Ok"), QStringLiteral("J"));
-            dm.Klassen.setLogical(QStringLiteral("PrimWert"), takeOver);
-            dm.Klassen.post();
+            if (dm.Klassen.findKey({classNumber})) {
+                dm.Klassen.edit();
+                if (storeClassSettings) {
+                    dm.Klassen.setText(QStringLiteral("Gewert_Wf"), params.marks.text());
+                    dm.Klassen.setInteger(QStringLiteral("Anz_Strei"), params.discards);
+                }
+                dm.Klassen.setText(QStringLiteral("Gewert_Ok"), QStringLiteral("J"));
+                dm.Klassen.setLogical(QStringLiteral("PrimWert"), takeOver);
+                dm.Klassen.post();
+            }
         }
-    }
 
-    {
-        TableView &wf = dm.Wf;
-        ViewStateGuard guard(wf);
-        wf.setIndexAndFilter(QString(), QStringLiteral("KlNr = %1").arg(classNumber), true);
-        const QString valid = QStringLiteral("Gültige Wf");
-        QStringList rekey, validKeys;
-        for (wf.first(); !wf.eof(); wf.next()) {
-            const QString art = wf.text(QStringLiteral("WfArt")).trimmed();
-            if (art == QLatin1String("Voll-Wf") || art == QLatin1String("Kurz-Wf"))
-                rekey << wf.text(QStringLiteral("KlWf"));
-        }
-        for (const QString &key : std::as_const(rekey)) {
-            if (!wf.findKey({key}))
-                continue;
-            wf.edit();
-            wf.setText(QStringLiteral("KlWf"), key.left(key.size() - 2) + QStringLiteral("G1"));
-            wf.setText(QStringLiteral("WfArt"), valid);
-            flags.protocolWrite = true;
-            wf.post();
-            flags.protocolWrite = false;
-        }
-        wf.refresh();
-        for (wf.first(); !wf.eof(); wf.next())
-            if (wf.text(QStringLiteral("WfArt")).trimmed() == valid)
-                validKeys << wf.text(QStringLiteral("KlWf"));
-        const QStringList statisticsFields{QStringLiteral("SegGemeldet"), QStringLiteral("SegGestartet"),
-                                           QStringLiteral("SegGezeitet"), QStringLiteral("PkDnf"),
-                                           QStringLiteral("PkDna")};
-        for (const QString &key : std::as_const(validKeys)) {
-            if (!wf.findKey({key}))
-                continue;
-            wf.edit();
-            for (const QString &field : statisticsFields)
-                wf.clearField(field);
-            flags.protocolWrite = true;
-            wf.post();
-            flags.protocolWrite = false;
-        }
-        for (int q = 1; q <= MaxRaces; ++q) {
-            if (!params.marks.counts(q))
-                continue;
-            const QString key = QStringLiteral("%1%2G1").arg(classNumber, 2, 10, QChar(u'0')).arg(q, 2, 10, QChar(u'0'));
-            if (wf.findKey({key})) {
+        {
+            TableView &wf = dm.Wf;
+            ViewStateGuard guard(wf);
+            wf.setIndexAndFilter(QString(), QStringLiteral("KlNr = %1").arg(classNumber), true);
+            const QString valid = QStringLiteral("Gültige Wf");
+            QStringList rekey, validKeys;
+            for (wf.first(); !wf.eof(); wf.next()) {
+                const QString art = wf.text(QStringLiteral("WfArt")).trimmed();
+                if (art == QLatin1String("Voll-Wf") || art == QLatin1String("Kurz-Wf"))
+                    rekey << wf.text(QStringLiteral("KlWf"));
+            }
+            for (const QString &key : std::as_const(rekey)) {
+                if (!wf.findKey({key}))
+                    continue;
                 wf.edit();
-            } else {
-                wf.insert();
-                wf.setText(QStringLiteral("KlWf"), key);
-                wf.setText(QStringLiteral("KlNr"), QString::number(classNumber));
-                wf.setText(QStringLiteral("WfNr"), QString::number(q));
+                wf.setText(QStringLiteral("KlWf"), key.left(key.size() - 2) + QStringLiteral("G1"));
                 wf.setText(QStringLiteral("WfArt"), valid);
+                flags.protocolWrite = true;
+                wf.post();
+                flags.protocolWrite = false;
             }
-            const RaceStatistics &s = workspace.statistics(q);
-            wf.setText(QStringLiteral("SegGemeldet"), QString::number(s.entered));
-            wf.setText(QStringLiteral("SegGestartet"), QString::number(s.started));
-            wf.setText(QStringLiteral("SegGezeitet"), QString::number(s.timed));
-            wf.setText(QStringLiteral("PkDnf"), raceValueText(s.dnfValue, separator));
-            wf.setText(QStringLiteral("PkDna"), raceValueText(s.dnaValue, separator));
-            flags.protocolWrite = true;
-            wf.post();
-            flags.protocolWrite = false;
+            wf.refresh();
+            for (wf.first(); !wf.eof(); wf.next())
+                if (wf.text(QStringLiteral("WfArt")).trimmed() == valid)
+                    validKeys << wf.text(QStringLiteral("KlWf"));
+            const QStringList statisticsFields{QStringLiteral("SegGemeldet"), QStringLiteral("SegGestartet"),
+                                               QStringLiteral("SegGezeitet"), QStringLiteral("PkDnf"),
+                                               QStringLiteral("PkDna")};
+            for (const QString &key : std::as_const(validKeys)) {
+                if (!wf.findKey({key}))
+                    continue;
+                wf.edit();
+                for (const QString &field : statisticsFields)
+                    wf.clearField(field);
+                flags.protocolWrite = true;
+                wf.post();
+                flags.protocolWrite = false;
+            }
+            for (int q = 1; q <= MaxRaces; ++q) {
+                if (!params.marks.counts(q))
+                    continue;
+                const QString key = QStringLiteral("%1%2G1").arg(classNumber, 2, 10, QChar(u'0')).arg(q, 2, 10, QChar(u'0'));
+                if (wf.findKey({key})) {
+                    wf.edit();
+                } else {
+                    wf.insert();
+                    wf.setText(QStringLiteral("KlWf"), key);
+                    wf.setText(QStringLiteral("KlNr"), QString::number(classNumber));
+                    wf.setText(QStringLiteral("WfNr"), QString::number(q));
+                    wf.setText(QStringLiteral("WfArt"), valid);
+                }
+                const RaceStatistics &s = workspace.statistics(q);
+                wf.setText(QStringLiteral("SegGemeldet"), QString::number(s.entered));
+                wf.setText(QStringLiteral("SegGestartet"), QString::number(s.started));
+                wf.setText(QStringLiteral("SegGezeitet"), QString::number(s.timed));
+                wf.setText(QStringLiteral("PkDnf"), raceValueText(s.dnfValue, separator));
+                wf.setText(QStringLiteral("PkDna"), raceValueText(s.dnaValue, separator));
+                flags.protocolWrite = true;
+                wf.post();
+                flags.protocolWrite = false;
+            }
         }
+        tx.commit();
+    } catch (...) {
+        tx.rollback();
+        throw;
     }
 }
 

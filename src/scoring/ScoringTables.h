@@ -72,7 +72,8 @@ WorkspaceLoad loadWorkspace(TDataModule2 &dm, int classNumber, const ScoringPara
 /// Writes a scored workspace into entries, results, classes and race protocols, inside one
 /// transaction; entry and result fields only where they differ from `load.stored`, which is
 /// brought up to date. Entries without a result record in a race marked "4" of a fleet final
-/// that was not held get one. `takeOver` is stored as `PrimWert`; `storeClassSettings` is false for
+/// that was not held get one. A failure (EngineError) leaves every table as it was, but
+/// `load.stored` no longer matches them: the class must be loaded again. `takeOver` is stored as `PrimWert`; `storeClassSettings` is false for
 /// the temporary re-scorings of group classes, which leave `Gewert_Wf` and `Anz_Strei` alone.
 void writeBack(TDataModule2 &dm, int classNumber, const ScoringParameters &params,
                const ScoringWorkspace &workspace, WorkspaceLoad &load, bool takeOver,

@@ -8,8 +8,10 @@
 #include "support/ExchangeFixtures.h"
 #include "support/ScriptedUserInterface.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace kelvane;
 
@@ -374,6 +376,36 @@ TEST_F(ScoringRunTest, TheClassNoteIsEditedOnTheTabAndKeptWhenTheClassIsLeft)
     EXPECT_EQ(classField(1, "KlHinweis"), "Bahn A");
     EXPECT_FALSE(group.IsSaved());
     EXPECT_EQ(page.classNote(), QString());
+}
+
+TEST_F(ScoringRunTest, AFailedWriteLeavesEveryTableAsItWasAndNamesTheFile)
+{
+    ASSERT_TRUE(run->selectClass(QStringLiteral("1")));
+    tick({1, 2});
+    run->setDiscards(0);
+    auto tables = [&] {
+        return QStringList{entryField(K988, "GesamtPk"), resultField(K988, 1, "WfPkt"), classField(1, "Gewert_Ok"),
+                           classField(1, "Gewert_Wf")};
+    };
+    const QStringList before = tables();
+    // The results file refuses every change, as a full disk would; the entries are written
+    // before it.
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(dm.Ergeb.filePath()).constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER refuse BEFORE UPDATE ON Ergeb BEGIN SELECT RAISE(ABORT, 'voll'); END;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    EXPECT_FALSE(run->start());
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Beim Schreiben der Wertung in die Datei \"%1\"\rist ein Fehler "
+                                                     "aufgetreten!\rDie Daten der Regatta sind unverändert.")
+                                          .arg(dm.Ergeb.filePath())});
+    EXPECT_EQ(ui.messages[0].kind, MsgKind::Error);
+    EXPECT_FALSE(run->hasClass()) << "the class is loaded anew before the next run";
+    EXPECT_EQ(tables(), before);
+    EXPECT_TRUE(group.IsSaved());
 }
 
 TEST(FinalSeriesSettings, ParametersReadAndWriteTheirTwentyCharacters)
