@@ -1,4 +1,5 @@
 #include "app/Program.h"
+#include "ui/GuardedApplication.h"
 #include "ui/MainFormView.h"
 #include "ui/QtUserInterface.h"
 #include "ui/WindowPlacement.h"
@@ -10,7 +11,7 @@
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    kelvane::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelvane"));
     QApplication::setApplicationVersion(QStringLiteral("4.7"));
 
@@ -21,6 +22,7 @@ int main(int argc, char **argv)
         QApplication::installTranslator(&qtTranslator);
 
     kelvane::QtUserInterface ui;
+    app.setUserInterface(&ui);
     kelvane::Program program(ui, kelvane::ProgramLocation::current());
     kelvane::MainFormView frame(program);
     ui.setParentWidget(&frame);
@@ -36,5 +38,7 @@ int main(int argc, char **argv)
             frame.setGeometry(screen->availableGeometry());
         frame.showMaximized();
     }
-    return app.exec();
+    const int exitCode = app.exec();
+    app.setUserInterface(nullptr);
+    return exitCode;
 }
