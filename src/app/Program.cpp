@@ -53,6 +53,8 @@ Program::Program(UserInterface &ui, const ProgramLocation &location)
     m_scoringPage.setCurrentFactorSource([this] { return QString(m_option.currentFactor()).replace(u',', u'.').toDouble(); });
     m_scoringPage.setYachtNamesSource(
         [this] { return m_dm.Regatta.isOpen() && !m_dm.Regatta.isEmpty() && m_dm.Regatta.logical(QStringLiteral("YachtNa_SNr")); });
+    // Once the final race has been scored, groups are no longer built.
+    m_scoringPage.run().setFinalPhaseHandler([this] { m_formA.setTabVisible(Tab::Gruppen, false); });
     // A loaded class lives as long as the tab is shown: the other tabs may change its results.
     m_formA.setLeaveGuard(Tab::Wertung, [this] {
         m_scoringPage.clear();

@@ -391,8 +391,11 @@ bool ScoringRun::run()
                 finalRaceScored = finalRaceScored || m_params.marks.at(w) == '3';
             if (finalRaceScored) {
                 m_final = loadFinalSeriesSettings(m_dm);
+                const bool opened = !m_final.finalPhase;
                 m_final.finalPhase = true;
                 storeFinalSeriesSettings(m_dm, m_final);
+                if (opened && m_finalPhaseOpened)
+                    m_finalPhaseOpened();
             }
         } catch (const EngineError &e) {
             reportWriteFailure(e.file());
@@ -415,6 +418,7 @@ bool ScoringRun::rescoreFinalClasses()
         ScoringRun final(m_dm, m_ui, m_group);
         final.setSilent(true);
         final.setCurrentFactor(m_currentFactor);
+        final.setFinalPhaseHandler(m_finalPhaseOpened);
         if (!final.selectClass(QString::number(c)))
             continue;
         bool anyRace = false;

@@ -80,6 +80,9 @@ public:
 
     /// The program setting `StromFaktor`, 0.75 to 1.00.
     void setCurrentFactor(double factor) { m_currentFactor = factor; }
+    /// Told when a scored final race opens the final phase of the regatta (the group pages
+    /// go).
+    void setFinalPhaseHandler(std::function<void()> handler) { m_finalPhaseOpened = std::move(handler); }
     /// Told after a finished run and after the class was cleared (the grid follows).
     void setChangedHandler(std::function<void()> handler) { m_changed = std::move(handler); }
 
@@ -122,6 +125,7 @@ private:
     bool m_singleRaceList = false;
     double m_currentFactor = 1.0;
     std::function<void()> m_changed;
+    std::function<void()> m_finalPhaseOpened;
 };
 
 } // namespace kelvane

@@ -262,12 +262,17 @@ TEST_F(ScoringRunTest, FinalSeriesMarksTheFinalRaceByRoleAndFillsAFleetFinalThat
     EXPECT_FALSE(dm.Regatta.logical("MOF_FinWf"));
 
     // The final class: its final race is marked "3", and scoring it opens the final phase.
+    int opened = 0;
+    run->setFinalPhaseHandler([&opened] { ++opened; });
     ASSERT_TRUE(run->selectClass(QStringLiteral("1")));
     tick({1, 2});
     ASSERT_TRUE(run->start());
     EXPECT_EQ(classField(1, "Gewert_Wf"), "130000000000000");
     dm.Regatta.first();
     EXPECT_TRUE(dm.Regatta.logical("MOF_FinWf"));
+    EXPECT_EQ(opened, 1);
+    ASSERT_TRUE(run->start());
+    EXPECT_EQ(opened, 1) << "told once, when the phase begins";
     EXPECT_EQ(dm.Regatta.text("MOF_Parameter"), final.parameterText());
 
     // Once the final is planned, a class outside the final series may not be scored.
