@@ -76,6 +76,18 @@ void ScoringPage::classNoteLeft()
         k.moveTo(position);
 }
 
+void ScoringPage::raceBoxClicked(int race, bool on)
+{
+    m_run.clickRaceBox(race, on);
+    emit changed();
+}
+
+void ScoringPage::fixBoxClicked(int race, bool on)
+{
+    m_run.clickFixBox(race, on);
+    emit changed();
+}
+
 void ScoringPage::start()
 {
     if (!m_run.hasClass())

@@ -27,6 +27,9 @@ public:
     void classFieldLeft(const QString &text);
     /// Typing in the class field.
     void classFieldEdited();
+    /// The person clicked a score or fix box.
+    void raceBoxClicked(int race, bool on);
+    void fixBoxClicked(int race, bool on);
     void start();
     void cancel();
     /// The group was closed or another one opened.

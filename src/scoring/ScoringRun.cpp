@@ -156,6 +156,61 @@ void ScoringRun::setRaceChecked(int race, bool on)
         m_raceChecked[static_cast<size_t>(race - 1)] = on;
 }
 
+void ScoringRun::clickRaceBox(int race, bool on)
+{
+    if (!raceBoxEnabled(race))
+        return;
+    setRaceChecked(race, on);
+    const ClassCacheEntry &cls = m_dm.classCache[m_classNumber];
+    if (!cls.finalSeries)
+        return;
+    const size_t i = static_cast<size_t>(race - 1);
+    if (!on)
+        m_fixChecked[i] = false;
+    else if (cls.finalRole == 3 || cls.finalRole == 4)
+        m_fixChecked[i] = false;
+    else if (cls.finalRole == 5)
+        m_fixChecked[i] = true;
+    clickedFinalSeriesBox(race, on);
+}
+
+void ScoringRun::clickFixBox(int race, bool on)
+{
+    if (!raceBoxEnabled(race))
+        return;
+    const ClassCacheEntry &cls = m_dm.classCache[m_classNumber];
+    if (!cls.finalSeries) {
+        setFixChecked(race, on);
+        return;
+    }
+    const size_t i = static_cast<size_t>(race - 1);
+    m_fixChecked[i] = on && fixBoxesVisible();
+    if (!on) {
+        m_raceChecked[i] = false;
+    } else if (cls.finalRole >= 3 && cls.finalRole <= 5) {
+        m_raceChecked[i] = true;
+        if (cls.finalRole != 5)
+            m_fixChecked[i] = false;
+    }
+    clickedFinalSeriesBox(race, on);
+}
+
+void ScoringRun::clickedFinalSeriesBox(int race, bool on)
+{
+    // The last race clicked is taken as the final race. Stored at once unless a final is
+    // planned, whose race stays as planned; a tick makes the race the final of this run.
+    if (m_final.finalRace != race) {
+        if (!m_final.planned) {
+            m_final.finalRace = race;
+            storeFinalSeriesSettings(m_dm, m_final);
+            if (m_group)
+                m_group->MarkChanged();
+        }
+    }
+    if (on)
+        m_final.finalRace = race;
+}
+
 bool ScoringRun::fixBoxesVisible() const
 {
     const int n = m_classNumber != 0 ? m_classNumber : m_params.classNumber;

@@ -49,6 +49,13 @@ public:
     bool fixBoxesVisible() const;
     bool fixChecked(int race) const { return m_fixChecked[static_cast<size_t>(race - 1)]; }
     void setFixChecked(int race, bool on);
+    /// A click of the person on a score or fix box (programmatic ticks use the setters above).
+    /// For a class of a final series the click also makes its race the final race and keeps
+    /// the pair of boxes consistent with the class's role.
+    void clickRaceBox(int race, bool on);
+    void clickFixBox(int race, bool on);
+    /// The regatta's final race as the boxes have set it.
+    int finalRace() const { return m_final.finalRace; }
     bool discardsEnabled() const { return hasClass() && m_load.highestClassRace >= 2; }
     int discards() const { return m_discards; }
     void setDiscards(int discards);
@@ -99,6 +106,8 @@ private:
     /// Scores the final and fleet classes silently before a combined class; false when one of
     /// them was aborted.
     bool rescoreFinalClasses();
+    /// A click on either box of race r of a final-series class.
+    void clickedFinalSeriesBox(int race, bool on);
 
     TDataModule2 &m_dm;
     UserInterface &m_ui;

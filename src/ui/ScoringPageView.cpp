@@ -84,17 +84,17 @@ ScoringPageView::ScoringPageView(ScoringPage &page, QWidget *parent) : QWidget(p
         race->setObjectName(QStringLiteral("ChBWeWf%1").arg(w));
         boxes->addWidget(race, 0, w);
         m_races[static_cast<size_t>(w - 1)] = race;
-        connect(race, &QCheckBox::toggled, this, [this, w](bool on) {
+        connect(race, &QCheckBox::clicked, this, [this, w](bool on) {
             if (!m_syncing)
-                m_page.run().setRaceChecked(w, on);
+                m_page.raceBoxClicked(w, on);
         });
         auto *fix = new QCheckBox(QString::number(w), this);
         fix->setObjectName(QStringLiteral("ChBWeWf%1F").arg(w));
         boxes->addWidget(fix, 1, w);
         m_fixes[static_cast<size_t>(w - 1)] = fix;
-        connect(fix, &QCheckBox::toggled, this, [this, w](bool on) {
+        connect(fix, &QCheckBox::clicked, this, [this, w](bool on) {
             if (!m_syncing)
-                m_page.run().setFixChecked(w, on);
+                m_page.fixBoxClicked(w, on);
         });
     }
     boxes->addWidget(m_fixRow, 1, 0);

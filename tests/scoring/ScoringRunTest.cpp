@@ -413,6 +413,59 @@ TEST_F(ScoringRunTest, AFailedWriteLeavesEveryTableAsItWasAndNamesTheFile)
     EXPECT_TRUE(group.IsSaved());
 }
 
+TEST_F(ScoringRunTest, BoxClicksOfAFinalClassSetTheFinalRaceAndKeepThePairConsistent)
+{
+    FinalSeriesSettings final;
+    final.finalRace = 5;
+    final.finalClass = 1;
+    {
+        TDataModule2::RulesOff off(dm);
+        ASSERT_TRUE(dm.Klassen.findKey({1}));
+        dm.Klassen.edit();
+        dm.Klassen.setLogical("MO-F", true);
+        dm.Klassen.post();
+        dm.Regatta.first();
+        ASSERT_TRUE(final.write(dm.Regatta));
+    }
+    rules->reloadClassCache();
+    ASSERT_EQ(dm.classCache[1].finalRole, 3);
+    auto storedFinalRace = [&] {
+        dm.Regatta.refresh();
+        return FinalSeriesSettings::read(dm.Regatta).finalRace;
+    };
+
+    ASSERT_TRUE(run->selectClass(QStringLiteral("1")));
+    ASSERT_TRUE(run->fixBoxesVisible());
+    run->clickFixBox(2, true);  // the final class scores its final: the fix box goes again
+    EXPECT_TRUE(run->raceChecked(2));
+    EXPECT_FALSE(run->fixChecked(2));
+    EXPECT_EQ(run->finalRace(), 2);
+    EXPECT_EQ(storedFinalRace(), 2);
+    EXPECT_FALSE(group.IsSaved());
+
+    run->setFixChecked(1, true);
+    run->clickRaceBox(1, false);  // unticking one box of a race unticks the other
+    EXPECT_FALSE(run->raceChecked(1));
+    EXPECT_FALSE(run->fixChecked(1));
+    EXPECT_EQ(storedFinalRace(), 1);
+
+    // Once the final is planned its race stays stored; a tick still takes the race for the run.
+    {
+        TDataModule2::RulesOff off(dm);
+        FinalSeriesSettings planned = FinalSeriesSettings::read(dm.Regatta);
+        planned.planned = true;
+        planned.finalRace = 2;
+        ASSERT_TRUE(planned.write(dm.Regatta));
+    }
+    ASSERT_TRUE(run->selectClass(QStringLiteral("1")));
+    run->clickRaceBox(1, true);
+    EXPECT_EQ(run->finalRace(), 1);
+    EXPECT_EQ(storedFinalRace(), 2);
+    run->clickRaceBox(2, true);
+    ASSERT_TRUE(run->start());
+    EXPECT_EQ(classField(1, "Gewert_Wf"), "130000000000000") << "the last race ticked is scored as the final";
+}
+
 TEST(FinalSeriesSettings, ParametersReadAndWriteTheirTwentyCharacters)
 {
     FinalSeriesSettings s;
