@@ -2,7 +2,6 @@
 
 #include "common/DecimalText.h"
 #include "scoring/ScoreText.h"
-#include "scoring/ScoringTables.h"
 
 #include <cmath>
 

@@ -3,10 +3,17 @@
 #include "common/DecimalText.h"
 #include "common/TimeText.h"
 
+#include <QLocale>
+
 #include <charconv>
 
-
 namespace kelvane {
+
+QChar scoringDecimalSeparator()
+{
+    const QString point = QLocale::system().decimalPoint();
+    return point.isEmpty() ? QChar(u'.') : point.at(0);
+}
 
 QString helmText(QStringView name, QStringView firstName)
 {

@@ -8,6 +8,9 @@
 
 namespace kelvane {
 
+/// The decimal separator of written numbers, as the race office's system uses it.
+QChar scoringDecimalSeparator();
+
 /// How the scoring results are written as text into the tables and read back from them.
 /// Every number with decimals goes through decimalText(): 7 significant digits, then the
 /// decimals, halves away from zero.

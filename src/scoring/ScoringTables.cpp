@@ -6,7 +6,6 @@
 #include "scoring/ScoreText.h"
 
 #include <QHash>
-#include <QLocale>
 
 #include <memory>
 
@@ -84,12 +83,6 @@ private:
 };
 
 } // namespace
-
-QChar scoringDecimalSeparator()
-{
-    const QString point = QLocale::system().decimalPoint();
-    return point.isEmpty() ? QChar(u'.') : point.at(0);
-}
 
 FinalSeriesSettings loadFinalSeriesSettings(TDataModule2 &dm)
 {

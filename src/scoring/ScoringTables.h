@@ -79,7 +79,5 @@ void writeBack(TDataModule2 &dm, int classNumber, const ScoringParameters &param
                const ScoringWorkspace &workspace, WorkspaceLoad &load, bool takeOver,
                bool storeClassSettings = true);
 
-/// The decimal separator of written numbers, as the race office's system uses it.
-QChar scoringDecimalSeparator();
 
 } // namespace kelvane

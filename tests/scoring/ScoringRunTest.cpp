@@ -3,6 +3,7 @@
 #include "data/RecordRules.h"
 #include "data/TDataModule2.h"
 #include "scoring/ResultGrid.h"
+#include "scoring/ScoreText.h"
 #include "scoring/ScoringPage.h"
 #include "scoring/ScoringRun.h"
 #include "support/ExchangeFixtures.h"
