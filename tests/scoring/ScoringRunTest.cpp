@@ -67,6 +67,22 @@ public:
         for (int w : races)
             run->setRaceChecked(w, true);
     }
+    /// A championship with a final: the classes take part, the regatta gets the settings.
+    void setUpFinalSeries(const FinalSeriesSettings &final, std::initializer_list<int> classes)
+    {
+        {
+            TDataModule2::RulesOff off(dm);
+            for (int n : classes) {
+                ASSERT_TRUE(dm.Klassen.findKey({n}));
+                dm.Klassen.edit();
+                dm.Klassen.setLogical("MO-F", true);
+                dm.Klassen.post();
+            }
+            dm.Regatta.first();
+            ASSERT_TRUE(final.write(dm.Regatta));
+        }
+        rules->reloadClassCache();
+    }
     QString entryField(const QString &key, const QString &field)
     {
         dm.Segler.refresh();
@@ -231,18 +247,7 @@ TEST_F(ScoringRunTest, FinalSeriesMarksTheFinalRaceByRoleAndFillsAFleetFinalThat
     final.finalClass = 1;
     final.fleetClasses = {3, 0, 0};
     final.fleetFinalNotHeld = true;
-    {
-        TDataModule2::RulesOff off(dm);
-        for (int n : {1, 3}) {
-            ASSERT_TRUE(dm.Klassen.findKey({n}));
-            dm.Klassen.edit();
-            dm.Klassen.setLogical("MO-F", true);
-            dm.Klassen.post();
-        }
-        dm.Regatta.first();
-        ASSERT_TRUE(final.write(dm.Regatta));
-    }
-    rules->reloadClassCache();
+    setUpFinalSeries(final, {1, 3});
     ASSERT_EQ(dm.classCache[3].finalRole, 4);
 
     ASSERT_TRUE(run->selectClass(QStringLiteral("3")));
@@ -419,16 +424,7 @@ TEST_F(ScoringRunTest, BoxClicksOfAFinalClassSetTheFinalRaceAndKeepThePairConsis
     FinalSeriesSettings final;
     final.finalRace = 5;
     final.finalClass = 1;
-    {
-        TDataModule2::RulesOff off(dm);
-        ASSERT_TRUE(dm.Klassen.findKey({1}));
-        dm.Klassen.edit();
-        dm.Klassen.setLogical("MO-F", true);
-        dm.Klassen.post();
-        dm.Regatta.first();
-        ASSERT_TRUE(final.write(dm.Regatta));
-    }
-    rules->reloadClassCache();
+    setUpFinalSeries(final, {1});
     ASSERT_EQ(dm.classCache[1].finalRole, 3);
     auto storedFinalRace = [&] {
         dm.Regatta.refresh();
