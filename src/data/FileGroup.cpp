@@ -236,25 +236,14 @@ void FileGroup::recountEntries()
 
 void FileGroup::CloseAllTables()
 {
-    closeTables(true);
-}
-
-void FileGroup::closeTables(bool dropIndexes)
-{
+    // The working files keep their indexes: the saved copies lose theirs as they are written
+    // (writeSavedFiles), and a reopen need not build them again.
     for (QChar letter : LettersRKSEW + QLatin1Char('C')) {
-        const QString path = workingPath(letter);
-        if (letter == QLatin1Char('C') && !QFileInfo::exists(path))
+        if (letter == QLatin1Char('C') && !QFileInfo::exists(workingPath(letter)))
             continue;
         for (TableView *v : m_dm.viewsOf(letter)) {
             v->close();
             v->setIndexName(QString());
-        }
-        if (!dropIndexes || path.isEmpty() || !QFileInfo::exists(path))
-            continue;
-        try {
-            Engine::dropPrimaryIndex(path);
-        } catch (const EngineError &) {
-            // A file that could not be opened has no index to drop.
         }
     }
 }
@@ -589,7 +578,7 @@ bool FileGroup::SaveFileGroup(bool saveAsMode)
     };
 
     PostAll();
-    closeTables(false);
+    CloseAllTables();
     const QString newBase = withoutExtension(m_savedPath);
     const bool hasCrew = QFileInfo::exists(workingPath(QLatin1Char('C')));
     {
@@ -719,8 +708,7 @@ bool FileGroup::SaveAndCloseFileGroup()
 
 void FileGroup::finishClose(bool writeBack, bool crewExists, bool crewEmpty, int crewSize)
 {
-    // Indexes only matter to the saved copies, which lose theirs on the way.
-    closeTables(false);
+    CloseAllTables();
 
     if (writeBack) {
         if (!writeSavedFiles(m_base, crewExists)) {

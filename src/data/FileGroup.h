@@ -68,6 +68,7 @@ public:
     bool IsSaved() const { return m_saved; }
 
     void PostAll();
+    /// Closes every view of the regatta tables; the working files keep their indexes.
     void CloseAllTables();
     void OpenAllTables();
     void EnsureCrewTable();
@@ -95,7 +96,6 @@ public:
 
 private:
     void recountEntries();
-    void closeTables(bool dropIndexes);
     void finishClose(bool writeBack, bool crewExists, bool crewEmpty, int crewSize);
     bool crewRecordsEmpty();
     int largestCrewSize();
