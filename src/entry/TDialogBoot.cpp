@@ -4,6 +4,7 @@
 #include "common/ValueChecks.h"
 #include "data/ClubBoatRules.h"
 #include "data/TDataModule2.h"
+#include "entry/NewLookupRecord.h"
 
 namespace kelvane {
 
@@ -14,7 +15,7 @@ const QString Yst = QStringLiteral("Yst");
 
 } // namespace
 
-TDialogBoot::TDialogBoot(TDataModule2 &dm, UserInterface &ui, QObject *parent) : QObject(parent), m_dm(dm), m_ui(ui)
+TDialogBoot::TDialogBoot(TDataModule2 &dm, UserInterface &ui, QObject *parent) : ModalDialogModel(parent), m_dm(dm), m_ui(ui)
 {
     for (const QString &f : fields())
         m_controls.insert(f, ControlState{});
@@ -94,19 +95,9 @@ bool TDialogBoot::Show(LookupTarget &target)
         *it = ControlState{};
     m_controls[Boot].text = target.name.left(maxLength(Boot));
     m_focus = Boot;
-    m_visible = true;
-    emit changed();
-    emit showRequested();
-    m_visible = false;
+    runModal();
     m_target = nullptr;
     return m_saved;
-}
-
-void TDialogBoot::close()
-{
-    m_visible = false;
-    emit changed();
-    emit closeRequested();
 }
 
 bool TDialogBoot::checkYardstick()
@@ -137,7 +128,7 @@ void TDialogBoot::exitControl(const QString &field)
 
 bool TDialogBoot::SpeichernClick()
 {
-    if (!m_visible || !m_target)
+    if (!visible() || !m_target)
         return false;
     if (control(Yst).modified && !checkYardstick())
         return false;
@@ -187,18 +178,8 @@ bool TDialogBoot::SpeichernClick()
     bo.setInteger(Yst, yst);
     for (const char *f : {"AB", "Def", "Kategorie", "Bemerkung"})
         bo.setText(QLatin1String(f), control(QLatin1String(f)).text);
-    try {
-        if (!bo.post()) {
-            bo.cancel();
-            return false;
-        }
-    } catch (const std::exception &e) {
-        bo.cancel();
-        m_ui.message(MsgKind::Error, QString::fromLocal8Bit(e.what()), Buttons::Ok);
+    if (!postNewLookupRecord(bo, m_dm.Boote, m_ui))
         return false;
-    }
-    if (m_dm.Boote.isOpen() && m_dm.Boote.state() == ViewState::Browse)
-        m_dm.Boote.refresh();
     m_saved = true;
     close();
     return true;
@@ -206,7 +187,7 @@ bool TDialogBoot::SpeichernClick()
 
 void TDialogBoot::AbbrechenClick()
 {
-    if (m_visible)
+    if (visible())
         close();
 }
 

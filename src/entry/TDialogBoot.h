@@ -1,10 +1,10 @@
 #pragma once
 
+#include "common/ModalDialogModel.h"
 #include "entry/ControlState.h"
 #include "entry/LookupTarget.h"
 
 #include <QHash>
-#include <QObject>
 #include <QStringList>
 
 namespace kelvane {
@@ -15,7 +15,7 @@ class UserInterface;
 /// The dialog "  Neuen Boots-Typ speichern...": stores a boat type in the boat-type database
 /// and hands type and yardstick to the entry it was opened for. Controls are named by the field
 /// they edit: "Boot", "Yst", "AB", "Def", "Kategorie", "Bemerkung".
-class TDialogBoot : public QObject {
+class TDialogBoot : public ModalDialogModel {
     Q_OBJECT
 public:
     /// Both must outlive the model.
@@ -31,7 +31,6 @@ public:
 
     /// Shows the dialog modally on the target's type; returns whether a type was stored.
     bool Show(LookupTarget &target);
-    bool visible() const { return m_visible; }
     const ControlState &control(const QString &field) const;
     const QString &focus() const { return m_focus; }
     void setText(const QString &field, const QString &text);
@@ -44,21 +43,16 @@ public:
     void AbbrechenClick();
 
 signals:
-    void changed();
-    void showRequested();
-    void closeRequested();
     void focusChanged(const QString &field);
 
 private:
     bool checkYardstick();
-    void close();
 
     TDataModule2 &m_dm;
     UserInterface &m_ui;
     QHash<QString, ControlState> m_controls;
     LookupTarget *m_target = nullptr;
     QString m_focus;
-    bool m_visible = false;
     bool m_saved = false;
 };
 

@@ -3,10 +3,11 @@
 #include "common/UserInterface.h"
 #include "data/ClubBoatRules.h"
 #include "data/TDataModule2.h"
+#include "entry/NewLookupRecord.h"
 
 namespace kelvane {
 
-TDialogClub::TDialogClub(TDataModule2 &dm, UserInterface &ui, QObject *parent) : QObject(parent), m_dm(dm), m_ui(ui)
+TDialogClub::TDialogClub(TDataModule2 &dm, UserInterface &ui, QObject *parent) : ModalDialogModel(parent), m_dm(dm), m_ui(ui)
 {
     for (const QString &f : fields())
         m_controls.insert(f, ControlState{});
@@ -71,26 +72,16 @@ bool TDialogClub::Show(LookupTarget &target, bool abbreviationEditable)
     m_controls[QStringLiteral("Club")].text = target.name.left(8);
     m_controls[QStringLiteral("Club")].enabled = abbreviationEditable;
     m_controls[QStringLiteral("DSVNr")].text = target.number.left(5);
-    m_visible = true;
-    emit changed();
-    emit showRequested();
+    runModal();
     // Without a window to answer (command line, tests that script nothing) the dialog ends
     // as if it had never been shown: the entry keeps what was typed.
-    m_visible = false;
     m_target = nullptr;
     return m_saved;
 }
 
-void TDialogClub::close()
-{
-    m_visible = false;
-    emit changed();
-    emit closeRequested();
-}
-
 bool TDialogClub::SpeichernClick()
 {
-    if (!m_visible || !m_target)
+    if (!visible() || !m_target)
         return false;
     const QString club = control(QStringLiteral("Club")).text;
     const QString dsv = control(QStringLiteral("DSVNr")).text.toUpper();
@@ -129,18 +120,8 @@ bool TDialogClub::SpeichernClick()
     cl.setText(QStringLiteral("DSVNr"), dsv);
     cl.setText(QStringLiteral("ClubName"), control(QStringLiteral("ClubName")).text);
     cl.setText(QStringLiteral("Bemerkung"), control(QStringLiteral("Bemerkung")).text);
-    try {
-        if (!cl.post()) {
-            cl.cancel();
-            return false;
-        }
-    } catch (const std::exception &e) {
-        cl.cancel();
-        m_ui.message(MsgKind::Error, QString::fromLocal8Bit(e.what()), Buttons::Ok);
+    if (!postNewLookupRecord(cl, m_dm.Clubs, m_ui))
         return false;
-    }
-    if (m_dm.Clubs.isOpen() && m_dm.Clubs.state() == ViewState::Browse)
-        m_dm.Clubs.refresh();
     m_saved = true;
     for (auto it = m_controls.begin(); it != m_controls.end(); ++it)
         it->text.clear();
@@ -150,7 +131,7 @@ bool TDialogClub::SpeichernClick()
 
 void TDialogClub::AbbrechenClick()
 {
-    if (!m_visible || !m_target)
+    if (!visible() || !m_target)
         return;
     m_ui.message(MsgKind::Information,
                  QStringLiteral("Der Club  \"%1\"  wurde  n i c h t  gespeichert!").arg(control(QStringLiteral("Club")).text),

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "common/ModalDialogModel.h"
 #include "entry/ControlState.h"
 #include "entry/LookupTarget.h"
 
 #include <QHash>
-#include <QObject>
 #include <QStringList>
 
 namespace kelvane {
@@ -15,7 +15,7 @@ class UserInterface;
 /// The dialog "  Neuen Segelclub speichern...": stores a club in the clubs database and hands
 /// abbreviation and federation number to the entry it was opened for. Controls are named by the
 /// field they edit: "Club", "DSVNr", "ClubName", "Bemerkung".
-class TDialogClub : public QObject {
+class TDialogClub : public ModalDialogModel {
     Q_OBJECT
 public:
     /// Both must outlive the model.
@@ -29,7 +29,6 @@ public:
     /// Shows the dialog modally on the target's abbreviation and number; returns whether a
     /// club was stored. The target holds what the entry takes over afterwards.
     bool Show(LookupTarget &target, bool abbreviationEditable = true);
-    bool visible() const { return m_visible; }
     const ControlState &control(const QString &field) const;
     void setText(const QString &field, const QString &text);
 
@@ -38,19 +37,11 @@ public:
     /// "&Abbrechen": nothing is stored, the entry loses club and number.
     void AbbrechenClick();
 
-signals:
-    void changed();
-    void showRequested();
-    void closeRequested();
-
 private:
-    void close();
-
     TDataModule2 &m_dm;
     UserInterface &m_ui;
     QHash<QString, ControlState> m_controls;
     LookupTarget *m_target = nullptr;
-    bool m_visible = false;
     bool m_saved = false;
 };
 

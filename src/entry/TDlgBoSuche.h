@@ -1,9 +1,8 @@
 #pragma once
 
-#include "entry/TDlgClSuche.h"
+#include "entry/LookupListModel.h"
 
-#include <QObject>
-#include <QStringList>
+#include <QList>
 
 namespace kelvane {
 
@@ -13,7 +12,7 @@ class TDialogBoot;
 /// The boat-type list "Bootstyp suchen ...": every type as "type TAB yardstick TAB A/B TAB
 /// definition TAB category TAB remark", opened at the nearest match of the text typed into the
 /// entry. Its two check boxes keep their state between openings.
-class TDlgBoSuche : public QObject {
+class TDlgBoSuche : public LookupListModel {
     Q_OBJECT
 public:
     /// Both must outlive the model.
@@ -26,45 +25,27 @@ public:
     /// Shows the list modally; the target receives what was chosen. allTypes lists inactive
     /// types too, whatever the check box says (a lookup that found several).
     ListOutcome Show(LookupTarget &target, const QString &startText, bool allTypes);
-    bool visible() const { return m_visible; }
-
-    const QStringList &rows() const { return m_rows; }
-    int currentRow() const { return m_current; }
-    void setCurrentRow(int row);
 
     bool onlyActive() const { return m_onlyActive; }
     void setOnlyActive(bool on);
     bool autoActivate() const { return m_autoActivate; }
     void setAutoActivate(bool on);
 
-    /// Double click or Enter on a row.
-    void choose(int row);
-    /// "Schließen".
-    void SchliessenClick();
     /// "Neuer Bootstyp": the list closes and the new-boat-type dialog opens on the target.
-    void NeuerBootstypClick();
+    void NeuerBootstypClick() { requestNewItem(); }
 
     /// Makes a boat type active ("x") in the database; used by the list and the lookup.
     static void activate(TDataModule2 &dm, const QString &bootIndex);
 
-signals:
-    void changed();
-    void showRequested();
-    void closeRequested();
-
 private:
     void readRows(const QString &startText);
-    void finish(ListOutcome outcome);
+    void takeRow(int row, LookupTarget &target) override;
+    void showNewItemDialog(LookupTarget &target) override;
 
     TDataModule2 &m_dm;
     TDialogBoot &m_newBoat;
-    QStringList m_rows;
-    QStringList m_keys, m_types, m_yardsticks;
+    QStringList m_keys;
     QList<bool> m_active;
-    LookupTarget *m_target = nullptr;
-    ListOutcome m_outcome = ListOutcome::None;
-    int m_current = -1;
-    bool m_visible = false;
     bool m_allTypes = false;
     bool m_onlyActive = true;
     bool m_autoActivate = true;

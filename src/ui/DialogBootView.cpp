@@ -1,16 +1,17 @@
 #include "ui/DialogBootView.h"
 
 #include "entry/TDialogBoot.h"
+#include "ui/FieldDialogParts.h"
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace kelvane {
+
+using namespace FieldDialogParts;
 
 DialogBootView::DialogBootView(TDialogBoot &model, QWidget *parent) : QDialog(parent), m_model(model)
 {
@@ -20,20 +21,14 @@ DialogBootView::DialogBootView(TDialogBoot &model, QWidget *parent) : QDialog(pa
     auto *form = new QFormLayout;
 
     auto lineEdit = [&](const QString &field) {
-        auto *edit = new QLineEdit(this);
-        edit->setObjectName(QStringLiteral("Ed") + field);
-        edit->setMaxLength(TDialogBoot::maxLength(field));
+        QLineEdit *edit = newFieldEdit(field, TDialogBoot::maxLength(field), this);
         connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &text) { m_model.setText(field, text); });
         connect(edit, &QLineEdit::editingFinished, this, [this, field] { m_model.exitControl(field); });
         // Enter moves on like Tab, as everywhere in the program's dialogs.
         connect(edit, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
         return edit;
     };
-    auto addRow = [&](const QString &field, QWidget *w) {
-        auto *label = new QLabel(TDialogBoot::caption(field), this);
-        label->setBuddy(w);
-        form->addRow(label, w);
-    };
+    auto addRow = [&](const QString &field, QWidget *w) { addCaptionedRow(*form, TDialogBoot::caption(field), w); };
 
     m_boot = lineEdit(QStringLiteral("Boot"));
     addRow(QStringLiteral("Boot"), m_boot);
@@ -60,24 +55,11 @@ DialogBootView::DialogBootView(TDialogBoot &model, QWidget *parent) : QDialog(pa
     m_bemerkung->setMinimumWidth(360);
     addRow(QStringLiteral("Bemerkung"), m_bemerkung);
     layout->addLayout(form);
-
-    // Plain buttons: a button box would make "Speichern" the default button, and Enter must move
-    // on like Tab instead.
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto *save = new QPushButton(QStringLiteral("&Speichern"), this);
-    buttons->addWidget(save);
-    save->setObjectName(QStringLiteral("BtnSpeichern"));
-    auto *cancel = new QPushButton(QStringLiteral("A&bbrechen"), this);
-    buttons->addWidget(cancel);
-    cancel->setObjectName(QStringLiteral("BtnAbbrechen"));
-    save->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    layout->addLayout(buttons);
+    const SaveCancelButtons buttons = addSaveCancelButtons(*layout, QStringLiteral("A&bbrechen"), this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(save, &QPushButton::clicked, this, [this] { m_model.SpeichernClick(); });
-    connect(cancel, &QPushButton::clicked, this, &DialogBootView::reject);
+    connect(buttons.save, &QPushButton::clicked, this, [this] { m_model.SpeichernClick(); });
+    connect(buttons.cancel, &QPushButton::clicked, this, &DialogBootView::reject);
     connect(&m_model, &TDialogBoot::changed, this, &DialogBootView::sync);
     connect(&m_model, &TDialogBoot::focusChanged, this, [this](const QString &field) {
         if (QWidget *w = widgetOf(field))

@@ -1,15 +1,16 @@
 #include "ui/DialogClubView.h"
 
 #include "entry/TDialogClub.h"
+#include "ui/FieldDialogParts.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace kelvane {
+
+using namespace FieldDialogParts;
 
 DialogClubView::DialogClubView(TDialogClub &model, QWidget *parent) : QDialog(parent), m_model(model)
 {
@@ -18,37 +19,21 @@ DialogClubView::DialogClubView(TDialogClub &model, QWidget *parent) : QDialog(pa
     auto *layout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
     for (const QString &field : TDialogClub::fields()) {
-        auto *edit = new QLineEdit(this);
-        edit->setObjectName(QStringLiteral("Ed") + field);
-        edit->setMaxLength(TDialogClub::maxLength(field));
+        QLineEdit *edit = newFieldEdit(field, TDialogClub::maxLength(field), this);
         if (field == QLatin1String("ClubName") || field == QLatin1String("Bemerkung"))
             edit->setMinimumWidth(380);
-        auto *label = new QLabel(TDialogClub::caption(field), this);
-        label->setBuddy(edit);
-        form->addRow(label, edit);
+        addCaptionedRow(*form, TDialogClub::caption(field), edit);
         m_edits.insert(field, edit);
         connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &text) { m_model.setText(field, text); });
         // Enter moves on like Tab, as everywhere in the program's dialogs.
         connect(edit, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
     }
     layout->addLayout(form);
-    // Plain buttons: a button box would make "Speichern" the default button, and Enter must move
-    // on like Tab instead.
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto *save = new QPushButton(QStringLiteral("&Speichern"), this);
-    buttons->addWidget(save);
-    save->setObjectName(QStringLiteral("BtnSpeichern"));
-    auto *cancel = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    buttons->addWidget(cancel);
-    cancel->setObjectName(QStringLiteral("BtnAbbrechen"));
-    save->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    layout->addLayout(buttons);
+    const SaveCancelButtons buttons = addSaveCancelButtons(*layout, QStringLiteral("&Abbrechen"), this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(save, &QPushButton::clicked, this, [this] { m_model.SpeichernClick(); });
-    connect(cancel, &QPushButton::clicked, this, &DialogClubView::reject);
+    connect(buttons.save, &QPushButton::clicked, this, [this] { m_model.SpeichernClick(); });
+    connect(buttons.cancel, &QPushButton::clicked, this, &DialogClubView::reject);
     connect(&m_model, &TDialogClub::changed, this, &DialogClubView::sync);
     connect(&m_model, &TDialogClub::closeRequested, this, [this] { done(QDialog::Accepted); });
     sync();

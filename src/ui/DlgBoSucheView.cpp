@@ -1,10 +1,10 @@
 #include "ui/DlgBoSucheView.h"
 
 #include "entry/TDlgBoSuche.h"
+#include "ui/LookupListButtons.h"
 #include "ui/LookupListTable.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -33,24 +33,15 @@ DlgBoSucheView::DlgBoSucheView(TDlgBoSuche &model, QWidget *parent) : QDialog(pa
     checks->addStretch();
     layout->addLayout(checks);
 
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *take = buttons->addButton(QStringLiteral("Ü&bernehmen"), QDialogButtonBox::AcceptRole);
-    take->setObjectName(QStringLiteral("BtnUebernehmen"));
-    QPushButton *newBoat = buttons->addButton(QStringLiteral("&Neuer Bootstyp"), QDialogButtonBox::ActionRole);
-    newBoat->setObjectName(QStringLiteral("BtnNeuerBootstyp"));
-    QPushButton *close = buttons->addButton(QStringLiteral("&Schließen"), QDialogButtonBox::RejectRole);
-    close->setObjectName(QStringLiteral("BtnSchliessen"));
-    for (QPushButton *b : {take, newBoat, close})
-        b->setAutoDefault(false);
-    layout->addWidget(buttons);
+    const auto buttons = LookupListButtons::add(*layout, QStringLiteral("&Neuer Bootstyp"), QStringLiteral("BtnNeuerBootstyp"), this);
 
     connect(m_table, &LookupListTable::rowChosen, &m_model, &TDlgBoSuche::choose);
     connect(m_table, &QTableWidget::currentCellChanged, this, [this](int row) { m_model.setCurrentRow(row); });
     connect(m_onlyActive, &QCheckBox::toggled, &m_model, &TDlgBoSuche::setOnlyActive);
     connect(m_autoActivate, &QCheckBox::toggled, &m_model, &TDlgBoSuche::setAutoActivate);
-    connect(take, &QPushButton::clicked, this, [this] { m_model.choose(m_table->currentRow()); });
-    connect(newBoat, &QPushButton::clicked, &m_model, &TDlgBoSuche::NeuerBootstypClick);
-    connect(close, &QPushButton::clicked, this, &DlgBoSucheView::reject);
+    connect(buttons.take, &QPushButton::clicked, this, [this] { m_model.choose(m_table->currentRow()); });
+    connect(buttons.newItem, &QPushButton::clicked, &m_model, &TDlgBoSuche::NeuerBootstypClick);
+    connect(buttons.close, &QPushButton::clicked, this, &DlgBoSucheView::reject);
     connect(&m_model, &TDlgBoSuche::changed, this, &DlgBoSucheView::sync);
     connect(&m_model, &TDlgBoSuche::closeRequested, this, [this] { done(QDialog::Accepted); });
     sync();

@@ -1,9 +1,9 @@
 #include "ui/DlgClSucheView.h"
 
 #include "entry/TDlgClSuche.h"
+#include "ui/LookupListButtons.h"
 #include "ui/LookupListTable.h"
 
-#include <QDialogButtonBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -22,22 +22,13 @@ DlgClSucheView::DlgClSucheView(TDlgClSuche &model, QWidget *parent) : QDialog(pa
     m_table->setRows(m_model.rows(), m_model.currentRow());
     layout->addWidget(m_table);
 
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *take = buttons->addButton(QStringLiteral("Ü&bernehmen"), QDialogButtonBox::AcceptRole);
-    take->setObjectName(QStringLiteral("BtnUebernehmen"));
-    QPushButton *newClub = buttons->addButton(QStringLiteral("&Neuer Club"), QDialogButtonBox::ActionRole);
-    newClub->setObjectName(QStringLiteral("BtnNeuerClub"));
-    QPushButton *close = buttons->addButton(QStringLiteral("&Schließen"), QDialogButtonBox::RejectRole);
-    close->setObjectName(QStringLiteral("BtnSchliessen"));
-    for (QPushButton *b : {take, newClub, close})
-        b->setAutoDefault(false);
-    layout->addWidget(buttons);
+    const auto buttons = LookupListButtons::add(*layout, QStringLiteral("&Neuer Club"), QStringLiteral("BtnNeuerClub"), this);
 
     connect(m_table, &LookupListTable::rowChosen, &m_model, &TDlgClSuche::choose);
     connect(m_table, &QTableWidget::currentCellChanged, this, [this](int row) { m_model.setCurrentRow(row); });
-    connect(take, &QPushButton::clicked, this, [this] { m_model.choose(m_table->currentRow()); });
-    connect(newClub, &QPushButton::clicked, &m_model, &TDlgClSuche::NeuerClubClick);
-    connect(close, &QPushButton::clicked, this, &DlgClSucheView::reject);
+    connect(buttons.take, &QPushButton::clicked, this, [this] { m_model.choose(m_table->currentRow()); });
+    connect(buttons.newItem, &QPushButton::clicked, &m_model, &TDlgClSuche::NeuerClubClick);
+    connect(buttons.close, &QPushButton::clicked, this, &DlgClSucheView::reject);
     connect(&m_model, &TDlgClSuche::closeRequested, this, [this] { done(QDialog::Accepted); });
     m_table->setFocus();
 }

@@ -12,6 +12,8 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -141,6 +143,55 @@ TEST_F(DatabaseViewsTest, TheBoatListClosedWithoutAChoiceEmptiesTheEntrysType)
     EXPECT_TRUE(program->databaseTabs().lookups().lookupBoat(boat, yst));
     EXPECT_EQ(boat, "");
     EXPECT_EQ(yst, "");
+}
+
+TEST_F(DatabaseViewsTest, TheNewButtonsOfTheListsOpenTheDialogsThatStoreAClubOrABoatType)
+{
+    // "Neuer Club" closes the list; the new-club dialog opens on what was typed and stores.
+    whenModal([this](QWidget *modal) {
+        auto *list = qobject_cast<DlgClSucheView *>(modal);
+        ASSERT_TRUE(list);
+        whenModal([](QWidget *dialog) {
+            ASSERT_EQ(dialog->objectName(), "DialogClub");
+            EXPECT_EQ(dialog->windowTitle(), "  Neuen Segelclub speichern...");
+            auto *name = dialog->findChild<QLineEdit *>("EdClubName");
+            auto *save = dialog->findChild<QPushButton *>("BtnSpeichern");
+            ASSERT_TRUE(name && save);
+            EXPECT_EQ(dialog->findChild<QLineEdit *>("EdClub")->text(), "SVZ");
+            EXPECT_EQ(dialog->findChild<QPushButton *>("BtnAbbrechen")->text(), "&Abbrechen");
+            QTest::keyClicks(dialog->findChild<QLineEdit *>("EdDSVNr"), "19999");
+            QTest::keyClicks(name, "Segelverein Zwischensee");
+            save->click();
+        });
+        list->findChild<QPushButton *>("BtnNeuerClub")->click();
+    });
+    QString club = "SVZ", dsv;
+    EXPECT_TRUE(program->databaseTabs().lookups().pickClub(club, dsv));
+    EXPECT_EQ(club, "SVZ");
+    EXPECT_EQ(dsv, "19999");
+    ASSERT_TRUE(program->dataModule().Cl.locate("Club", "SVZ"));
+    EXPECT_EQ(program->dataModule().Cl.text("ClubName"), "Segelverein Zwischensee");
+    EXPECT_EQ(ui.messages.size(), 0u);
+
+    // "A&bbrechen" in the new-boat dialog stores nothing and leaves the type as the list left it.
+    whenModal([this](QWidget *modal) {
+        auto *list = qobject_cast<DlgBoSucheView *>(modal);
+        ASSERT_TRUE(list);
+        whenModal([](QWidget *dialog) {
+            ASSERT_EQ(dialog->objectName(), "DialogBoot");
+            EXPECT_EQ(dialog->findChild<QLineEdit *>("EdBoot")->text(), "Zwischenboot");
+            auto *cancel = dialog->findChild<QPushButton *>("BtnAbbrechen");
+            ASSERT_TRUE(cancel);
+            EXPECT_EQ(cancel->text(), "A&bbrechen");
+            cancel->click();
+        });
+        list->findChild<QPushButton *>("BtnNeuerBootstyp")->click();
+    });
+    QString boat = "Zwischenboot", yst = "99";
+    EXPECT_TRUE(program->databaseTabs().lookups().pickBoat(boat, yst));
+    EXPECT_EQ(boat, "Zwischenboot");
+    EXPECT_EQ(yst, "99");
+    EXPECT_EQ(ui.messages.size(), 0u);
 }
 
 TEST_F(DatabaseViewsTest, SailorsCopiedIntoANewMasterDatabaseComeBackAsEntries)
