@@ -27,7 +27,8 @@ DatabaseTabs::DatabaseTabs(TDataModule2 &dm, UserInterface &ui, MainFormModel &m
       m_lookup(dm, ui, m_clubList, m_boatList),
       m_clubsPage(LongLivedDb::Clubs, dm, m_databases, m_rules, ui),
       m_boatsPage(LongLivedDb::Boats, dm, m_databases, m_rules, ui),
-      m_stammdaten(dm, m_databases, m_transfer)
+      m_stammdaten(dm, m_databases, m_transfer, ui),
+      m_export(ui)
 {
     m_databases.setTabShownQuery([this](LongLivedDb db) {
         switch (db) {
@@ -74,6 +75,8 @@ DatabaseTabs::~DatabaseTabs()
             m_mainForm.wire(name, {});
     for (const QString &name : StammdatenPage::commandNames())
         m_mainForm.wire(name, {});
+    m_mainForm.wire(QStringLiteral("ActClExport"), {});
+    m_mainForm.wire(QStringLiteral("ActBoExport"), {});
     m_formA.setEnterHandler(Tab::Stammdaten, {});
     m_formA.setEnterHandler(Tab::Clubs, {});
     m_formA.setEnterHandler(Tab::Boote, {});
@@ -91,6 +94,15 @@ void DatabaseTabs::wireCommands()
         {"ActStaDateiDelete", [&d] { d.DeleteMasterFile(); }},
         {"ActSeToStamm", [this] { m_stammdaten.copyEntriesToMaster(); }},
         {"ActStammToSe", [this] { m_stammdaten.copyMasterToEntries(); }},
+        {"ActStaEdit", [this] { m_stammdaten.setMode(StammMode::Edit); }},
+        {"ActStaMultiSelect", [this] { m_stammdaten.setMode(StammMode::Multi); }},
+        {"ActMultStDelete", [this] { m_stammdaten.deleteMarked(); }},
+        {"ActStaAddCol", [this] { m_stammdaten.layout(StammGrid::Master).showChooser(); }},
+        {"ActStaColSave", [this] { m_stammdaten.saveStandard(StammGrid::Master); }},
+        {"ActStaColRestore", [this] { m_stammdaten.restoreStandard(StammGrid::Master); }},
+        {"ActStaSeAddCol", [this] { m_stammdaten.layout(StammGrid::Entries).showChooser(); }},
+        {"ActStaSeColSave", [this] { m_stammdaten.saveStandard(StammGrid::Entries); }},
+        {"ActStaSeColRestore", [this] { m_stammdaten.restoreStandard(StammGrid::Entries); }},
         {"ActClNew", [&d] { d.NewClubs(); }},
         {"ActClOpen", [&d] { d.OpenClubs(); }},
         {"ActClSaveAs", [&d] { d.SaveClubsAs(); }},
@@ -103,6 +115,8 @@ void DatabaseTabs::wireCommands()
         {"ActBoEdit", [this] { m_boatsPage.setMode(DatabaseGridMode::Edit); }},
         {"ActBoMultiSelect", [this] { m_boatsPage.setMode(DatabaseGridMode::Multi); }},
         {"ActBoMultDelete", [this] { m_boatsPage.deleteMarked(); }},
+        {"ActClExport", [this] { m_export.run(LongLivedDb::Clubs, m_databases.clubsPath(), m_clubsPage.grid()); }},
+        {"ActBoExport", [this] { m_export.run(LongLivedDb::Boats, m_databases.boatsPath(), m_boatsPage.grid()); }},
     };
     for (const auto &[name, handler] : commands)
         m_mainForm.wire(QString::fromLatin1(name), handler);
@@ -115,6 +129,8 @@ void DatabaseTabs::updateCommands()
             m_mainForm.setAllowed(name, page->commandAllowed(name));
     for (const QString &name : StammdatenPage::commandNames())
         m_mainForm.setAllowed(name, m_stammdaten.commandAllowed(name));
+    m_mainForm.setAllowed(QStringLiteral("ActClExport"), m_databases.isOpen(LongLivedDb::Clubs));
+    m_mainForm.setAllowed(QStringLiteral("ActBoExport"), m_databases.isOpen(LongLivedDb::Boats));
 }
 
 void DatabaseTabs::readSettings(const DialogFolders &folders, const QString &iniFolder, const QString &programFolder)

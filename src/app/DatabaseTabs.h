@@ -10,6 +10,7 @@
 #include "entry/TDialogClub.h"
 #include "entry/TDlgBoSuche.h"
 #include "entry/TDlgClSuche.h"
+#include "output/ClubBoatExport.h"
 
 namespace kelvane {
 
@@ -69,6 +70,7 @@ private:
     DatabaseTabPage m_clubsPage;
     DatabaseTabPage m_boatsPage;
     StammdatenPage m_stammdaten;
+    ClubBoatExport m_export;
 };
 
 } // namespace kelvane

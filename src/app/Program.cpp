@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "app/IniFolderRules.h"
 #include "exchange/RegattaCsvExport.h"
 #include "exchange/RegattaCsvImport.h"
 
@@ -48,6 +49,9 @@ Program::Program(UserInterface &ui, const ProgramLocation &location)
     m_settings.ReadProgramSettings();
     m_option.LoadStoredValues();
     m_databaseTabs.readSettings(m_settings.folders, m_settingsFiles.iniFolder(), m_location.folder);
+    m_databaseTabs.stammdatenPage().setLayoutFile(
+        [this] { return m_settingsFiles.iniFolderFile(QString::fromLatin1(IniFolderRules::GridViewFile)); });
+    m_databaseTabs.stammdatenPage().restoreLayouts();
     wireSettingsCommands();
     m_entryTabs.rules().setQualifyingClassSource([this] { return m_settings.qualifyingClass; });
     m_scoringPage.setCurrentFactorSource([this] { return QString(m_option.currentFactor()).replace(u',', u'.').toDouble(); });
@@ -160,8 +164,9 @@ void Program::openLongLivedDatabases()
 
 void Program::shutdown()
 {
-    // Writing the master-data grid layouts to "GridView.ini" goes here.
     m_databaseTabs.close(m_settings.folders);
+    // A layout that cannot be written is only a layout: the next start shows the default.
+    m_databaseTabs.stammdatenPage().saveLayouts();
     QString error;
     if (!m_settings.WriteProgramSettings(&error))
         m_ui.message(MsgKind::Warning,

@@ -59,7 +59,7 @@ QString fromCp1252(QByteArrayView bytes)
     return text;
 }
 
-bool writeText(const QString &path, QStringView text, QString *error)
+bool writeBytes(const QString &path, const QByteArray &bytes, QString *error)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -67,7 +67,6 @@ bool writeText(const QString &path, QStringView text, QString *error)
             *error = fileError(path, QStringLiteral("kann nicht angelegt werden"), file.errorString());
         return false;
     }
-    const QByteArray bytes = toCp1252(text);
     if (file.write(bytes) != bytes.size()) {
         if (error)
             *error = fileError(path, QStringLiteral("kann nicht geschrieben werden"), file.errorString());
@@ -80,6 +79,11 @@ bool writeText(const QString &path, QStringView text, QString *error)
         return false;
     }
     return true;
+}
+
+bool writeText(const QString &path, QStringView text, QString *error)
+{
+    return writeBytes(path, toCp1252(text), error);
 }
 
 bool writeLines(const QString &path, const QStringList &lines, QString *error)

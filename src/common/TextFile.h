@@ -30,6 +30,9 @@ QString fromCp1252(QByteArrayView bytes);
 /// a German sentence naming the file and the cause.
 bool writeLines(const QString &path, const QStringList &lines, QString *error = nullptr);
 
+/// Bytes as they are, written the same safe way (for files of other encodings).
+bool writeBytes(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
 /// Like writeLines(), with the text written as it is: the caller supplies the line ends.
 bool writeText(const QString &path, QStringView text, QString *error = nullptr);
 

@@ -1,6 +1,7 @@
 #include "ui/DatabaseViews.h"
 
 #include "app/Program.h"
+#include "ui/ColumnChooserView.h"
 #include "ui/DatabaseTabView.h"
 #include "ui/DialogBootView.h"
 #include "ui/DialogClubView.h"
@@ -18,6 +19,13 @@ void installDatabaseViews(Program &program, FormAView &formA, QWidget *dialogPar
     formA.setPageContent(Tab::Stammdaten, new StammdatenView(tabs.stammdatenPage()));
     formA.setPageContent(Tab::Clubs, new DatabaseTabView(tabs.clubsPage()));
     formA.setPageContent(Tab::Boote, new DatabaseTabView(tabs.boatsPage()));
+
+    for (const auto &[grid, key] : {std::pair{StammGrid::Master, "DlgStaCol"}, std::pair{StammGrid::Entries, "DlgStaSeCol"}}) {
+        GridColumnLayout &layout = tabs.stammdatenPage().layout(grid);
+        QObject::connect(&layout, &GridColumnLayout::showRequested, dialogParent, [&program, &layout, dialogParent, key = key] {
+            execPlaced<ColumnChooserView>(program, layout, dialogParent, QString::fromLatin1(key), true);
+        });
+    }
 
     QObject::connect(&tabs.clubList(), &TDlgClSuche::showRequested, dialogParent, [&program, &tabs, dialogParent] {
         execPlaced<DlgClSucheView>(program, tabs.clubList(), dialogParent, QStringLiteral("DlgClSuche"), true);
