@@ -9,7 +9,67 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace kelvane {
+
+namespace {
+
+/// The master grid of the master-data tab as the export reads it: the columns the grid shows,
+/// in the order it shows them.
+class MasterGridSource : public MasterExportSource {
+public:
+    explicit MasterGridSource(StammdatenPage &page) : m_page(page) {}
+
+    QStringList captions() const override
+    {
+        QStringList captions;
+        for (int c : shownColumns())
+            captions << m_page.masterGrid().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        return captions;
+    }
+    QList<QStringList> allRows() const override
+    {
+        QList<QStringList> rows;
+        const QVector<int> columns = shownColumns();
+        for (int r = 0; r < m_page.masterGrid().rowCount(); ++r)
+            rows << row(r, columns);
+        return rows;
+    }
+    QList<QStringList> selectedRows() const override
+    {
+        QList<int> marked = m_page.markedMaster();
+        std::sort(marked.begin(), marked.end());
+        QList<QStringList> rows;
+        const QVector<int> columns = shownColumns();
+        for (int r : std::as_const(marked))
+            rows << row(r, columns);
+        return rows;
+    }
+
+private:
+    QVector<int> shownColumns() const
+    {
+        const GridColumnLayout &layout = m_page.layout(StammGrid::Master);
+        QVector<int> columns;
+        for (int c : layout.state().order)
+            if (layout.isVisible(c))
+                columns << c;
+        return columns;
+    }
+    QStringList row(int r, const QVector<int> &columns) const
+    {
+        QStringList cells;
+        TableGridModel &grid = m_page.masterGrid();
+        for (int c : columns)
+            cells << grid.data(grid.index(r, c), Qt::DisplayRole).toString();
+        return cells;
+    }
+
+    StammdatenPage &m_page;
+};
+
+} // namespace
 
 DatabaseTabs::DatabaseTabs(TDataModule2 &dm, UserInterface &ui, MainFormModel &mainForm, FormAModel &formA,
                            EntryTabs &entryTabs, TOption &option)
@@ -28,7 +88,8 @@ DatabaseTabs::DatabaseTabs(TDataModule2 &dm, UserInterface &ui, MainFormModel &m
       m_clubsPage(LongLivedDb::Clubs, dm, m_databases, m_rules, ui),
       m_boatsPage(LongLivedDb::Boats, dm, m_databases, m_rules, ui),
       m_stammdaten(dm, m_databases, m_transfer, ui),
-      m_export(ui)
+      m_export(ui),
+      m_masterExport(ui)
 {
     m_databases.setTabShownQuery([this](LongLivedDb db) {
         switch (db) {
@@ -76,6 +137,7 @@ DatabaseTabs::~DatabaseTabs()
     for (const QString &name : StammdatenPage::commandNames())
         m_mainForm.wire(name, {});
     m_mainForm.wire(QStringLiteral("ActClExport"), {});
+    m_mainForm.wire(QStringLiteral("ActStaExport"), {});
     m_mainForm.wire(QStringLiteral("ActBoExport"), {});
     m_formA.setEnterHandler(Tab::Stammdaten, {});
     m_formA.setEnterHandler(Tab::Clubs, {});
@@ -115,6 +177,11 @@ void DatabaseTabs::wireCommands()
         {"ActBoEdit", [this] { m_boatsPage.setMode(DatabaseGridMode::Edit); }},
         {"ActBoMultiSelect", [this] { m_boatsPage.setMode(DatabaseGridMode::Multi); }},
         {"ActBoMultDelete", [this] { m_boatsPage.deleteMarked(); }},
+        {"ActStaExport", [this] {
+             const MasterGridSource source(m_stammdaten);
+             m_masterExport.run(source);
+             updateCommands();
+         }},
         {"ActClExport", [this] { m_export.run(LongLivedDb::Clubs, m_databases.clubsPath(), m_clubsPage.grid()); }},
         {"ActBoExport", [this] { m_export.run(LongLivedDb::Boats, m_databases.boatsPath(), m_boatsPage.grid()); }},
     };
@@ -129,6 +196,7 @@ void DatabaseTabs::updateCommands()
             m_mainForm.setAllowed(name, page->commandAllowed(name));
     for (const QString &name : StammdatenPage::commandNames())
         m_mainForm.setAllowed(name, m_stammdaten.commandAllowed(name));
+    m_mainForm.setAllowed(QStringLiteral("ActStaExport"), m_databases.isOpen(LongLivedDb::Master));
     m_mainForm.setAllowed(QStringLiteral("ActClExport"), m_databases.isOpen(LongLivedDb::Clubs));
     m_mainForm.setAllowed(QStringLiteral("ActBoExport"), m_databases.isOpen(LongLivedDb::Boats));
 }
@@ -144,6 +212,7 @@ void DatabaseTabs::readSettings(const DialogFolders &folders, const QString &ini
     m_databases.masterOpenDir = folders.masterOpen;
     m_databases.masterSaveDir = folders.masterSaveAs;
     m_databases.masterDeleteDir = folders.masterDelete;
+    m_masterExport.dialogDir = folders.masterExport;
     DefaultDatabases::ensureDefaults(iniFolder, programFolder, m_databases.clubsPath(), m_databases.boatsPath());
 }
 
@@ -155,6 +224,7 @@ void DatabaseTabs::close(DialogFolders &folders)
     folders.masterOpen = m_databases.masterOpenDir;
     folders.masterSaveAs = m_databases.masterSaveDir;
     folders.masterDelete = m_databases.masterDeleteDir;
+    folders.masterExport = m_masterExport.dialogDir;
 }
 
 void DatabaseTabs::openLongLivedDatabases()

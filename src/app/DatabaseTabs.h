@@ -11,6 +11,7 @@
 #include "entry/TDlgBoSuche.h"
 #include "entry/TDlgClSuche.h"
 #include "output/ClubBoatExport.h"
+#include "output/MasterDataExport.h"
 
 namespace kelvane {
 
@@ -71,6 +72,7 @@ private:
     DatabaseTabPage m_boatsPage;
     StammdatenPage m_stammdaten;
     ClubBoatExport m_export;
+    MasterDataExport m_masterExport;
 };
 
 } // namespace kelvane
