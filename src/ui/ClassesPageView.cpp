@@ -233,13 +233,7 @@ void ClassesPageView::sync()
 
 void ClassesPageView::syncFocus(const QString &name)
 {
-    if (QWidget *w = m_controls.value(name)) {
-        if (w->hasFocus())
-            return; // the person is typing there
-        w->setFocus();
-        if (auto *edit = qobject_cast<QLineEdit *>(w))
-            edit->selectAll();
-    }
+    moveFocusTo(m_controls.value(name));
 }
 
 } // namespace kelvane

@@ -472,13 +472,7 @@ void EntriesPageView::syncFocus(const QString &name)
         }
         return;
     }
-    if (QWidget *w = m_controls.value(name)) {
-        if (w->hasFocus())
-            return; // the person is typing there
-        w->setFocus();
-        if (auto *edit = qobject_cast<QLineEdit *>(w))
-            edit->selectAll();
-    }
+    moveFocusTo(m_controls.value(name));
 }
 
 } // namespace kelvane

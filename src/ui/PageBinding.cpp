@@ -55,4 +55,13 @@ void showText(QLineEdit *edit, const QString &text)
         edit->setText(text);
 }
 
+void moveFocusTo(QWidget *control)
+{
+    if (!control || control->hasFocus())
+        return; // the person is typing there
+    control->setFocus();
+    if (auto *edit = qobject_cast<QLineEdit *>(control))
+        edit->selectAll();
+}
+
 } // namespace kelvane

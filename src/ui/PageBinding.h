@@ -39,6 +39,10 @@ private:
 /// Connects an edit field to its model: typing, leaving the field.
 void bindLineEdit(QLineEdit *edit, std::function<void(const QString &)> typed, std::function<void()> left);
 
+/// Moves the focus where the model asks, with an edit field's text selected for overtyping;
+/// a control the person is already typing in is left alone.
+void moveFocusTo(QWidget *control);
+
 /// Shows text in an edit field without disturbing the cursor when it already shows it.
 void showText(QLineEdit *edit, const QString &text);
 

@@ -1,7 +1,7 @@
 #include "app/Program.h"
 #include "common/Clock.h"
 #include "support/Printers.h"
-#include "support/ScriptedUserInterface.h"
+#include "support/ProgramFixture.h"
 #include "ui/ClassesPageView.h"
 #include "ui/EntriesPageView.h"
 #include "ui/FormAView.h"
@@ -27,12 +27,11 @@
 namespace kelvane {
 namespace {
 
-class EntryPagesViewTest : public ::testing::Test {
+class EntryPagesViewTest : public ProgramFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        program = std::make_unique<Program>(ui, ProgramLocation{dir.path(), dir.filePath("kelvane")});
+        ProgramFixture::SetUp();
         frame = std::make_unique<MainFormView>(*program);
         frame->resize(1280, 800);
         frame->show();
@@ -46,7 +45,7 @@ protected:
         program->fileGroup().MarkSaved();
         program->fileGroup().CloseFileGroup();
         frame.reset();
-        program.reset();
+        ProgramFixture::TearDown();
     }
 
     /// Types into a field as the person does and leaves it with Enter.
@@ -59,9 +58,6 @@ protected:
         QTest::keyClick(w, Qt::Key_Return);
     }
 
-    QTemporaryDir dir;
-    ScriptedUserInterface ui;
-    std::unique_ptr<Program> program;
     std::unique_ptr<MainFormView> frame;
     ClassesPageView *classesView = nullptr;
     EntriesPageView *entriesView = nullptr;

@@ -1,6 +1,6 @@
 #include "app/Program.h"
 #include "support/Printers.h"
-#include "support/ScriptedUserInterface.h"
+#include "support/ProgramFixture.h"
 #include "ui/ColumnChooserView.h"
 #include "ui/FormAView.h"
 #include "ui/MainFormView.h"
@@ -26,12 +26,11 @@ namespace kelvane {
 namespace {
 
 /// The master-data tab in the real window with a new master database of three sailors.
-class StammdatenViewTest : public ::testing::Test {
+class StammdatenViewTest : public ProgramFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        program = std::make_unique<Program>(ui, ProgramLocation{dir.path(), dir.filePath("kelvane")});
+        ProgramFixture::SetUp();
         frame = std::make_unique<MainFormView>(*program);
         frame->resize(1280, 800);
         frame->show();
@@ -57,12 +56,9 @@ protected:
         program->fileGroup().MarkSaved();
         program->fileGroup().CloseFileGroup();
         frame.reset();
-        program.reset();
+        ProgramFixture::TearDown();
     }
 
-    QTemporaryDir dir;
-    ScriptedUserInterface ui;
-    std::unique_ptr<Program> program;
     std::unique_ptr<MainFormView> frame;
     StammdatenView *view = nullptr;
 };
