@@ -43,6 +43,7 @@ Answer BatchUserInterface::batchAnswer(Buttons buttons, bool assumeYes)
         return assumeYes ? Answer::Ok : Answer::Cancel;
     case Buttons::YesNo:
     case Buttons::YesNoCancel:
+    case Buttons::RestoreDiscard:
         return assumeYes ? Answer::Yes : Answer::No;
     case Buttons::YesCancel:
         return assumeYes ? Answer::Yes : Answer::Cancel;

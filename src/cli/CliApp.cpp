@@ -3,6 +3,7 @@
 #include "cli/BatchUserInterface.h"
 #include "data/FileGroup.h"
 #include "data/TDataModule2.h"
+#include "data/TableEngine.h"
 #include "exchange/RegattaCsvExport.h"
 #include "exchange/RegattaCsvImport.h"
 #include "cli/ScoreCommand.h"
@@ -45,6 +46,24 @@ int CliApp::usageError(const QString &why)
 }
 
 int CliApp::run(const QStringList &arguments)
+{
+    // Whatever a command meets that it does not expect (a damaged or foreign file read halfway)
+    // ends it with the program's message, never with an abort.
+    try {
+        return runCommand(arguments);
+    } catch (const EngineError &e) {
+        m_out.flush();
+        m_err << "Fehler: " << QStringLiteral("Beim Lesen der Datei \"%1\"\rist ein Fehler aufgetreten!").arg(e.file()).replace(u'\r', u'\n')
+              << '\n';
+    } catch (const std::exception &e) {
+        m_out.flush();
+        m_err << "Fehler: " << QString::fromLocal8Bit(e.what()) << '\n';
+    }
+    m_err.flush();
+    return 1;
+}
+
+int CliApp::runCommand(const QStringList &arguments)
 {
     QStringList args;
     bool yes = false;

@@ -20,6 +20,7 @@ public:
     static QString usage();
 
 private:
+    int runCommand(const QStringList &arguments);
     int cmdNew(const QStringList &args, bool yes);
     int cmdInfo(const QStringList &args, bool yes);
     int cmdImportCsv(const QStringList &args, bool yes);

@@ -6,7 +6,8 @@
 namespace kelvane {
 
 enum class MsgKind { Warning, Error, Information, Confirmation };
-enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, YesCancel };
+/// RestoreDiscard: "Wiederherstellen" answers Yes, "Verwerfen" No.
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, YesCancel, RestoreDiscard };
 enum class Answer { Ok, Cancel, Yes, No };
 
 struct FileDialogOptions {

@@ -1,17 +1,19 @@
 #include "data/FileGroup.h"
 
 #include "common/ErrorReport.h"
+#include "data/GroupFiles.h"
 #include "data/TDataModule2.h"
 #include "data/TableBulk.h"
 #include "data/TableDefs.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <algorithm>
-#include <functional>
-#include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 namespace kelvane {
@@ -48,63 +50,60 @@ QString savedFile(const QString &base, QChar letter)
     return exact;
 }
 
-/// Copies several files so that either all targets are replaced or none is: each source goes
-/// to a temporary file beside its target first, and only when every copy is on disk are the
-/// temporaries renamed over the targets. `finish` may change a temporary before it is renamed
-/// (it throws EngineError to refuse). Throws EngineError naming the file that failed.
-void copyFilesTogether(const std::vector<std::pair<QString, QString>> &pairs,
-                       const std::function<void(const QString &temp)> &finish = {})
+/// The saved name of a group's file for a letter, as written: base + ".K47", R the picked file.
+QString targetFile(const QString &rFile, QChar letter)
 {
-    std::vector<QString> temps;
-    auto removeTemps = [&] {
-        for (const QString &t : temps)
-            QFile::remove(t);
-    };
-    for (const auto &[source, target] : pairs) {
-        const QString temp = target + QStringLiteral(".kvtmp");
-        QFile in(source);
-        if (!in.open(QIODevice::ReadOnly)) {
-            removeTemps();
-            throw EngineError(source, in.errorString());
-        }
-        QFile out(temp);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            removeTemps();
-            throw EngineError(target, out.errorString());
-        }
-        temps.push_back(temp);
-        while (!in.atEnd()) {
-            const QByteArray chunk = in.read(1 << 20);
-            if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
-                removeTemps();
-                throw EngineError(source, in.errorString());
-            }
-            if (out.write(chunk) != chunk.size()) {
-                removeTemps();
-                throw EngineError(target, out.errorString());
-            }
-        }
-        if (!out.flush() || ::fsync(out.handle()) != 0) {
-            removeTemps();
-            throw EngineError(target, out.errorString());
-        }
-        out.close();
-        if (finish) {
-            try {
-                finish(temp);
-            } catch (const EngineError &) {
-                removeTemps();
-                throw EngineError(target, QStringLiteral("Datei kann nicht geschrieben werden"));
-            }
-        }
-    }
-    for (size_t i = 0; i < pairs.size(); ++i) {
-        if (std::rename(QFile::encodeName(temps[i]).constData(), QFile::encodeName(pairs[i].second).constData()) != 0) {
-            for (size_t j = i; j < temps.size(); ++j)
-                QFile::remove(temps[j]);
-            throw EngineError(pairs[i].second, QStringLiteral("Datei kann nicht ersetzt werden"));
-        }
-    }
+    return letter == QLatin1Char('R') ? rFile : withoutExtension(rFile) + QLatin1Char('.') + letter + QStringLiteral("47");
+}
+
+/// Working files of a group whose folder cannot take them live in a folder of the program's
+/// own, one per group, found again from the group's path after a crash.
+QString alternateWorkBase(const QString &base)
+{
+    QString root = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (root.isEmpty())
+        root = QDir::tempPath();
+    const QByteArray hash =
+        QCryptographicHash::hash(QFileInfo(base).absoluteFilePath().toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    const QString folder = root + QStringLiteral("/kelvane/Arbeitsdateien/") + QString::fromLatin1(hash);
+    QDir().mkpath(folder);
+    return folder + QStringLiteral("/Regatta");
+}
+
+/// Where the working files of the group at base go: beside it, unless its folder cannot be
+/// written or the longest name there (a working file's journal) would pass 255 bytes.
+QString workBaseFor(const QString &base)
+{
+    if (base.isEmpty())
+        return base;
+    const bool fits = QFileInfo(base).fileName().toUtf8().size() + int(std::strlen("R.db-journal")) <= 255;
+    if (fits && ::access(QFile::encodeName(folderOf(base)).constData(), W_OK) == 0)
+        return base;
+    return alternateWorkBase(base);
+}
+
+QString lockPathFor(const QString &workBase)
+{
+    return GroupLock::lockFileOf(workBase + QStringLiteral("R.db"));
+}
+
+/// The holder of the group at rFile when another program has it open; none when it is free,
+/// stale or ours.
+std::optional<GroupLock::Holder> openElsewhere(const QString &rFile)
+{
+    const QString lock = lockPathFor(workBaseFor(withoutExtension(rFile)));
+    const auto holder = GroupLock::read(lock);
+    const auto status = GroupLock::statusOf(lock, holder);
+    if (status == GroupLock::Status::Live || status == GroupLock::Status::OtherComputer)
+        return holder;
+    return std::nullopt;
+}
+
+QString lockHolderText(const GroupLock::Holder &h)
+{
+    return QStringLiteral("Programm-Nr. %1 auf dem Rechner \"%2\", seit %3")
+        .arg(h.pid)
+        .arg(h.host, h.since.toString(QStringLiteral("dd.MM.yyyy hh:mm")));
 }
 
 } // namespace
@@ -118,7 +117,17 @@ void FileGroup::setObserver(FileGroupObserver *observer)
 
 QString FileGroup::workingPath(QChar letter) const
 {
-    return m_base.isEmpty() ? QString() : m_base + letter + QStringLiteral(".db");
+    return m_workBase.isEmpty() ? QString() : m_workBase + letter + QStringLiteral(".db");
+}
+
+QString FileGroup::lockPath() const
+{
+    return m_workBase.isEmpty() ? QString() : lockPathFor(m_workBase);
+}
+
+QString FileGroup::groupName() const
+{
+    return m_untitled ? QStringLiteral("Unbenannt.r47") : m_currentPath;
 }
 
 QString FileGroup::title() const
@@ -131,6 +140,111 @@ QString FileGroup::title() const
 void FileGroup::setBase(const QString &base)
 {
     m_base = base;
+    m_workBase = workBaseFor(base);
+}
+
+bool FileGroup::lockGroup()
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const QString lock = lockPath();
+        m_previousHolder = GroupLock::read(lock);
+        const GroupLock::Status status = GroupLock::statusOf(lock, m_previousHolder);
+        GroupLock::Outcome outcome = GroupLock::Outcome::Busy;
+        if (status == GroupLock::Status::OtherComputer) {
+            const QString question =
+                QStringLiteral("Die Regatta \"%1\" ist auf dem Rechner \"%2\" geöffnet (seit %3).\r"
+                               "Ist sie dort nicht mehr geöffnet (z. B. nach einem Absturz), kann die Sperre aufgehoben werden.\r\r"
+                               "Sperre aufheben und die Regatta öffnen?")
+                    .arg(groupName(), m_previousHolder->host, m_previousHolder->since.toString(QStringLiteral("dd.MM.yyyy hh:mm")));
+            if (m_ui.message(MsgKind::Warning, question, Buttons::YesNo) != Answer::Yes)
+                return false;
+            outcome = m_lock.takeOver(lock);
+        } else if (status != GroupLock::Status::Live) {
+            outcome = m_lock.acquire(lock);
+        }
+        if (outcome == GroupLock::Outcome::Acquired)
+            return true;
+        if (outcome == GroupLock::Outcome::NotWritable && m_workBase == m_base) {
+            m_workBase = alternateWorkBase(m_base);
+            continue;
+        }
+        if (outcome == GroupLock::Outcome::NotWritable) {
+            m_ui.message(MsgKind::Warning, QStringLiteral("Beim Öffnen der Datei \"%1\"\rist ein Fehler aufgetreten!").arg(lock),
+                         Buttons::Ok);
+            return false;
+        }
+        if (m_untitled)
+            return false; // a new group goes elsewhere; NewFileGroup decides
+        const auto holder = GroupLock::read(lock);
+        m_ui.message(MsgKind::Error,
+                     QStringLiteral("Die Regatta \"%1\" ist bereits geöffnet\r(%2).\r"
+                                    "Eine Regatta kann nur in einem Programm zugleich geöffnet sein.")
+                         .arg(groupName(), holder ? lockHolderText(*holder) : QStringLiteral("?")),
+                     Buttons::Ok);
+        return false;
+    }
+    return false;
+}
+
+FileGroup::WorkStart FileGroup::startWorkingFiles(const std::optional<GroupLock::Holder> &previous)
+{
+    bool whole = true;
+    QDateTime lastChange;
+    for (QChar letter : LettersRKSEW + QLatin1Char('C')) {
+        for (const QString &file : {workingPath(letter), workingPath(letter) + QStringLiteral("-journal")}) {
+            const QFileInfo info(file);
+            if (info.exists())
+                lastChange = std::max(lastChange, info.lastModified());
+            else if (letter != QLatin1Char('C') && !file.endsWith(QLatin1String("-journal")))
+                whole = false;
+        }
+    }
+    if (whole && previous && previous->changed) {
+        const QString question =
+            QStringLiteral("Die Regatta \"%1\" wurde zuletzt nicht ordnungsgemäß geschlossen.\r"
+                           "Ihre Arbeitsdateien enthalten Änderungen, die nicht gesichert wurden\r"
+                           "(letzte Änderung am %2 um %3 Uhr).\r\r"
+                           "Wiederherstellen: mit diesen Änderungen weiterarbeiten\r"
+                           "Verwerfen: den zuletzt gesicherten Stand öffnen")
+                .arg(groupName(), lastChange.toString(QStringLiteral("dd.MM.yyyy")), lastChange.toString(QStringLiteral("hh:mm:ss")));
+        if (m_ui.message(MsgKind::Confirmation, question, Buttons::RestoreDiscard) == Answer::Yes) {
+            m_lock.setChanged(true);
+            return WorkStart::Recovered;
+        }
+    }
+    // Working files and journals of an earlier run are not this open's: a journal replayed into
+    // fresh copies would bring back old pages.
+    deleteWorkingFiles();
+    return WorkStart::Fresh;
+}
+
+void FileGroup::abandonOpen(bool keepWork)
+{
+    CloseAllTables();
+    if (keepWork)
+        m_lock.leave(); // the unsaved work stays on offer for the next open
+    else
+        deleteWorkingFiles();
+    m_lock.release();
+    m_complete = false;
+    m_dm.classCache.reset();
+    setBase(QString());
+    m_currentPath.clear();
+    MarkSaved();
+    m_observer->titleChanged(QString());
+    m_observer->groupClosed();
+}
+
+bool FileGroup::crewFileMissingAccepted()
+{
+    if (QFileInfo::exists(savedFile(m_base, QLatin1Char('C'))) || largestCrewSize() < 4)
+        return true;
+    const QString question =
+        QStringLiteral("Die Datei  \"%1\"\rwurde nicht gefunden!\r"
+                       "Die Regatta hat Klassen mit mehr als drei Personen an Bord; ohne diese Datei sind ihre Mannschaften leer.\r\r"
+                       "Die Regatta trotzdem öffnen?")
+            .arg(m_base + QStringLiteral(".C47"));
+    return m_ui.message(MsgKind::Warning, question, Buttons::YesNo) == Answer::Yes;
 }
 
 QString FileGroup::describeFailure(const QString &path) const
@@ -150,12 +264,14 @@ QString FileGroup::describeFailure(const QString &path) const
 void FileGroup::MarkChanged()
 {
     m_saved = false;
+    m_lock.setChanged(true);
     m_observer->savedStateChanged(false);
 }
 
 void FileGroup::MarkSaved()
 {
     m_saved = true;
+    m_lock.setChanged(false);
     m_observer->savedStateChanged(true);
 }
 
@@ -163,16 +279,12 @@ void FileGroup::MarkSaved()
 
 void FileGroup::CopyFile(const QString &source, const QString &target)
 {
-    copyFilesTogether({{source, target}});
+    GroupFiles::replaceTogether({{source, target}});
 }
 
 void FileGroup::CopyFileKeepDate(const QString &source, const QString &target)
 {
-    CopyFile(source, target);
-    const QDateTime modified = QFileInfo(source).lastModified();
-    QFile f(target);
-    if (f.open(QIODevice::ReadWrite))
-        f.setFileTime(modified, QFileDevice::FileModificationTime);
+    GroupFiles::replaceTogether({{source, target}}, {}, true);
 }
 
 // --- tables -----------------------------------------------------------------------------------
@@ -273,18 +385,24 @@ void FileGroup::OpenAllTables()
     // Each file's connection is held from its indexes to its last view.
     auto indexAndOpen = [&](QChar letter, std::initializer_list<TableView *> views) {
         const FileHold hold(workingPath(letter));
+        // A table file of the group in the place of another (K47 copied over R47) opens, but
+        // its fields are not the ones the views ask for.
+        if (Engine::tableName(workingPath(letter)) != TableDefs::tableName(letter))
+            throw EngineError(workingPath(letter), QStringLiteral("falsche Tabelle"));
         ensureIndexes(letter);
         for (TableView *v : views)
             v->open();
     };
     try {
-        d.Regatta.open();
+        indexAndOpen(step, {&d.Regatta});
         step = QLatin1Char('K');
         indexAndOpen(step, {&d.Klassen, &d.Klass});
         step = QLatin1Char('S');
         indexAndOpen(step, {&d.Segler, &d.Seg, &d.SeGr, &d.SeMei, &d.SeSta, &d.SegZE, &d.SegDr});
-        if (QFileInfo::exists(workingPath(QLatin1Char('C'))))
-            indexAndOpen(QLatin1Char('C'), {&d.Crew});
+        if (QFileInfo::exists(workingPath(QLatin1Char('C')))) {
+            step = QLatin1Char('C');
+            indexAndOpen(step, {&d.Crew});
+        }
         step = QLatin1Char('E');
         indexAndOpen(step, {&d.Ergeb, &d.ErgDr});
         step = QLatin1Char('W');
@@ -328,16 +446,20 @@ void FileGroup::deleteWorkingFiles()
 
 bool FileGroup::writeSavedFiles(const QString &targetBase, bool withCrew)
 {
-    std::vector<std::pair<QString, QString>> copies;
-    copies.emplace_back(workingPath(QLatin1Char('R')), m_savedPath);
+    std::vector<GroupFiles::Replacement> items;
+    items.push_back({workingPath(QLatin1Char('R')), m_savedPath});
     for (QChar letter : QStringLiteral("KSEW"))
-        copies.emplace_back(workingPath(letter), targetBase + QLatin1Char('.') + letter + QStringLiteral("47"));
+        items.push_back({workingPath(letter), targetBase + QLatin1Char('.') + letter + QStringLiteral("47")});
+    const QString crewTarget = targetBase + QStringLiteral(".C47");
     if (withCrew)
-        copies.emplace_back(workingPath(QLatin1Char('C')), targetBase + QStringLiteral(".C47"));
+        items.push_back({workingPath(QLatin1Char('C')), crewTarget});
+    else if (QFileInfo::exists(savedFile(targetBase, QLatin1Char('C'))))
+        items.push_back({QString(), savedFile(targetBase, QLatin1Char('C'))}); // an older group's crew file is not this one's
     try {
+        GroupFiles::recoverInterruptedReplace(m_savedPath);
         // The saved files carry no index: the copies lose theirs, and the working files keep
         // them, so reopening after a save need not build them again.
-        copyFilesTogether(copies, [](const QString &temp) { Engine::stripIndexesOfCopy(temp); });
+        GroupFiles::replaceTogether(items, [](const QString &temp) { Engine::stripIndexesOfCopy(temp); });
     } catch (const EngineError &e) {
         m_ui.message(MsgKind::Warning, QStringLiteral("Beim Speichern der Datei \"%1\"\rist ein Fehler aufgetreten!").arg(e.file()),
                      Buttons::Ok);
@@ -432,24 +554,47 @@ void FileGroup::NewFileGroup()
     m_untitled = true;
     m_savedPath.clear();
     m_failedPath.clear();
-    m_currentPath = QDir(m_dataFolder).filePath(QStringLiteral("Unbenannt")) + QStringLiteral("R.db");
-    setBase(withoutExtension(m_currentPath));
+    m_complete = false;
+    setBase(QDir(m_dataFolder).filePath(QStringLiteral("Unbenannt")));
+    if (!lockGroup()) {
+        // Another program works on a new group in this folder: this one gets a folder of its own.
+        static int counter = 0;
+        const QString own = QDir::temp().filePath(QStringLiteral("kelvane-%1-%2").arg(::getpid()).arg(++counter));
+        QDir().mkpath(own);
+        setBase(QDir(own).filePath(QStringLiteral("Unbenannt")));
+        if (!lockGroup()) {
+            setBase(QString());
+            return;
+        }
+    }
+    m_currentPath = workingPath(QLatin1Char('R'));
     m_observer->resetRegattaState();
     m_dm.classCache.reset();
+    WorkStart start;
     {
         BusyCursor busy(m_ui);
-        createTables();
+        start = startWorkingFiles(m_previousHolder);
+        if (start == WorkStart::Recovered)
+            OpenAllTables();
+        else
+            createTables();
     }
     m_observer->openLongLivedDatabases();
     if (!m_failedPath.isEmpty()) {
         m_ui.message(MsgKind::Warning,
                      QStringLiteral("Beim Erzeugen der neuen Datei \"%1\"\rist ein Fehler aufgetreten!").arg(m_failedPath),
                      Buttons::Ok);
-        CloseFileGroup();
+        abandonOpen(start == WorkStart::Recovered);
         return;
     }
-    m_observer->fillNewRegattaSettings();
-    MarkSaved();
+    m_complete = true;
+    if (start == WorkStart::Recovered) {
+        m_observer->applyRegattaSettings();
+        MarkChanged();
+    } else {
+        m_observer->fillNewRegattaSettings();
+        MarkSaved();
+    }
     m_observer->groupOpened(true);
     m_observer->titleChanged(title());
 }
@@ -482,46 +627,74 @@ void FileGroup::OpenFileGroupPath(const QString &picked)
     MarkSaved();
     setBase(withoutExtension(m_currentPath));
     m_untitled = false;
+    m_complete = false;
+    auto giveUp = [&] {
+        m_lock.release();
+        setBase(QString());
+        m_currentPath.clear();
+    };
+    if (!lockGroup()) {
+        giveUp();
+        return;
+    }
+    // A save that a crash interrupted is finished (or undone) before anything is read.
+    try {
+        GroupFiles::recoverInterruptedReplace(m_currentPath);
+    } catch (const EngineError &e) {
+        m_ui.message(MsgKind::Warning, QStringLiteral("Beim Öffnen der Datei \"%1\"\rist ein Fehler aufgetreten!").arg(e.file()),
+                     Buttons::Ok);
+        giveUp();
+        return;
+    }
 
     for (QChar letter : LettersRKSEW) {
         const QString file = letter == QLatin1Char('R') ? m_currentPath : savedFile(m_base, letter);
         if (!QFileInfo::exists(file)) {
             const QString named = letter == QLatin1Char('R') ? m_currentPath : m_base + QLatin1Char('.') + letter + QStringLiteral("47");
             m_ui.message(MsgKind::Warning, QStringLiteral("Die Datei  \"%1\"\rwurde nicht gefunden!").arg(named), Buttons::Ok);
-            setBase(QString());
-            m_currentPath.clear();
+            giveUp();
             return;
         }
     }
 
+    WorkStart start;
     {
         BusyCursor busy(m_ui);
-        std::vector<std::pair<QString, QString>> copies;
-        copies.emplace_back(m_currentPath, workingPath(QLatin1Char('R')));
-        for (QChar letter : QStringLiteral("KSEW"))
-            copies.emplace_back(savedFile(m_base, letter), workingPath(letter));
-        const QString crew = savedFile(m_base, QLatin1Char('C'));
-        QFile::remove(workingPath(QLatin1Char('C'))); // a crew file left over from another run is not this group's
-        if (QFileInfo::exists(crew))
-            copies.emplace_back(crew, workingPath(QLatin1Char('C')));
+        start = startWorkingFiles(m_previousHolder);
         try {
-            copyFilesTogether(copies);
+            if (start == WorkStart::Fresh) {
+                std::vector<GroupFiles::Replacement> copies;
+                copies.push_back({m_currentPath, workingPath(QLatin1Char('R'))});
+                for (QChar letter : QStringLiteral("KSEW"))
+                    copies.push_back({savedFile(m_base, letter), workingPath(letter)});
+                const QString crew = savedFile(m_base, QLatin1Char('C'));
+                if (QFileInfo::exists(crew))
+                    copies.push_back({crew, workingPath(QLatin1Char('C'))});
+                GroupFiles::replaceTogether(copies);
+            }
             OpenAllTables();
         } catch (const EngineError &e) {
             m_failedPath = e.file();
         }
+    }
+    if (m_failedPath.isEmpty() && !crewFileMissingAccepted()) {
+        abandonOpen(start == WorkStart::Recovered);
+        return;
     }
     m_observer->openLongLivedDatabases();
     if (!m_failedPath.isEmpty()) {
         m_ui.message(MsgKind::Warning,
                      QStringLiteral("Beim Öffnen der Datei \"%1\"\rist ein Fehler aufgetreten!").arg(describeFailure(m_failedPath)),
                      Buttons::Ok);
-        CloseFileGroup();
-        m_currentPath.clear();
+        abandonOpen(start == WorkStart::Recovered);
         return;
     }
     m_savedPath = m_currentPath;
-    MarkSaved();
+    m_complete = true;
+    if (start == WorkStart::Recovered)
+        MarkChanged();
+    else
+        MarkSaved();
     m_observer->applyRegattaSettings();
     m_observer->groupOpened(false);
     m_observer->titleChanged(title());
@@ -549,6 +722,17 @@ void FileGroup::SaveFileGroupAs()
         && m_ui.message(MsgKind::Warning, OverwriteQuestion, Buttons::YesNo) != Answer::Yes) {
         m_savedPath = keptSavedPath;
         return;
+    }
+    if (withoutExtension(*picked) != m_base) {
+        if (const auto holder = openElsewhere(*picked)) {
+            m_ui.message(MsgKind::Error,
+                         QStringLiteral("Die Regatta \"%1\" ist in einem anderen Programm geöffnet\r(%2)\r"
+                                        "und kann jetzt nicht überschrieben werden.")
+                             .arg(*picked, lockHolderText(*holder)),
+                         Buttons::Ok);
+            m_savedPath = keptSavedPath;
+            return;
+        }
     }
     const QString previousCurrent = m_currentPath, previousSaved = m_savedPath;
     m_savedPath = m_currentPath = *picked;
@@ -598,27 +782,34 @@ bool FileGroup::SaveFileGroup(bool saveAsMode)
             MarkChanged();
             return false;
         }
-        // A crew file of a group saved earlier under this name does not belong to this one.
-        if (!hasCrew)
-            QFile::remove(newBase + QStringLiteral(".C47"));
     }
 
     m_failedPath.clear();
-    if (saveAsMode) {
+    if (saveAsMode && newBase != m_base) {
         deleteWorkingFiles();
+        m_lock.release();
         m_currentPath = m_savedPath;
         setBase(newBase);
-        std::vector<std::pair<QString, QString>> copies;
-        copies.emplace_back(m_savedPath, workingPath(QLatin1Char('R')));
+        const bool locked = lockGroup();
+        std::vector<GroupFiles::Replacement> copies;
+        copies.push_back({m_savedPath, workingPath(QLatin1Char('R'))});
         for (QChar letter : QStringLiteral("KSEW"))
-            copies.emplace_back(newBase + QLatin1Char('.') + letter + QStringLiteral("47"), workingPath(letter));
+            copies.push_back({targetFile(m_savedPath, letter), workingPath(letter)});
         if (QFileInfo::exists(newBase + QStringLiteral(".C47")))
-            copies.emplace_back(newBase + QStringLiteral(".C47"), workingPath(QLatin1Char('C')));
-        try {
-            copyFilesTogether(copies);
-        } catch (const EngineError &e) {
-            m_failedPath = e.file();
+            copies.push_back({newBase + QStringLiteral(".C47"), workingPath(QLatin1Char('C'))});
+        if (!locked) {
+            m_failedPath = workingPath(QLatin1Char('R'));
+        } else {
+            deleteWorkingFiles(); // and any journal an earlier run left beside them
+            try {
+                GroupFiles::replaceTogether(copies);
+            } catch (const EngineError &e) {
+                m_failedPath = e.file();
+            }
         }
+        m_untitled = false;
+    } else if (saveAsMode) {
+        m_currentPath = m_savedPath;
         m_untitled = false;
     }
     if (m_failedPath.isEmpty())
@@ -723,11 +914,15 @@ void FileGroup::finishClose(bool writeBack, bool crewExists, bool crewEmpty, int
     }
 
     deleteWorkingFiles();
-    if (crewSize < 4 && crewEmpty) {
+    // Only a group that was opened whole can tell that its crew file is empty: after a failed
+    // open the crews were never read.
+    if (m_complete && crewSize < 4 && crewEmpty) {
         const QString crewSaved = savedFile(m_base, QLatin1Char('C'));
         if (!m_untitled && QFileInfo::exists(crewSaved))
             QFile::remove(crewSaved);
     }
+    m_lock.release();
+    m_complete = false;
     m_observer->closeFinishWindow();
     m_dm.classCache.reset();
     setBase(QString());
@@ -750,6 +945,12 @@ void FileGroup::DeleteFileGroup()
     }
     if (!QFileInfo::exists(*picked))
         return;
+    if (openElsewhere(*picked)) {
+        m_ui.message(MsgKind::Error,
+                     QStringLiteral("Die zu löschende Regatta-Datei ist geöffnet!\rBitte schliessen Sie die Datei und wiederholen Sie dann den Löschvorgang."),
+                     Buttons::Ok);
+        return;
+    }
     if (m_ui.message(MsgKind::Warning, QStringLiteral("Wollen Sie die Datei \"%1\" wirklich löschen?").arg(*picked), Buttons::YesNo)
         != Answer::Yes)
         return;
@@ -789,42 +990,51 @@ void FileGroup::CopyFileGroup()
     }
     if (QFileInfo::exists(*target) && m_ui.message(MsgKind::Warning, OverwriteQuestion, Buttons::YesNo) != Answer::Yes)
         return;
+    // A group another program has open is read or overwritten only when it is closed there.
+    for (const QString &side : {*source, *target}) {
+        if (openElsewhere(side)) {
+            m_ui.message(MsgKind::Error,
+                         QStringLiteral("Die zu kopierende Datei-Gruppe ist geöffnet!\rBitte schliessen Sie die Datei-Grupe in Kelvane und "
+                                        "wiederholen Sie dann den Kopiervorgang."),
+                         Buttons::Ok);
+            return;
+        }
+    }
 
-    const QString sourceBase = withoutExtension(*source), targetBase = withoutExtension(*target);
-    auto targetFile = [&](QChar letter) {
-        return letter == QLatin1Char('R') ? *target : targetBase + QLatin1Char('.') + letter + QStringLiteral("47");
-    };
-    auto removeTargets = [&] {
-        for (QChar letter : QStringLiteral("RKSEWC"))
-            QFile::remove(targetFile(letter));
-    };
+    const QString sourceBase = withoutExtension(*source);
     setStepNumber(621);
     try {
         copySourceDir = folderOf(*source);
         copyTargetDir = folderOf(*target);
         BusyCursor busy(m_ui);
+        GroupFiles::recoverInterruptedReplace(*source);
+        GroupFiles::recoverInterruptedReplace(*target);
         setStepNumber(622);
+        // Every file of the group or none: a missing file is found before anything is written,
+        // and the target group is replaced as a whole.
+        std::vector<GroupFiles::Replacement> copies;
         QString missing;
         for (QChar letter : LettersRKSEW) {
             const QString file = letter == QLatin1Char('R') ? *source : savedFile(sourceBase, letter);
             if (QFileInfo::exists(file))
-                CopyFileKeepDate(file, targetFile(letter));
+                copies.push_back({file, targetFile(*target, letter)});
             else
                 missing = sourceBase + QLatin1Char('.') + letter + QStringLiteral("47");
         }
         const QString crew = savedFile(sourceBase, QLatin1Char('C'));
         if (QFileInfo::exists(crew))
-            CopyFileKeepDate(crew, targetFile(QLatin1Char('C')));
-        else
-            QFile::remove(targetFile(QLatin1Char('C'))); // an older group's crew file must not join this copy
-        setStepNumber(0);
+            copies.push_back({crew, targetFile(*target, QLatin1Char('C'))});
+        else if (QFileInfo::exists(targetFile(*target, QLatin1Char('C'))))
+            copies.push_back({QString(), targetFile(*target, QLatin1Char('C'))}); // an older group's crew file must not join this copy
         if (!missing.isEmpty()) {
+            setStepNumber(0);
             m_ui.message(MsgKind::Error, QStringLiteral("Die zu kopierende Datei \r%1\rwurde nicht gefunden!").arg(missing), Buttons::Ok);
-            removeTargets();
+            return;
         }
+        GroupFiles::replaceTogether(copies, {}, true);
+        setStepNumber(0);
     } catch (const std::exception &) {
         showNumberedError(m_ui);
-        removeTargets();
     }
 }
 

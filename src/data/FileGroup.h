@@ -1,8 +1,11 @@
 #pragma once
 
 #include "common/UserInterface.h"
+#include "data/GroupLock.h"
 
 #include <QString>
+
+#include <optional>
 
 namespace kelvane {
 
@@ -80,7 +83,11 @@ public:
     const QString &currentPath() const { return m_currentPath; }
     const QString &savedPath() const { return m_savedPath; }
     const QString &base() const { return m_base; }
-    QString workingPath(QChar letter) const; // base + letter + ".db"
+    /// base + letter + ".db"; beside the saved files, or in the program's own folder of working
+    /// files where the group's folder cannot be written or the names would be too long.
+    QString workingPath(QChar letter) const;
+    /// The lock file held while the group is open (empty with no group).
+    QString lockPath() const;
     bool untitled() const { return m_untitled; }
     const QString &dataFolder() const { return m_dataFolder; }
     void setDataFolder(const QString &folder) { m_dataFolder = folder; }
@@ -105,6 +112,18 @@ private:
     /// A failure is reported naming the file.
     bool writeSavedFiles(const QString &targetBase, bool withCrew);
     void setBase(const QString &base);
+    /// Takes the group's lock, refusing a group another program has open. false when refused
+    /// (that was said).
+    bool lockGroup();
+    enum class WorkStart { Fresh, Recovered };
+    /// With the lock held: offers the unsaved work a program that ended abnormally left in the
+    /// working files, or clears them (and any journal beside them) for fresh copies.
+    WorkStart startWorkingFiles(const std::optional<GroupLock::Holder> &previous);
+    /// A failed open: no group open, the saved files untouched, the working files removed.
+    void abandonOpen(bool keepWork);
+    /// Asks whether to open a group whose crew file is missing although a class needs one.
+    bool crewFileMissingAccepted();
+    QString groupName() const;
     void ensureIndexes(QChar letter);
     void pointViews();
     QString describeFailure(const QString &path) const;
@@ -114,6 +133,10 @@ private:
     FileGroupObserver m_nullObserver;
     FileGroupObserver *m_observer = &m_nullObserver;
 
+    GroupLock m_lock;
+    std::optional<GroupLock::Holder> m_previousHolder; // the stale lock found by lockGroup()
+    QString m_workBase;
+    bool m_complete = false; // the group was opened whole: its files may be judged on close
     QString m_currentPath;
     QString m_savedPath;
     QString m_base;

@@ -741,6 +741,11 @@ void createTable(const QString &path, const QVector<FieldDef> &fields, const QSt
     runScriptAndClose(db, path, sql, failWith);
 }
 
+QString tableName(const QString &path)
+{
+    return TableFile::acquire(path)->tableName();
+}
+
 QVector<FieldDef> fieldDefs(const QString &path)
 {
     return TableFile::acquire(path)->fields();

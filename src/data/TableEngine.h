@@ -66,6 +66,8 @@ namespace Engine {
 void createTable(const QString &path, const QVector<FieldDef> &fields,
                  const QString &tableName = QStringLiteral("Daten"));
 QVector<FieldDef> fieldDefs(const QString &path);
+/// The name of the table the file holds ("Klassen"), as written when it was created.
+QString tableName(const QString &path);
 QVector<IndexDef> indexDefs(const QString &path);
 /// fields separated by ';' ("SSNr;Wfx"). The primary index is unique.
 void addPrimaryIndex(const QString &path, const QString &fields);

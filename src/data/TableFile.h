@@ -58,6 +58,7 @@ public:
 
     const QString &path() const { return m_path; }
     const QVector<FieldDef> &fields() const { return m_fields; }
+    const QString &tableName() const { return m_table; }
     int fieldIndex(const QString &name) const; // -1 when unknown
     QString quotedTable() const;
     static QString quote(const QString &identifier);

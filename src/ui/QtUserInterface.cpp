@@ -94,6 +94,10 @@ Answer QtUserInterface::message(MsgKind kind, const QString &text, Buttons butto
         add("Ja", QMessageBox::YesRole, Answer::Yes);
         escape = add("Abbrechen", QMessageBox::RejectRole, Answer::Cancel);
         break;
+    case Buttons::RestoreDiscard:
+        add("Wiederherstellen", QMessageBox::YesRole, Answer::Yes);
+        escape = add("Verwerfen", QMessageBox::NoRole, Answer::No);
+        break;
     }
     box.setDefaultButton(choices.front().button);
     box.setEscapeButton(escape);

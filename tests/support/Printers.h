@@ -43,6 +43,7 @@ inline const char *toString(Buttons buttons)
     case Buttons::YesNo: return "YesNo";
     case Buttons::YesNoCancel: return "YesNoCancel";
     case Buttons::YesCancel: return "YesCancel";
+    case Buttons::RestoreDiscard: return "RestoreDiscard";
     }
     return "?";
 }

@@ -24,6 +24,7 @@ bool offers(Buttons buttons, Answer answer)
     case Buttons::OkCancel:
         return answer == Answer::Ok || answer == Answer::Cancel;
     case Buttons::YesNo:
+    case Buttons::RestoreDiscard:
         return answer == Answer::Yes || answer == Answer::No;
     case Buttons::YesNoCancel:
         return answer == Answer::Yes || answer == Answer::No || answer == Answer::Cancel;
@@ -40,6 +41,7 @@ Answer refusal(Buttons buttons)
     case Buttons::Ok:
         return Answer::Ok;
     case Buttons::YesNo:
+    case Buttons::RestoreDiscard:
         return Answer::No;
     case Buttons::OkCancel:
     case Buttons::YesNoCancel:

@@ -1,0 +1,272 @@
+#include "data/GroupFiles.h"
+
+#include "data/TableEngine.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace kelvane::GroupFiles {
+
+namespace {
+
+const QByteArray IntentHeader = "Kelvane-Speichern 1";
+const QByteArray StatePrepare = "prepare";
+const QByteArray StateCommit = "commit";
+constexpr int MaxNameBytes = 255;
+
+struct Item {
+    QString target, temp, backup; // temp empty: removal; backup empty: no target before
+};
+
+void step(const QString &name)
+{
+    if (hooks().step)
+        hooks().step(name);
+}
+
+bool renameFile(const QString &from, const QString &to)
+{
+    if (hooks().rename)
+        return hooks().rename(from, to);
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+void syncFolder(const QString &file)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(file).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+void removeFile(const QString &path)
+{
+    if (!path.isEmpty())
+        QFile::remove(path);
+}
+
+/// Copies `source` to `target` (created or truncated) and makes it durable.
+void copyDurably(const QString &source, const QString &target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        throw EngineError(source, in.errorString());
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw EngineError(target, out.errorString());
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
+            throw EngineError(source, in.errorString());
+        if (out.write(chunk) != chunk.size())
+            throw EngineError(target, out.errorString());
+    }
+    if (!out.flush() || ::fsync(out.handle()) != 0)
+        throw EngineError(target, out.errorString());
+}
+
+/// Failures name the group's first target: the intent file is ours, not the person's.
+void writeIntent(const QString &intent, const QByteArray &state, const std::vector<Item> &items)
+{
+    const QString named = items.front().target;
+    QByteArray text = IntentHeader + '\n' + state + '\n';
+    for (const Item &i : items)
+        text += i.target.toUtf8() + '\t' + i.temp.toUtf8() + '\t' + i.backup.toUtf8() + '\n';
+    const QString fresh = besideName(intent, QStringLiteral(".neu"));
+    QFile out(fresh);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(text) != text.size() || !out.flush()
+        || ::fsync(out.handle()) != 0) {
+        out.remove();
+        throw EngineError(named, QStringLiteral("Datei kann nicht geschrieben werden"));
+    }
+    out.close();
+    if (std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(intent).constData()) != 0) {
+        QFile::remove(fresh);
+        throw EngineError(named, QStringLiteral("Datei kann nicht geschrieben werden"));
+    }
+    syncFolder(intent);
+}
+
+bool readIntent(const QString &intent, QByteArray &state, std::vector<Item> &items)
+{
+    QFile in(intent);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> lines = in.readAll().split('\n');
+    if (lines.size() < 2 || lines[0] != IntentHeader)
+        return false;
+    state = lines[1];
+    for (int n = 2; n < lines.size(); ++n) {
+        if (lines[n].isEmpty())
+            continue;
+        const QList<QByteArray> parts = lines[n].split('\t');
+        if (parts.size() != 3 || parts[0].isEmpty())
+            return false;
+        items.push_back({QString::fromUtf8(parts[0]), QString::fromUtf8(parts[1]), QString::fromUtf8(parts[2])});
+    }
+    return true;
+}
+
+void makeBackup(const Item &item)
+{
+    QFile::remove(item.backup);
+    if (::link(QFile::encodeName(item.target).constData(), QFile::encodeName(item.backup).constData()) == 0)
+        return;
+    copyDurably(item.target, item.backup);
+}
+
+/// Puts the targets back as they were before a commit, as far as the renames got.
+void rollBack(const std::vector<Item> &items, const QString &intent)
+{
+    for (const Item &i : items) {
+        const bool replaced = i.temp.isEmpty() || !QFileInfo::exists(i.temp);
+        if (replaced) {
+            if (i.backup.isEmpty()) {
+                QFile::remove(i.target);
+            } else if (QFileInfo::exists(i.backup) && !renameFile(i.backup, i.target)) {
+                throw EngineError(i.target, QStringLiteral("Datei kann nicht wiederhergestellt werden"));
+            }
+        }
+        removeFile(i.temp);
+        removeFile(i.backup);
+    }
+    syncFolder(intent);
+    QFile::remove(intent);
+}
+
+/// Renames every remaining temporary over its target; on a failure the targets are rolled
+/// back and the failing target is named.
+void rollForward(const std::vector<Item> &items, const QString &intent)
+{
+    for (size_t n = 0; n < items.size(); ++n) {
+        const Item &i = items[n];
+        step(QStringLiteral("rename %1").arg(n));
+        if (i.temp.isEmpty()) {
+            QFile::remove(i.target);
+        } else if (QFileInfo::exists(i.temp) && !renameFile(i.temp, i.target)) {
+            rollBack(items, intent);
+            throw EngineError(i.target, QStringLiteral("Datei kann nicht ersetzt werden"));
+        }
+    }
+    syncFolder(intent);
+    step(QStringLiteral("cleanup"));
+    for (const Item &i : items)
+        removeFile(i.backup);
+    QFile::remove(intent);
+    syncFolder(intent);
+}
+
+} // namespace
+
+Hooks &hooks()
+{
+    static Hooks h;
+    return h;
+}
+
+QString besideName(const QString &file, const QString &suffix)
+{
+    const QFileInfo info(file);
+    const QString name = info.fileName() + suffix;
+    if (name.toUtf8().size() <= MaxNameBytes)
+        return file + suffix;
+    const QByteArray hash = QCryptographicHash::hash(info.absoluteFilePath().toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    return info.absolutePath() + QStringLiteral("/~kv") + QString::fromLatin1(hash) + suffix;
+}
+
+QString intentFile(const QString &anchor)
+{
+    return besideName(anchor, QStringLiteral(".kvsave"));
+}
+
+void replaceTogether(const std::vector<Replacement> &replacements, const std::function<void(const QString &)> &finish,
+                     bool keepDates)
+{
+    if (replacements.empty())
+        return;
+    const QString intent = intentFile(replacements.front().target);
+    std::vector<Item> items;
+    for (const Replacement &r : replacements)
+        items.push_back({r.target, r.source.isEmpty() ? QString() : besideName(r.target, QStringLiteral(".kvtmp")),
+                         QFileInfo::exists(r.target) ? besideName(r.target, QStringLiteral(".kvalt")) : QString()});
+    auto undo = [&] {
+        for (const Item &i : items) {
+            removeFile(i.temp);
+            removeFile(i.backup);
+        }
+        QFile::remove(intent);
+    };
+
+    step(QStringLiteral("prepare"));
+    writeIntent(intent, StatePrepare, items);
+    try {
+        for (size_t n = 0; n < items.size(); ++n) {
+            if (items[n].temp.isEmpty())
+                continue;
+            step(QStringLiteral("temp %1").arg(n));
+            copyDurably(replacements[n].source, items[n].temp);
+            if (finish) {
+                try {
+                    finish(items[n].temp);
+                } catch (const EngineError &) {
+                    throw EngineError(items[n].target, QStringLiteral("Datei kann nicht geschrieben werden"));
+                }
+            }
+            if (keepDates) {
+                QFile f(items[n].temp);
+                if (f.open(QIODevice::ReadWrite))
+                    f.setFileTime(QFileInfo(replacements[n].source).lastModified(), QFileDevice::FileModificationTime);
+            }
+        }
+        for (size_t n = 0; n < items.size(); ++n) {
+            if (items[n].backup.isEmpty())
+                continue;
+            step(QStringLiteral("backup %1").arg(n));
+            makeBackup(items[n]);
+        }
+        syncFolder(intent);
+        step(QStringLiteral("commit"));
+        writeIntent(intent, StateCommit, items);
+    } catch (const EngineError &e) {
+        undo();
+        // A temporary or backup is named by the target it stands for.
+        for (const Item &i : items)
+            if (e.file() == i.temp || e.file() == i.backup)
+                throw EngineError(i.target, e.detail());
+        throw;
+    }
+    rollForward(items, intent);
+}
+
+bool recoverInterruptedReplace(const QString &anchor)
+{
+    const QString intent = intentFile(anchor);
+    QFile::remove(besideName(intent, QStringLiteral(".neu")));
+    if (!QFileInfo::exists(intent))
+        return false;
+    QByteArray state;
+    std::vector<Item> items;
+    if (!readIntent(intent, state, items))
+        throw EngineError(intent, QStringLiteral("Datei ist beschädigt"));
+    if (state == StateCommit) {
+        rollForward(items, intent);
+    } else {
+        for (const Item &i : items) {
+            removeFile(i.temp);
+            removeFile(i.backup);
+        }
+        QFile::remove(intent);
+        syncFolder(intent);
+    }
+    return true;
+}
+
+} // namespace kelvane::GroupFiles

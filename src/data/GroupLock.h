@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace kelvane {
+
+/// The lock of an open regatta group: a small file beside its working files that names the
+/// process and the computer holding the group, since when, and whether it holds changes not
+/// saved yet. A second program (or command) that finds a live lock keeps its hands off the group;
+/// a lock whose process is gone is stale, and its working files may hold unsaved work.
+class GroupLock {
+public:
+    struct Holder {
+        qint64 pid = 0;
+        QString host;
+        QString bootId;
+        QDateTime since;
+        bool changed = false;
+    };
+    enum class Status { Free, Live, Stale, OtherComputer };
+    enum class Outcome { Acquired, Busy, NotWritable };
+
+    GroupLock() = default;
+    ~GroupLock();
+    GroupLock(const GroupLock &) = delete;
+    GroupLock &operator=(const GroupLock &) = delete;
+
+    /// The lock file of working files whose R file is `workingR`.
+    static QString lockFileOf(const QString &workingR);
+    /// Who holds the lock file `path`, if anyone (a lock file that cannot be read counts as a
+    /// stale one of this computer).
+    static std::optional<Holder> read(const QString &path);
+    /// Whether the holder still runs: on this computer its process is alive, since the last
+    /// start of the computer, and (for this process) the lock is one of ours.
+    static Status statusOf(const QString &path, const std::optional<Holder> &holder);
+
+    /// Takes the lock file `path` for this process; a stale lock is taken over. Busy when a
+    /// live holder (or one on another computer) has it, NotWritable when the file cannot be made.
+    Outcome acquire(const QString &path);
+    /// Takes over the lock of a holder on another computer that the person declared gone.
+    Outcome takeOver(const QString &path);
+    void release();
+    /// Forgets the lock without removing its file, which then stands as a stale lock (with the
+    /// working files it guards) for the next open.
+    void leave();
+    bool held() const { return !m_path.isEmpty(); }
+    const QString &path() const { return m_path; }
+    /// Records whether the group holds unsaved changes (written only when it changes).
+    void setChanged(bool changed);
+
+    /// This computer's name as written into lock files.
+    static QString hostName();
+
+private:
+    bool write(bool exclusive);
+
+    QString m_path;
+    QDateTime m_since;
+    bool m_changed = false;
+};
+
+} // namespace kelvane
