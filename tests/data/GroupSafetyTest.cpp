@@ -1,0 +1,428 @@
+// The saved files of a regatta group under damaged files, crashes, failing renames and a second
+// program: what is saved is never lost, reverted or mixed.
+#include "data/FileGroup.h"
+#include "data/GroupFiles.h"
+#include "data/GroupLock.h"
+#include "data/TDataModule2.h"
+#include "support/ScriptedUserInterface.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sqlite3.h>
+
+using namespace kelvane;
+
+namespace {
+
+/// One program's objects on a group: its desk, data module and file group.
+struct Desk {
+    ScriptedUserInterface ui;
+    TDataModule2 dm;
+    FileGroup group{dm, ui};
+
+    explicit Desk(const QString &folder) { group.setDataFolder(folder); }
+
+    void open(const QString &file)
+    {
+        ui.fileNext(file);
+        group.OpenFileGroup();
+    }
+
+    /// Writes the generation mark into the regatta, the class, the entry and its crew.
+    void mark(const QString &generation)
+    {
+        auto set = [&](TableView &v, const QString &field) {
+            v.first();
+            ASSERT_FALSE(v.eof());
+            ASSERT_TRUE(v.edit());
+            v.setText(field, generation);
+            ASSERT_TRUE(v.post());
+        };
+        set(dm.Regatta, QStringLiteral("RegName"));
+        set(dm.Klassen, QStringLiteral("KlName"));
+        set(dm.Segler, QStringLiteral("YachtName"));
+        dm.Crew.setMasterLinkActive(false);
+        set(dm.Crew, QStringLiteral("Crew4Name"));
+        dm.Crew.setMasterLinkActive(true);
+        group.MarkChanged();
+    }
+
+    /// The generation marks of the open group, one per file that carries one.
+    QStringList marks()
+    {
+        QStringList out;
+        for (auto [view, field] : {std::pair{&dm.Regatta, "RegName"}, {&dm.Klassen, "KlName"}, {&dm.Segler, "YachtName"}}) {
+            view->first();
+            out << view->text(QString::fromLatin1(field));
+        }
+        dm.Crew.setMasterLinkActive(false);
+        dm.Crew.first();
+        out << dm.Crew.text(QStringLiteral("Crew4Name"));
+        dm.Crew.setMasterLinkActive(true);
+        return out;
+    }
+};
+
+class GroupSafetyTest : public ::testing::Test {
+protected:
+    QTemporaryDir tmp;
+    QString kiel;
+
+    void SetUp() override { kiel = tmp.filePath(QStringLiteral("Kiel.r47")); }
+    void TearDown() override { GroupFiles::hooks() = {}; }
+
+    QString path(const QString &name) const { return tmp.filePath(name); }
+
+    /// A saved group Kiel.r47 of six files: a class of five, one entry with its crew, marked "A".
+    void saveGroupA()
+    {
+        Desk d(tmp.path());
+        d.group.NewFileGroup();
+        ASSERT_TRUE(d.dm.Regatta.insert());
+        ASSERT_TRUE(d.dm.Regatta.post());
+        ASSERT_TRUE(d.dm.Klassen.insert());
+        d.dm.Klassen.setInteger(QStringLiteral("KlNr"), 1);
+        d.dm.Klassen.setText(QStringLiteral("Msch_St"), QStringLiteral("5"));
+        ASSERT_TRUE(d.dm.Klassen.post());
+        ASSERT_TRUE(d.dm.Segler.insert());
+        d.dm.Segler.setText(QStringLiteral("SSNr"), QStringLiteral("E1"));
+        d.dm.Segler.setText(QStringLiteral("PKl"), QStringLiteral("1"));
+        ASSERT_TRUE(d.dm.Segler.post());
+        d.dm.Crew.setMasterLinkActive(false);
+        if (d.dm.Crew.recordCount() == 0) {
+            ASSERT_TRUE(d.dm.Crew.insert());
+            d.dm.Crew.setText(QStringLiteral("SSNr"), QStringLiteral("E1"));
+            ASSERT_TRUE(d.dm.Crew.post());
+        }
+        d.dm.Crew.setMasterLinkActive(true);
+        d.mark(QStringLiteral("A"));
+        d.ui.fileNext(kiel);
+        d.group.SaveCommand();
+        d.group.CloseFileGroup();
+        ASSERT_TRUE(QFileInfo::exists(path(QStringLiteral("Kiel.C47"))));
+    }
+
+    /// Every file in the folder with its bytes.
+    std::map<QString, QByteArray> folderBytes() const
+    {
+        std::map<QString, QByteArray> out;
+        for (const QString &name : QDir(tmp.path()).entryList(QDir::Files)) {
+            QFile f(path(name));
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+            out[name] = f.readAll();
+        }
+        return out;
+    }
+
+    QStringList marksOfSavedGroup()
+    {
+        Desk d(tmp.path());
+        d.open(kiel);
+        EXPECT_TRUE(d.group.isOpen()) << d.ui.texts().join(QLatin1Char('|')).toStdString();
+        if (!d.group.isOpen())
+            return {};
+        const QStringList m = d.marks();
+        d.group.CloseFileGroup();
+        return m;
+    }
+
+    static void writeFile(const QString &file, const QByteArray &bytes)
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+
+    static qint64 deadPid()
+    {
+        QProcess p;
+        p.start(QStringLiteral("true"), {});
+        p.waitForFinished();
+        return p.processId() > 0 ? p.processId() : 999999;
+    }
+
+    /// A lock as a program that was killed leaves it.
+    static void writeStaleLock(const QString &lockFile, bool changed)
+    {
+        writeFile(lockFile, QStringLiteral("pid=%1\nhost=%2\nsince=2026-12-13T07:00:00\nchanged=%3\nend\n")
+                                .arg(deadPid())
+                                .arg(GroupLock::hostName())
+                                .arg(changed ? 1 : 0)
+                                .toUtf8());
+    }
+};
+
+const QStringList A{QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("A")};
+const QStringList B{QStringLiteral("B"), QStringLiteral("B"), QStringLiteral("B"), QStringLiteral("B")};
+
+TEST_F(GroupSafetyTest, AFailedOpenNamesTheFileAndLeavesEverySavedFileAsItWas)
+{
+    saveGroupA();
+    const QByteArray kBytes = [&] {
+        QFile f(path(QStringLiteral("Kiel.K47")));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    struct Case {
+        const char *name;
+        const char *file;      // replaced in the saved group
+        QByteArray content;    // its new content
+        const char *named;     // the file the message names
+    };
+    const std::vector<Case> cases{
+        {"damaged regatta file", "Kiel.r47", QByteArray("SQLite format 3\0garbage", 23), "Kiel.r47"},
+        {"damaged class file", "Kiel.K47", QByteArray(4096, 'x'), "Kiel.K47"},
+        {"class file in place of the regatta file", "Kiel.r47", kBytes, "Kiel.r47"},
+        {"damaged crew file", "Kiel.C47", QByteArray("nothing of ours"), "Kiel.C47"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir backup;
+        for (const QString &name : QDir(tmp.path()).entryList(QDir::Files))
+            QFile::copy(path(name), backup.filePath(name));
+        writeFile(path(QString::fromLatin1(c.file)), c.content);
+        const auto before = folderBytes();
+
+        Desk d(tmp.path());
+        d.open(kiel);
+        EXPECT_FALSE(d.group.isOpen());
+        ASSERT_FALSE(d.ui.messages.empty());
+        EXPECT_EQ(d.ui.messages.back().text, QStringLiteral("Beim Öffnen der Datei \"%1\"\rist ein Fehler aufgetreten!")
+                                                 .arg(path(QString::fromLatin1(c.named))));
+        EXPECT_EQ(folderBytes(), before); // the crew file above all: it used to be removed
+
+        QFile::remove(path(QString::fromLatin1(c.file)));
+        QFile::copy(backup.filePath(QString::fromLatin1(c.file)), path(QString::fromLatin1(c.file)));
+    }
+    EXPECT_EQ(marksOfSavedGroup(), A);
+}
+
+TEST_F(GroupSafetyTest, ASecondProgramIsRefusedUntilTheFirstClosesAndAStaleLockIsTakenOver)
+{
+    saveGroupA();
+    Desk first(tmp.path());
+    first.open(kiel);
+    ASSERT_TRUE(first.group.isOpen());
+
+    Desk second(tmp.path());
+    second.open(kiel);
+    EXPECT_FALSE(second.group.isOpen());
+    ASSERT_EQ(second.ui.messages.size(), 1u);
+    EXPECT_TRUE(second.ui.messages[0].text.startsWith(QStringLiteral("Die Regatta \"%1\" ist bereits geöffnet\r(Programm-Nr. ").arg(kiel)))
+        << second.ui.messages[0].text.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("KielR.db")))); // the first one's work is untouched
+
+    // Save As or copy onto the open group is refused as well.
+    second.group.NewFileGroup();
+    second.ui.fileNext(kiel);
+    second.ui.answerNext(Answer::Yes); // overwrite?
+    second.group.SaveFileGroupAs();
+    EXPECT_TRUE(second.ui.messages.back().text.startsWith(QStringLiteral("Die Regatta \"%1\" ist in einem anderen Programm geöffnet").arg(kiel)));
+    EXPECT_TRUE(second.group.untitled());
+    second.group.CloseFileGroup();
+
+    first.group.CloseFileGroup();
+    second.open(kiel);
+    EXPECT_TRUE(second.group.isOpen());
+    second.group.CloseFileGroup();
+
+    // A lock whose program is gone is taken over without a question (nothing was changed).
+    writeStaleLock(path(QStringLiteral("KielR.db.lock")), false);
+    Desk third(tmp.path());
+    third.open(kiel);
+    EXPECT_TRUE(third.group.isOpen());
+    EXPECT_TRUE(third.group.IsSaved());
+    third.group.CloseFileGroup();
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("KielR.db.lock"))));
+}
+
+TEST_F(GroupSafetyTest, UnsavedWorkOfAProgramThatDiedIsOfferedBack)
+{
+    saveGroupA();
+    for (const Answer answer : {Answer::Yes, Answer::No}) {
+        SCOPED_TRACE(answer == Answer::Yes ? "Wiederherstellen" : "Verwerfen");
+        QByteArray lock;
+        {
+            Desk d(tmp.path());
+            d.open(kiel);
+            d.mark(QStringLiteral("B")); // posted: on disk in the working files, not saved
+            QFile f(d.group.lockPath());
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            lock = f.readAll();
+            EXPECT_TRUE(lock.contains("changed=1"));
+            // The program dies here: its working files and its lock stay behind.
+        }
+        ASSERT_TRUE(QFileInfo::exists(path(QStringLiteral("KielR.db"))));
+        writeStaleLock(path(QStringLiteral("KielR.db.lock")), true);
+
+        Desk d(tmp.path());
+        d.ui.answerNext(answer);
+        d.open(kiel);
+        ASSERT_TRUE(d.group.isOpen());
+        const auto &question = d.ui.messages.front();
+        EXPECT_EQ(question.buttons, Buttons::RestoreDiscard);
+        EXPECT_TRUE(question.text.startsWith(QStringLiteral("Die Regatta \"%1\" wurde zuletzt nicht ordnungsgemäß geschlossen.\r"
+                                                            "Ihre Arbeitsdateien enthalten Änderungen, die nicht gesichert wurden\r"
+                                                            "(letzte Änderung am ").arg(kiel)));
+        EXPECT_EQ(d.marks(), answer == Answer::Yes ? B : A);
+        EXPECT_EQ(d.group.IsSaved(), answer == Answer::No);
+        if (answer == Answer::Yes)
+            d.ui.answerNext(Answer::No); // do not save on close
+        d.group.CloseFileGroup();
+    }
+    EXPECT_EQ(marksOfSavedGroup(), A);
+}
+
+TEST_F(GroupSafetyTest, AJournalLeftByAKillIsNotReplayedIntoFreshCopies)
+{
+    saveGroupA();
+    // A hot journal of the class file holding the pages of "A", as a kill mid-transaction leaves.
+    const QString scratch = path(QStringLiteral("scratch.db"));
+    ASSERT_TRUE(QFile::copy(path(QStringLiteral("Kiel.K47")), scratch));
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(scratch.toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF; BEGIN; UPDATE Klassen SET KlName='X';", nullptr, nullptr, nullptr), SQLITE_OK);
+    QFile::copy(scratch + QStringLiteral("-journal"), path(QStringLiteral("hot-journal")));
+    sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    QFile::remove(scratch);
+
+    // The group is saved as "B" since; then the old journal turns up beside its working file.
+    {
+        Desk d(tmp.path());
+        d.open(kiel);
+        d.mark(QStringLiteral("B"));
+        d.group.SaveCommand();
+        d.group.CloseFileGroup();
+    }
+    ASSERT_TRUE(QFile::rename(path(QStringLiteral("hot-journal")), path(QStringLiteral("KielK.db-journal"))));
+    EXPECT_EQ(marksOfSavedGroup(), B);
+}
+
+TEST_F(GroupSafetyTest, AMissingCrewFileIsAskedAboutBeforeAnythingIsWritten)
+{
+    saveGroupA();
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("Kiel.C47"))));
+    const auto before = folderBytes();
+    Desk d(tmp.path());
+    d.ui.answerNext(Answer::No);
+    d.open(kiel);
+    EXPECT_FALSE(d.group.isOpen());
+    ASSERT_EQ(d.ui.messages.size(), 1u);
+    EXPECT_EQ(d.ui.messages[0].text,
+              QStringLiteral("Die Datei  \"%1\"\rwurde nicht gefunden!\r"
+                             "Die Regatta hat Klassen mit mehr als drei Personen an Bord; ohne diese Datei sind ihre Mannschaften leer.\r\r"
+                             "Die Regatta trotzdem öffnen?")
+                  .arg(path(QStringLiteral("Kiel.C47"))));
+    EXPECT_EQ(folderBytes(), before);
+
+    d.ui.answerNext(Answer::Yes);
+    d.open(kiel);
+    EXPECT_TRUE(d.group.isOpen());
+    d.group.CloseFileGroup();
+}
+
+/// A save of "B" over "A", stopped at every step it takes: by a crash (the next open finds the
+/// rest) or by a rename that fails (the save says so). Either way the group is "A" or "B", whole.
+TEST_F(GroupSafetyTest, ASaveStoppedAtAnyStepLeavesTheOldGroupOrTheNewOneWhole)
+{
+    saveGroupA();
+    const auto bytesA = folderBytes();
+    QStringList steps;
+    {
+        QTemporaryDir probe;
+        for (const auto &[name, bytes] : bytesA)
+            writeFile(probe.filePath(name), bytes);
+        Desk d(probe.path());
+        d.open(probe.filePath(QStringLiteral("Kiel.r47")));
+        d.mark(QStringLiteral("B"));
+        GroupFiles::hooks().step = [&](const QString &s) { steps << s; };
+        d.group.SaveCommand();
+        GroupFiles::hooks() = {};
+        d.group.CloseFileGroup();
+    }
+    ASSERT_GE(steps.size(), 12) << steps.join(QLatin1Char(' ')).toStdString();
+
+    auto restoreA = [&] {
+        for (const QString &name : QDir(tmp.path()).entryList(QDir::Files))
+            QFile::remove(path(name));
+        for (const auto &[name, bytes] : bytesA)
+            writeFile(path(name), bytes);
+    };
+    for (const QString &stop : steps) {
+        SCOPED_TRACE(stop.toStdString());
+        // A crash at this step.
+        restoreA();
+        {
+            Desk d(tmp.path());
+            d.open(kiel);
+            d.mark(QStringLiteral("B"));
+            GroupFiles::hooks().step = [&](const QString &s) {
+                if (s == stop)
+                    throw GroupFiles::SimulatedCrash{};
+            };
+            EXPECT_THROW(d.group.SaveCommand(), GroupFiles::SimulatedCrash);
+            GroupFiles::hooks() = {};
+        }
+        const QStringList seen = marksOfSavedGroup();
+        EXPECT_TRUE(seen == A || seen == B) << seen.join(QLatin1Char(',')).toStdString();
+        if (seen == A)
+            EXPECT_EQ(folderBytes(), bytesA);
+        if (!stop.startsWith(QLatin1String("rename")))
+            continue;
+        // A rename that fails at this step while the program runs: the old group, and the message.
+        restoreA();
+        Desk d(tmp.path());
+        d.open(kiel);
+        d.mark(QStringLiteral("B"));
+        int renames = 0;
+        const int failAt = stop.mid(7).toInt();
+        GroupFiles::hooks().rename = [&](const QString &from, const QString &to) {
+            if (from.endsWith(QLatin1String(".kvtmp")) && renames++ == failAt)
+                return false;
+            return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+        };
+        d.group.SaveCommand();
+        GroupFiles::hooks() = {};
+        EXPECT_TRUE(d.ui.messages.back().text.startsWith(QStringLiteral("Beim Speichern der Datei \"")));
+        EXPECT_FALSE(d.group.IsSaved());
+        EXPECT_EQ(d.marks(), B); // the work is still open
+        d.ui.answerNext(Answer::No);
+        d.group.CloseFileGroup();
+        EXPECT_EQ(folderBytes(), bytesA);
+    }
+}
+
+TEST_F(GroupSafetyTest, AGroupWithAVeryLongNameIsSavedAndOpened)
+{
+    const QString longName = QString(249, QLatin1Char('k'));
+    const QString file = path(longName + QStringLiteral(".r47"));
+    {
+        Desk d(tmp.path());
+        d.group.NewFileGroup();
+        ASSERT_TRUE(d.dm.Klassen.insert());
+        d.dm.Klassen.setInteger(QStringLiteral("KlNr"), 1);
+        d.dm.Klassen.setText(QStringLiteral("KlName"), QStringLiteral("Lang"));
+        ASSERT_TRUE(d.dm.Klassen.post());
+        d.group.MarkChanged();
+        d.ui.fileNext(file);
+        d.group.SaveCommand();
+        EXPECT_TRUE(d.group.IsSaved()) << d.ui.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(d.group.workingPath(QLatin1Char('R')).startsWith(tmp.path())); // too long to live beside it
+        d.group.CloseFileGroup();
+    }
+    Desk d(tmp.path());
+    d.open(file);
+    ASSERT_TRUE(d.group.isOpen()) << d.ui.texts().join(QLatin1Char('|')).toStdString();
+    d.dm.Klassen.first();
+    EXPECT_EQ(d.dm.Klassen.text(QStringLiteral("KlName")), QStringLiteral("Lang"));
+    d.group.CloseFileGroup();
+}
+
+} // namespace
