@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -457,6 +458,50 @@ TEST_F(RegattaCsvTest, AFileOfTheOpenGroupIsNotImported)
     }
     EXPECT_TRUE(group.IsSaved());
     EXPECT_FALSE(RegattaCsvImport::isFileOfGroup(fixturePath("Kleinregatta_V4.7.csv"), path("Kiel.r47")));
+}
+
+// A few mangled copies of a good file (the long run is scripts/fuzz-csv-import.py): each is
+// imported whole or refused with one message that names its line, and a refused one leaves the
+// regatta untouched.
+TEST_F(RegattaCsvTest, AMangledFileIsImportedWholeOrRefusedWithoutATrace)
+{
+    const QByteArray good = readBytes(fixturePath("Kleinregatta_V4.7.csv"));
+    QRandomGenerator random(4711);
+    for (int round = 0; round < 24; ++round) {
+        QByteArray bytes = good;
+        QList<QByteArray> lines = bytes.split('\n');
+        const int at = random.bounded(static_cast<int>(bytes.size()));
+        const int line = random.bounded(static_cast<int>(lines.size() - 1));
+        switch (round % 6) {
+        case 0: bytes.truncate(at); break;
+        case 1: lines.removeAt(line); bytes = lines.join('\n'); break;
+        case 2: lines[line].chop(1); lines[line] += lines.takeAt(line + 1); bytes = lines.join('\n'); break;
+        case 3: bytes[at] = static_cast<char>(random.bounded(256)); break;
+        case 4: lines.insert(line, lines[line]); bytes = lines.join('\n'); break;
+        case 5: bytes.replace(at, 1, ";"); break;
+        }
+        SCOPED_TRACE(round);
+        TearDown();
+        ui.messages.clear();
+        SetUp();
+        const bool imported = import(writeFile("in.csv", bytes));
+        ASSERT_FALSE(ui.messages.empty());
+        EXPECT_EQ(stepNumber(), 0);
+        EXPECT_EQ(ui.busyBegun, ui.busyEnded);
+        if (imported) {
+            EXPECT_EQ(ui.messages.back().text, Imported);
+            continue;
+        }
+        ASSERT_EQ(ui.messages.size(), 1u) << ui.texts().join("\n").toStdString();
+        EXPECT_EQ(ui.messages[0].kind, MsgKind::Error);
+        EXPECT_TRUE(ui.messages[0].text.contains(QLatin1String("Zeile ")) || ui.messages[0].text.contains(QLatin1String("Die Datei ")))
+            << ui.messages[0].text.toStdString();
+        if (!ui.messages[0].text.contains(QLatin1String("konnte nicht gespeichert werden"))) {
+            EXPECT_TRUE(group.IsSaved());
+            for (TableView *v : {&dm.Klassen, &dm.Segler, &dm.Ergeb, &dm.Wf})
+                EXPECT_EQ(count(*v), 0) << v->name().toStdString();
+        }
+    }
 }
 
 TEST_F(RegattaCsvTest, Utf8AndBothDecimalSeparatorsAreRead)
