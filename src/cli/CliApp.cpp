@@ -172,6 +172,12 @@ int CliApp::cmdImportCsv(const QStringList &args, bool yes)
     const QString source = QFileInfo(args[0]).absoluteFilePath();
     const QString target = QFileInfo(args[1]).absoluteFilePath();
     BatchUserInterface ui(yes, &m_err);
+    if (QFileInfo::exists(source) && RegattaCsvImport::isFileOfGroup(source, target)) {
+        // Saving the import would replace the file it is read from.
+        ui.message(MsgKind::Error, RegattaCsvImport::sameGroupText(source, target), Buttons::Ok);
+        m_err.flush();
+        return 1;
+    }
     TDataModule2 dm;
     FileGroup group(dm, ui);
     group.setDataFolder(QFileInfo(target).absolutePath());

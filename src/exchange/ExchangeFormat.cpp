@@ -225,7 +225,14 @@ QString decodeGraphicsName(const QString &written)
 
 QString versionedFileName(const QString &chosen)
 {
-    const qsizetype at = std::max<qsizetype>(0, chosen.size() - 4);
+    // Only the file's own name changes, never the folder above it.
+    const qsizetype nameStart = std::max(chosen.lastIndexOf(QLatin1Char('/')), chosen.lastIndexOf(QLatin1Char('\\'))) + 1;
+    qsizetype at = chosen.size() - 4;
+    if (at <= nameStart) {
+        // A name of four characters or fewer: before its extension, or at its end.
+        const qsizetype dot = chosen.lastIndexOf(QLatin1Char('.'));
+        at = dot >= nameStart ? dot : chosen.size();
+    }
     return chosen.left(at) + QStringLiteral("_V") + CurrentVersion.toString() + chosen.mid(at);
 }
 

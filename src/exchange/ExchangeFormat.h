@@ -77,7 +77,9 @@ QString encodeGraphicsName(const QString &stored);
 QString decodeGraphicsName(const QString &written);
 
 /// The name of the exchange file for a name chosen in the save dialog: "_V4.7" goes before
-/// the last four characters (before ".csv"), so "Herbst.csv" becomes "Herbst_V4.7.csv".
+/// the last four characters (before ".csv"), so "Herbst.csv" becomes "Herbst_V4.7.csv". Only
+/// the file name changes: a name of four characters or fewer gets it before its extension
+/// (".csv" becomes "_V4.7.csv") or at its end.
 QString versionedFileName(const QString &chosen);
 
 /// The text of an exchange file. Files we write are Windows-1252; files that come from

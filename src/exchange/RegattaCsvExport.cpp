@@ -5,6 +5,7 @@
 #include "data/FileGroup.h"
 #include "data/TDataModule2.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -63,6 +64,19 @@ QString RegattaCsvExport::proposedFileName() const
     return QFileInfo(m_group.currentPath()).completeBaseName() + QStringLiteral(".csv");
 }
 
+QString RegattaCsvExport::exportFileName(const QString &chosen) const
+{
+    // A folder (an existing one, or any name ending in a separator) gets the proposed file in
+    // it, as a save dialog does when a folder is typed; a name without extension gets ".csv",
+    // the dialog's default extension.
+    const bool folder = chosen.endsWith(QLatin1Char('/')) || chosen.endsWith(QLatin1Char('\\')) || QFileInfo(chosen).isDir();
+    if (folder)
+        return QDir::cleanPath(QDir(chosen).filePath(proposedFileName()));
+    if (QFileInfo(chosen).suffix().isEmpty())
+        return chosen + QStringLiteral(".csv");
+    return chosen;
+}
+
 bool RegattaCsvExport::run(QString &dialogFolder)
 {
     FileDialogOptions options;
@@ -74,7 +88,7 @@ bool RegattaCsvExport::run(QString &dialogFolder)
     const std::optional<QString> chosen = m_ui.saveFile(options);
     if (!chosen || chosen->isEmpty())
         return false;
-    const QString path = versionedFileName(*chosen);
+    const QString path = versionedFileName(exportFileName(*chosen));
     if (QFileInfo::exists(path)
         && m_ui.message(MsgKind::Warning, QStringLiteral("Eine Datei mit diesem Namen existiert bereits!  Überschreiben?"),
                         Buttons::YesNo)

@@ -31,7 +31,8 @@ public:
 
     /// The frame's command: proposes the group's name with ".csv", asks for the file (starting
     /// in dialogFolder, which then follows the file), adds "_V4.7" to the name, asks before
-    /// overwriting and writes. Returns whether the file was written completely; every refusal
+    /// overwriting and writes. A folder chosen instead of a file gets the proposed name in it;
+    /// the file is always written into the folder chosen. Returns whether the file was written completely; every refusal
     /// and failure has been reported by then, a cancelled dialog silently.
     bool run(QString &dialogFolder);
 
@@ -47,6 +48,8 @@ private:
     QString recordLine(ExchangeFormat::Section section, const TableView &view) const;
     QString value(const ExchangeFormat::FieldDescriptor &d, ExchangeFormat::Section section, const TableView &view) const;
     QString proposedFileName() const;
+    /// The file a chosen name stands for, before the version goes into it.
+    QString exportFileName(const QString &chosen) const;
 
     TDataModule2 &m_dm;
     FileGroup &m_group;

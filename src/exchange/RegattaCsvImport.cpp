@@ -5,11 +5,13 @@
 #include "data/ClassCacheLoader.h"
 #include "data/FileGroup.h"
 #include "data/TDataModule2.h"
+#include "exchange/RegattaCsvReader.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <filesystem>
 #include <stdexcept>
 
 namespace kelvane {
@@ -20,9 +22,17 @@ namespace {
 
 constexpr int StepStart = 851;
 
-int stepOf(Section section)
+/// A refusal of the whole file: nothing of it was imported.
+QString refusalText(const QString &path, const QString &why)
 {
-    return StepStart + 1 + static_cast<int>(section);
+    return QStringLiteral("Die CSV-Datei\r") + QDir::toNativeSeparators(path) + QStringLiteral("\rkann nicht importiert werden.\r")
+        + why + QStringLiteral("\rEs wurde nichts importiert.");
+}
+
+/// The numbered report's own text after its number, for a report that adds a line of its own.
+QString numberedRest(int step)
+{
+    return numberedErrorText(step).mid(numberedErrorPrefix(step).size());
 }
 
 /// A value the field cannot take; ends the import like any other failure.
@@ -43,66 +53,6 @@ private:
     bool &m_flag;
     bool m_old;
 };
-
-/// Values one after the other, each ended by ';'; a value without its ';' is no value.
-QStringList splitValues(QStringView text, int count)
-{
-    QStringList values;
-    qsizetype pos = 0;
-    while (values.size() < count) {
-        const qsizetype semicolon = text.indexOf(QLatin1Char(';'), pos);
-        if (semicolon < 0)
-            break;
-        values << text.mid(pos, semicolon - pos).toString();
-        pos = semicolon + 1;
-    }
-    return values;
-}
-
-qsizetype noteColumn()
-{
-    const auto &list = descriptors(Section::Classes);
-    for (qsizetype i = 0; i < list.size(); ++i)
-        if (list[i].name == QLatin1String("KlHinweis"))
-            return i;
-    return list.size();
-}
-
-/// A class record: the note may hold ';' and line breaks of its own, so the columns after it
-/// are counted from the end of the record and the note is whatever lies between.
-QStringList splitClassValues(const QString &record, int count)
-{
-    const qsizetype note = noteColumn();
-    qsizetype pos = 0;
-    QStringList values;
-    while (values.size() < note && values.size() < count) {
-        const qsizetype semicolon = record.indexOf(QLatin1Char(';'), pos);
-        if (semicolon < 0)
-            return values;
-        values << record.mid(pos, semicolon - pos);
-        pos = semicolon + 1;
-    }
-    if (values.size() >= count)
-        return values;
-    const QStringView rest = QStringView(record).mid(pos);
-    const qsizetype after = count - note - 1;
-    QVector<qsizetype> semicolons;
-    for (qsizetype i = 0; i < rest.size(); ++i)
-        if (rest[i] == QLatin1Char(';'))
-            semicolons << i;
-    if (semicolons.size() < after + 1) {
-        // A record cut short: read on one value after the other.
-        values += splitValues(rest, static_cast<int>(count - values.size()));
-        return values;
-    }
-    qsizetype end = semicolons[semicolons.size() - 1 - after];
-    values << rest.left(end).toString();
-    for (qsizetype k = semicolons.size() - after; k < semicolons.size(); ++k) {
-        values << rest.mid(end + 1, semicolons[k] - end - 1).toString();
-        end = semicolons[k];
-    }
-    return values;
-}
 
 QString oldCodeTranslated(const QString &code)
 {
@@ -156,6 +106,37 @@ bool RegattaCsvImport::run(QString &dialogFolder)
     return importFile(*chosen);
 }
 
+bool RegattaCsvImport::isFileOfGroup(const QString &file, const QString &groupFile)
+{
+    const QFileInfo group(groupFile);
+    const QString base = group.completeBaseName();
+    QStringList names;
+    for (QChar letter : {u'R', u'K', u'S', u'E', u'W', u'C'}) {
+        names << base + QLatin1Char('.') + letter + QStringLiteral("47");
+        names << base + letter + QStringLiteral(".db");
+    }
+    // The names are compared without regard to case, as the file group finds its files; whether
+    // one is the file itself the file system says (links, a folder reached two ways).
+    std::error_code error;
+    const std::filesystem::path source(QFileInfo(file).absoluteFilePath().toStdU16String());
+    for (const QString &name : QDir(group.absolutePath()).entryList(QDir::Files | QDir::Hidden)) {
+        if (!names.contains(name, Qt::CaseInsensitive))
+            continue;
+        const std::filesystem::path member(group.absoluteDir().filePath(name).toStdU16String());
+        if (std::filesystem::equivalent(source, member, error))
+            return true;
+    }
+    return false;
+}
+
+QString RegattaCsvImport::sameGroupText(const QString &file, const QString &groupFile)
+{
+    return QStringLiteral("Die Datei\r") + QDir::toNativeSeparators(file) + QStringLiteral("\rgehört zur Regatta-Dateigruppe\r")
+        + QDir::toNativeSeparators(groupFile)
+        + QStringLiteral("\rund ist keine CSV-Datei mit Regattadaten. Quelle und Ziel des Imports müssen verschieden sein.\r"
+                         "Es wurde nichts importiert.");
+}
+
 bool RegattaCsvImport::importFile(const QString &path)
 {
     if (!QFileInfo::exists(path)) {
@@ -165,58 +146,67 @@ bool RegattaCsvImport::importFile(const QString &path)
                      Buttons::Ok);
         return false;
     }
-    m_version.clear();
-    m_pendingClass.reset();
+    for (const QString &groupFile : {m_group.untitled() ? QString() : m_group.currentPath(),
+                                     m_group.isOpen() ? m_group.base() + QStringLiteral(".r47") : QString()}) {
+        if (!groupFile.isEmpty() && isFileOfGroup(path, groupFile)) {
+            m_ui.message(MsgKind::Error, sameGroupText(path, groupFile), Buttons::Ok);
+            return false;
+        }
+    }
     m_classCacheLoaded = false;
     m_wroteAny = false;
     m_editing = nullptr;
     m_section.reset();
     m_crewScanStale = false;
 
+    ExchangeFileContents contents;
+    bool readable = false;
     bool failed = false;
+    int failedLine = 0;
     {
         BusyCursor busy(m_ui);
         setStepNumber(StepStart);
-        TDataModule2::RulesOff rulesOff(m_dm);
-        FlagOn importing(m_dm.ruleFlags.exchangeImport);
-        try {
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
-                throw std::runtime_error(file.errorString().toStdString());
-            const QStringList lines = TextFile::splitLines(decodeFile(file.readAll()));
-            file.close();
-            for (const QString &line : lines)
-                readLine(line);
-            finishClass();
-        } catch (const std::exception &) {
-            failed = true;
-            // The record of the failing line is not half imported.
-            if (m_editing && (m_editing->state() == ViewState::Insert || m_editing->state() == ViewState::Edit))
-                m_editing->cancel();
+        QFile file(path);
+        readable = file.open(QIODevice::ReadOnly);
+        if (readable) {
+            contents = readExchangeFile(file.readAll());
+            readable = file.error() == QFileDevice::NoError;
         }
-        try {
-            m_transaction.reset();
-            for (auto &a : m_appenders)
-                a.reset();
-            m_crewScan.reset();
-            m_entryKeys.reset();
-            m_crewKeys.reset();
-            // The program's views learn of the new records once, at the end.
-            for (TableView *v : m_dm.regattaViews())
-                if (v->isOpen() && v->state() == ViewState::Browse)
-                    v->refresh();
-        } catch (const std::exception &) {
-            failed = true;
-        }
-        // The rules that would mark the group changed stood aside.
-        if (m_wroteAny)
-            m_group.MarkChanged();
+        if (readable && !contents.refusal)
+            failed = !writeRecords(contents.records, failedLine);
     }
-    if (failed) {
+    if (!readable) {
+        // The file is there but cannot be read.
         showNumberedError(m_ui);
         return false;
     }
+    if (contents.refusal) {
+        const QString why = contents.refusal->describe();
+        if (contents.refusalStep != 0) {
+            setStepNumber(contents.refusalStep);
+            showNumberedError(m_ui, numberedRest(contents.refusalStep) + QLatin1Char('\r') + why
+                                        + QStringLiteral("\rEs wurde nichts importiert."));
+        } else {
+            setStepNumber(0);
+            m_ui.message(MsgKind::Error, refusalText(path, why), Buttons::Ok);
+        }
+        return false;
+    }
+    if (failed) {
+        const int step = stepNumber() == 0 ? StepStart : stepNumber();
+        setStepNumber(step);
+        showNumberedError(m_ui, numberedRest(step)
+                                    + QStringLiteral("\rZeile %1: Der Datensatz konnte nicht gespeichert werden.").arg(failedLine));
+        return false;
+    }
     setStepNumber(0);
+    if (contents.cutTexts > 0)
+        m_ui.message(MsgKind::Warning,
+                     QStringLiteral("Beim Import wurden Texte gekürzt, die länger als ihr Feld sind (Anzahl: %1).\r"
+                                    "Erster Fall: ")
+                             .arg(contents.cutTexts)
+                         + contents.firstCut.describe(),
+                     Buttons::Ok);
     m_ui.message(MsgKind::Information,
                  QStringLiteral("Die Regattadaten wurden erfolgreich aus der CSV-Datei importiert.\rWICHTIG:\r"
                                 "Vor der Verwendung dieser importierten Daten müssen Sie diese mit \"Speichern unter...\"\r"
@@ -227,33 +217,42 @@ bool RegattaCsvImport::importFile(const QString &path)
     return true;
 }
 
-void RegattaCsvImport::readLine(const QString &line)
+bool RegattaCsvImport::writeRecords(const QVector<ExchangeRecord> &records, int &failedLine)
 {
-    if (!line.startsWith(QLatin1Char('#'))) {
-        // Continuation of a class note; any other line without a tag means nothing.
-        if (m_pendingClass)
-            *m_pendingClass += QLatin1String("\r\n") + line;
-        return;
+    bool failed = false;
+    TDataModule2::RulesOff rulesOff(m_dm);
+    FlagOn importing(m_dm.ruleFlags.exchangeImport);
+    try {
+        for (const ExchangeRecord &record : records) {
+            failedLine = record.line;
+            importRecord(record.section, record.values);
+        }
+    } catch (const std::exception &) {
+        failed = true;
+        // The record of the failing line is not half imported.
+        if (m_editing && (m_editing->state() == ViewState::Insert || m_editing->state() == ViewState::Edit))
+            m_editing->cancel();
     }
-    finishClass();
-    if (line.size() < 2 || !QStringLiteral("CEKRSW").contains(line[1]))
-        return;
-    const qsizetype semicolon = line.indexOf(QLatin1Char(';'));
-    if (semicolon < 3)
-        return;
-    if (line[1] == QLatin1Char('R'))
-        m_version = line.mid(semicolon - 3, 3);
-    const std::optional<Section> section = sectionOfName(QStringView(line).mid(1, 3));
-    if (!section)
-        return;
-    const QString rest = line.mid(semicolon + 1);
-    if (*section == Section::Classes) {
-        setStepNumber(stepOf(Section::Classes));
-        m_pendingClass = rest;
-        m_pendingClassCount = fieldCount(Section::Classes, m_version);
-        return;
+    const int step = stepNumber();
+    try {
+        m_transaction.reset();
+        for (auto &a : m_appenders)
+            a.reset();
+        m_crewScan.reset();
+        m_entryKeys.reset();
+        m_crewKeys.reset();
+        // The program's views learn of the new records once, at the end.
+        for (TableView *v : m_dm.regattaViews())
+            if (v->isOpen() && v->state() == ViewState::Browse)
+                v->refresh();
+    } catch (const std::exception &) {
+        failed = true;
     }
-    importRecord(*section, rest);
+    setStepNumber(step);
+    // The rules that would mark the group changed stood aside.
+    if (m_wroteAny)
+        m_group.MarkChanged();
+    return !failed;
 }
 
 TableView &RegattaCsvImport::appendView(Section section)
@@ -287,7 +286,7 @@ QSet<QString> RegattaCsvImport::keysOf(const TableView &like)
 
 void RegattaCsvImport::beginSection(Section section, TableView &view)
 {
-    setStepNumber(stepOf(section));
+    setStepNumber(importStep(section));
     if (m_section == section)
         return;
     m_section = section;
@@ -297,16 +296,15 @@ void RegattaCsvImport::beginSection(Section section, TableView &view)
     m_transaction = std::make_unique<TransactionScope>(std::initializer_list<TableView *>{&view});
 }
 
-void RegattaCsvImport::importRecord(Section section, const QString &rest)
+void RegattaCsvImport::importRecord(Section section, const QStringList &values)
 {
-    setStepNumber(stepOf(section));
+    setStepNumber(importStep(section));
     if (section == Section::Entries && !m_classCacheLoaded) {
         // Entries need the classes they sail in; a class with a crew above three brings the
         // crew table with it.
         m_classCacheLoaded = true;
         loadClassCache(m_dm, &m_group);
     }
-    const QStringList values = splitValues(rest, fieldCount(section, m_version));
     if (section == Section::Crews) {
         importCrew(values);
         return;
@@ -326,23 +324,6 @@ void RegattaCsvImport::importRecord(Section section, const QString &rest)
     m_wroteAny = true;
     if (section == Section::Entries && m_entryKeys)
         m_entryKeys->insert(values.value(0).toUpper());
-}
-
-void RegattaCsvImport::finishClass()
-{
-    if (!m_pendingClass)
-        return;
-    const QString record = *m_pendingClass;
-    m_pendingClass.reset();
-    TableView &view = appendView(Section::Classes);
-    beginSection(Section::Classes, view);
-    const QStringList values = splitClassValues(record, m_pendingClassCount);
-    m_editing = &view;
-    view.insert();
-    write(view, Section::Classes, values);
-    view.post();
-    m_editing = nullptr;
-    m_wroteAny = true;
 }
 
 bool RegattaCsvImport::entryExists(const QString &key)

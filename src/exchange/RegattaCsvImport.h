@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <iterator>
 #include <memory>
@@ -17,14 +18,20 @@ class FileGroup;
 class TDataModule2;
 class TableView;
 class TransactionScope;
+struct ExchangeRecord;
 
 /// Reads an exchange file into the open regatta (normally a new, empty one): regatta record,
 /// classes, entries, crews, results and race protocols, with the record rules switched off.
 ///
+/// The whole file is read and checked before anything is written (see readExchangeFile): a file
+/// that is no exchange file, or has a record or value the tables cannot take, is refused naming
+/// line and field, and nothing of it is imported. Texts longer than their field are cut, with one
+/// warning for the whole file.
+///
 /// Records are added, never replaced: importing into a regatta that already holds the same
-/// keys ends with the table engine's key violation. A failure stops the import at its line with
-/// the numbered error; what was imported before it stays. The group counts as changed as soon as
-/// anything was imported.
+/// keys ends with the table engine's key violation. Such a failure while writing stops the import
+/// at its line with the numbered error; what was imported before it stays. The group counts as
+/// changed as soon as anything was imported.
 class RegattaCsvImport {
 public:
     static constexpr const char *DialogTitle = "CSV-Datei mit Regatta-Daten öffnen...";
@@ -43,14 +50,24 @@ public:
     /// Imports the file without a dialog: says so when it does not exist, reports a failure with
     /// the numbered error, and on success shows the message that asks to save the imported
     /// group under a name of its own. Returns whether the whole file was imported.
+    /// Refuses a file of the open group itself (saved or working file).
     bool importFile(const QString &path);
+
+    /// Whether `file` is one of the files of the group saved as `groupFile` (base.r47): a saved
+    /// file base.R47 … base.C47 or a working file baseR.db … baseC.db, by any name or link that
+    /// leads to it. Reading such a file as the exchange file of the same group would read the
+    /// group while it is being replaced.
+    static bool isFileOfGroup(const QString &file, const QString &groupFile);
+    /// "Die Datei … gehört zur Regatta-Dateigruppe …": the refusal of such an import.
+    static QString sameGroupText(const QString &file, const QString &groupFile);
 
 private:
     class Appender;
 
-    void readLine(const QString &line);
-    void importRecord(ExchangeFormat::Section section, const QString &rest);
-    void finishClass();
+    /// Posts the records of a checked file; false after a failure (failedLine names its line,
+    /// the step number its section), with the records before it posted.
+    bool writeRecords(const QVector<ExchangeRecord> &records, int &failedLine);
+    void importRecord(ExchangeFormat::Section section, const QStringList &values);
     void importCrew(const QStringList &values);
     bool entryExists(const QString &key);
     /// The keys of a table's records, upper case (keys are compared without regard to case).
@@ -65,9 +82,6 @@ private:
     UserInterface &m_ui;
 
     // State of one import.
-    QString m_version;
-    std::optional<QString> m_pendingClass; ///< class record waiting for note continuation lines
-    int m_pendingClassCount = 0;
     bool m_classCacheLoaded = false;
     bool m_wroteAny = false;
     TableView *m_editing = nullptr;

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -18,9 +19,11 @@ struct CliRun {
 };
 
 /// Runs kelvane-cli on a system whose number formatting is that of the given locale.
-CliRun cli(const QStringList &args, const QString &locale = QStringLiteral("C.UTF-8"))
+CliRun cli(const QStringList &args, const QString &locale = QStringLiteral("C.UTF-8"), const QString &workingDir = {})
 {
     QProcess p;
+    if (!workingDir.isEmpty())
+        p.setWorkingDirectory(workingDir);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LC_ALL"), locale);
     p.setProcessEnvironment(env);
@@ -103,7 +106,11 @@ TEST(CsvCli, AFailedImportLeavesNoGroupAndTheExitCodeSaysSo)
     bad.close();
     r = cli({"import-csv", bad.fileName(), group});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, QStringLiteral("Fehler: ") + numberedErrorText(854).replace(QLatin1Char('\r'), QLatin1Char('\n')) + '\n');
+    EXPECT_EQ(r.err, QStringLiteral("Fehler: Die CSV-Datei\n%1\nkann nicht importiert werden.\n"
+                                    "Zeile 1: Vor dieser Zeile fehlt die Zeile mit den Regattadaten („#Reg_V4.7;…“); "
+                                    "die Datei ist keine vollständige CSV-Datei mit Regattadaten.\n"
+                                    "Es wurde nichts importiert.\n")
+                         .arg(bad.fileName()));
     EXPECT_EQ(QDir(dir.path()).entryList({"G.*", "*.db"}, QDir::Files), QStringList());
 
     // An existing group is replaced only with --yes, as with "new".
@@ -112,6 +119,72 @@ TEST(CsvCli, AFailedImportLeavesNoGroupAndTheExitCodeSaysSo)
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, ImportedInfo + QStringLiteral("Warnung: Eine Datei mit diesem Namen existiert bereits!  Überschreiben?\n"));
     EXPECT_EQ(cli({"--yes", "import-csv", fixturePath("Kleinregatta_V4.7.csv"), group}).exitCode, 0);
+}
+
+// With --yes an import replaces an existing group; a refused one must leave it as it was, and a
+// group can never be its own source.
+TEST(CsvCli, ARefusedImportLeavesTheExistingGroupByteForByte)
+{
+    QTemporaryDir dir;
+    const QString group = dir.filePath("G.r47");
+    ASSERT_EQ(cli({"import-csv", fixturePath("Kleinregatta_V4.7.csv"), group}).exitCode, 0);
+    const QStringList files = QDir(dir.path()).entryList(QDir::Files);
+    auto snapshot = [&] {
+        QMap<QString, QByteArray> bytes;
+        for (const QString &f : QDir(dir.path()).entryList(QDir::Files))
+            bytes[f] = bytesOf(dir.filePath(f));
+        return bytes;
+    };
+    const auto before = snapshot();
+
+    for (const char *name : {"G.r47", "G.K47"}) {
+        SCOPED_TRACE(name);
+        const QString source = dir.filePath(name);
+        const CliRun r = cli({"--yes", "import-csv", source, group});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, QStringLiteral("Fehler: Die Datei\n%1\ngehört zur Regatta-Dateigruppe\n%2\n"
+                                        "und ist keine CSV-Datei mit Regattadaten. Quelle und Ziel des Imports müssen verschieden sein.\n"
+                                        "Es wurde nichts importiert.\n")
+                             .arg(source, group));
+        EXPECT_EQ(snapshot(), before);
+    }
+
+    QByteArray wrong = bytesOf(fixturePath("Kleinregatta_V4.7.csv"));
+    ASSERT_TRUE(wrong.contains("#Kla;1;"));
+    wrong.replace("#Kla;1;", "#Kla;16;");
+    QFile bad(dir.filePath("klasse16.csv"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write(wrong);
+    bad.close();
+    const CliRun r = cli({"--yes", "import-csv", bad.fileName(), group});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("Zeile 2, Feld „KlNr“: „16“ ist keine Klassen-Nr. von 1 bis 15.")) << r.err.toStdString();
+    QFile::remove(bad.fileName());
+    EXPECT_EQ(snapshot(), before);
+}
+
+// A folder as the target gets the group's name in it; nothing is written outside of it.
+TEST(CsvCli, ExportIntoAFolderOrUnderAShortName)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("sub");
+    const QString sub = dir.filePath("sub");
+    ASSERT_EQ(cli({"import-csv", fixturePath("Kleinregatta_V4.7.csv"), dir.filePath("sub/G.r47")}).exitCode, 0);
+    const QByteArray expected = bytesOf(fixturePath("Kleinregatta_V4.7.csv"));
+    for (const char *target : {".", "a", "b.csv"}) {
+        SCOPED_TRACE(target);
+        const CliRun r = cli({"export-csv", "G.r47", target}, QStringLiteral("C.UTF-8"), sub);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    }
+    // The same file again, reached two other ways.
+    EXPECT_EQ(cli({"--yes", "export-csv", "G.r47", "./"}, QStringLiteral("C.UTF-8"), sub).exitCode, 0);
+    EXPECT_EQ(cli({"--yes", "export-csv", dir.filePath("sub/G.r47"), sub}).exitCode, 0);
+    QStringList written = QDir(sub).entryList({"*.csv"}, QDir::Files);
+    written.sort();
+    EXPECT_EQ(written, QStringList({"G_V4.7.csv", "a_V4.7.csv", "b_V4.7.csv"}));
+    EXPECT_EQ(bytesOf(dir.filePath("sub/G_V4.7.csv")), expected);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"sub"});
+    EXPECT_EQ(cli({"export-csv", dir.filePath("sub/G.r47"), dir.filePath("fehlt/")}).exitCode, 1);
 }
 
 TEST(CsvCli, ExportAsksBeforeOverwritingAndRefusesWrongUsage)

@@ -79,6 +79,11 @@ TEST(ExchangeFormat, TheVersionGoesBeforeTheExtension)
 {
     EXPECT_EQ(versionedFileName(QStringLiteral("/daten/Herbst.csv")), QStringLiteral("/daten/Herbst_V4.7.csv"));
     EXPECT_EQ(versionedFileName(QStringLiteral("Kiel.CSV")), QStringLiteral("Kiel_V4.7.CSV"));
+    // Never into the folder above the file, however short its name.
+    EXPECT_EQ(versionedFileName(QStringLiteral("/daten/.csv")), QStringLiteral("/daten/_V4.7.csv"));
+    EXPECT_EQ(versionedFileName(QStringLiteral("/daten/a.b")), QStringLiteral("/daten/a_V4.7.b"));
+    EXPECT_EQ(versionedFileName(QStringLiteral("/da.ten/x")), QStringLiteral("/da.ten/x_V4.7"));
+    EXPECT_EQ(versionedFileName(QStringLiteral("C:\\daten\\x")), QStringLiteral("C:\\daten\\x_V4.7"));
 }
 
 TEST(ExchangeFormat, FilesAreReadAsUtf8WhenTheyAreAndAsWindows1252Otherwise)

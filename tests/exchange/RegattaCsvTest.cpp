@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -48,6 +49,15 @@ QString record(Section section, const QMap<QString, QString> &values, const QStr
         line += v + QLatin1Char(';');
     }
     return line;
+}
+
+/// A record line with only its first n columns, as an older version writes it.
+QString firstColumns(const QString &line, int n)
+{
+    qsizetype end = line.indexOf(QLatin1Char(';'));
+    for (int i = 0; i < n; ++i)
+        end = line.indexOf(QLatin1Char(';'), end + 1);
+    return line.left(end + 1);
 }
 
 /// The value of a column in a written line (the line must hold no ';' inside a value).
@@ -177,7 +187,7 @@ TEST_F(RegattaCsvTest, LinesAreReadAsTheirTagAndVersionSay)
     const QString note = record(Section::Classes, {{"KlNr", "4"}, {"KlHinweis", "erste; Zeile"}, {"ResB", "J"}});
     const Case cases[] = {
         {"a 4.6 regatta line is read up to its 53rd column",
-         {record(Section::Regatta, regatta, "#Reg_V4.6;")},
+         {firstColumns(record(Section::Regatta, regatta, "#Reg_V4.6;"), 53)},
          [](RegattaCsvTest &t) {
              TableView &r = t.dm.Regatta;
              r.first();
@@ -218,17 +228,17 @@ TEST_F(RegattaCsvTest, LinesAreReadAsTheirTagAndVersionSay)
              EXPECT_EQ(e.text("DNF") + e.text("BerechRang"), QStringLiteral("DPIRET"));
          }},
         {"lines of no section and tags ending too early are skipped",
-         {QStringLiteral("Kommentar;zur;Datei;"), QStringLiteral("#X;1;2;3;"), QStringLiteral("#K;1;Pirat;"),
-          QStringLiteral("#Kl;1;Pirat;"), QStringLiteral("#Seglerliste"), QStringLiteral("#Sonst;1;2;"),
-          QStringLiteral("#Reg_V4.7"), record(Section::Entries, {{"SSNr", "B"}}), QStringLiteral("#Kla;1;Pirat;K;"),
-          QStringLiteral("angehängt")},
+         {QStringLiteral("Kommentar;zur;Datei;"), record(Section::Regatta, {{"RegName", "Kopf"}}), QStringLiteral("#X;1;2;3;"),
+          QStringLiteral("#K;1;Pirat;"), QStringLiteral("#Kl;1;Pirat;"), QStringLiteral("#Seglerliste"),
+          QStringLiteral("#Sonst;1;2;"), QStringLiteral("#Reg_V4.7"), record(Section::Entries, {{"SSNr", "B"}}),
+          record(Section::Classes, {{"KlNr", "1"}, {"KlName", "Pirat"}})},
          [](RegattaCsvTest &t) {
              EXPECT_EQ(t.count(t.dm.Segler), 1);
              ASSERT_EQ(t.count(t.dm.Klassen), 1);
              t.dm.Klassen.first();
              EXPECT_EQ(t.dm.Klassen.text("KlName"), QStringLiteral("Pirat"));
-             EXPECT_EQ(t.dm.Klassen.text("KlHinweis"), QString()) << "a cut-short class line has no note";
-             EXPECT_EQ(t.count(t.dm.Regatta), 0);
+             t.dm.Regatta.first();
+             EXPECT_EQ(t.dm.Regatta.text("RegName"), QStringLiteral("Kopf"));
          }},
     };
     for (const Case &c : cases) {
@@ -236,7 +246,11 @@ TEST_F(RegattaCsvTest, LinesAreReadAsTheirTagAndVersionSay)
         TearDown();
         ui.messages.clear();
         SetUp();
-        ASSERT_TRUE(import(writeLines("in.csv", c.lines)));
+        // Every exchange file starts with its regatta line.
+        QStringList lines = c.lines;
+        if (!lines.first().startsWith(QLatin1String("#Reg")) && !lines.first().startsWith(QLatin1String("Kommentar")))
+            lines.prepend(record(Section::Regatta, {}));
+        ASSERT_TRUE(import(writeLines("in.csv", lines))) << ui.texts().join("\n").toStdString();
         EXPECT_EQ(ui.texts(), QStringList{Imported});
         c.check(*this);
     }
@@ -293,52 +307,207 @@ TEST_F(RegattaCsvTest, ExportWritesEachValueInTheFormOfTheFile)
     EXPECT_TRUE(ui.messages.empty());
 }
 
-TEST_F(RegattaCsvTest, AFailureStopsTheImportAndKeepsWhatCameBefore)
+// A file is read whole before anything of it is written: whatever is wrong with it is named by
+// line and field, and the regatta stays as it was.
+TEST_F(RegattaCsvTest, AFileThatIsNotWholeAndRightIsRefusedAndNothingIsImported)
 {
+    const QString reg = record(Section::Regatta, {{"RegName", "Neu"}});
+    const QString klasse = record(Section::Classes, {{"KlNr", "1"}, {"KlName", "Pirat"}});
+    const QString entry = record(Section::Entries, {{"SSNr", "A"}, {"PKl", "1"}, {"AnzZFP", "1"}});
+    const QString noted = record(Section::Classes, {{"KlNr", "1"}, {"KlHinweis", "Startgruppe A"}});
+    const QString named = record(Section::Entries, {{"SSNr", "A"}, {"StmName", "Meyer"}});
+    const QString result = record(Section::Results, {{"SSNr", "A"}, {"Wfx", "1"}, {"Wf", "1"}});
+    const QString protocol = record(Section::Protocols, {{"KlWf", "0101G1"}, {"KlNr", "1"}, {"WfNr", "1"}});
+    auto file = [&](const QStringList &lines) {
+        return TextFile::toCp1252(lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n"));
+    };
+    auto with = [&](int at, const QString &line) {
+        QStringList lines{reg, klasse, entry, result, protocol};
+        lines[at] = line;
+        return file(lines);
+    };
+    QByteArray noise(300, '\0');
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<char>((i * 7919 + 13) % 256);
+    const QByteArray whole = file({reg, klasse, entry, result, protocol});
+    const QString numbered854 = numberedErrorText(854);
+
     struct Case {
         const char *what;
-        QString badLine;
-        int step;
+        QByteArray bytes;
+        QString message; ///< after "Die CSV-Datei … kann nicht importiert werden.\r", or whole when numbered
+        bool numbered = false;
     };
     const Case cases[] = {
-        {"real in the regatta", record(Section::Regatta, {{"RegName", "Falsch"}, {"TopMargin", "zwölf"}}), 852},
-        {"integer in a class", record(Section::Classes, {{"KlNr", "2"}, {"Anz_Strei", "x"}}), 853},
-        {"real in an entry", record(Section::Entries, {{"SSNr", "B"}, {"StGeld", "zehn"}}), 854},
-        {"integer in a result", record(Section::Results, {{"SSNr", "B"}, {"Wfx", "eins"}}), 856},
-        {"key violation of a protocol", record(Section::Protocols, {{"KlWf", "0101G1"}}), 857},
+        {"an empty file", "", "Die Datei ist leer."},
+        {"blanks only", " \r\n\r\n", "Die Datei ist leer."},
+        {"random bytes", noise, "Zeile 2: Die Zeile enthält Steuerzeichen; die Datei ist keine Textdatei."},
+        {"no regatta line", file({klasse, entry}),
+         "Zeile 1: Vor dieser Zeile fehlt die Zeile mit den Regattadaten („#Reg_V4.7;…“); "
+         "die Datei ist keine vollständige CSV-Datei mit Regattadaten."},
+        {"text without a record", "Name;Vorname;Club\r\nMeyer;Jan;KYC\r\n",
+         "Die Datei enthält keine Zeile mit den Regattadaten („#Reg_V4.7;…“); sie ist keine CSV-Datei mit Regattadaten."},
+        {"line breaks removed", QByteArray(whole).replace("\r\n", ""),
+         "Zeile 1, Feld „ReservB“: Nach dem letzten Feld folgen weitere Werte; sind Zeilenumbrüche verloren gegangen?"},
+        {"an entry cut in the middle", with(2, named.left(named.indexOf("Meyer") + 3)),
+         "Zeile 3, Feld „StmName“: Der Datensatz endet vor diesem Feld; die Zeile ist unvollständig."},
+        {"a class cut in its note", with(1, noted.left(noted.indexOf("Startgruppe") + 5)),
+         "Zeile 2, Feld „KlHinweis“: Der Datensatz endet vor diesem Feld; die Zeile ist unvollständig."},
+        {"a class followed by a stray line", file({reg, klasse, "Nachtrag", entry}),
+         "Zeile 2, Feld „ResB“: Nach dem letzten Feld folgen weitere Werte; sind Zeilenumbrüche verloren gegangen?"},
+        {"class 0", with(1, record(Section::Classes, {{"KlNr", "0"}})),
+         "Zeile 2, Feld „KlNr“: „0“ ist keine Klassen-Nr. von 1 bis 15."},
+        {"class 16", with(1, record(Section::Classes, {{"KlNr", "16"}})),
+         "Zeile 2, Feld „KlNr“: „16“ ist keine Klassen-Nr. von 1 bis 15."},
+        {"class -1", with(1, record(Section::Classes, {{"KlNr", "-1"}})),
+         "Zeile 2, Feld „KlNr“: „-1“ ist keine Klassen-Nr. von 1 bis 15."},
+        {"class 99 of an entry", with(2, record(Section::Entries, {{"SSNr", "A"}, {"PKl", "99"}})),
+         "Zeile 3, Feld „PKl“: „99“ ist keine Klassen-Nr. von 1 bis 15."},
+        {"race 0", with(3, record(Section::Results, {{"SSNr", "A"}, {"Wfx", "0"}, {"Wf", "0"}})),
+         "Zeile 4, Feld „Wfx“: „0“ ist keine Wettfahrt-Nr. von 1 bis 15."},
+        {"race 16 of a protocol", with(4, record(Section::Protocols, {{"KlWf", "0116G1"}, {"KlNr", "1"}, {"WfNr", "1"}})),
+         "Zeile 5, Feld „KlWf“: „0116G1“ nennt keine Klasse und Wettfahrt von 1 bis 15."},
+        {"seven discards", with(1, record(Section::Classes, {{"KlNr", "1"}, {"Anz_Strei", "7"}})),
+         "Zeile 2, Feld „Anz_Strei“: „7“ liegt nicht im Bereich von 0 bis 6."},
+        {"a margin of 75 mm", with(0, record(Section::Regatta, {{"TopMargin", "75,5"}})),
+         "Zeile 1, Feld „TopMargin“: „75,5“ liegt nicht im Bereich von 0 bis 60."},
+        {"an entry twice", file({reg, klasse, entry, result, entry}),
+         "Zeile 5, Feld „SSNr“: Derselbe Schlüssel steht schon in Zeile 3."},
+        {"no number where one belongs", with(2, record(Section::Entries, {{"SSNr", "A"}, {"StGeld", "zehn"}})),
+         numbered854 + "\rZeile 3, Feld „StGeld“: „zehn“ ist keine Zahl.\rEs wurde nichts importiert.", true},
+        {"a number beyond 16 bits", with(2, record(Section::Entries, {{"SSNr", "A"}, {"LNr", "40000"}})),
+         numbered854 + "\rZeile 3, Feld „LNr“: „40000“ ist keine ganze Zahl von -32768 bis 32767.\rEs wurde nichts importiert.",
+         true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         TearDown();
         ui.messages.clear();
         SetUp();
-        const QStringList lines{record(Section::Regatta, {{"RegName", "Richtig"}}),
-                                record(Section::Classes, {{"KlNr", "1"}}),
-                                record(Section::Entries, {{"SSNr", "A"}}),
-                                record(Section::Results, {{"SSNr", "A"}, {"Wfx", "1"}, {"Wf", "1"}}),
-                                record(Section::Protocols, {{"KlWf", "0101G1"}}),
-                                c.badLine,
-                                record(Section::Entries, {{"SSNr", "C"}}),
-                                record(Section::Classes, {{"KlNr", "3"}})};
-        EXPECT_FALSE(import(writeLines("in.csv", lines)));
-        EXPECT_EQ(ui.texts(), QStringList{numberedErrorText(c.step)});
+        const QString in = writeFile("in.csv", c.bytes);
+        EXPECT_FALSE(import(in));
+        const QString expected = c.numbered ? c.message
+                                            : QStringLiteral("Die CSV-Datei\r") + in + QStringLiteral("\rkann nicht importiert werden.\r")
+                + c.message + QStringLiteral("\rEs wurde nichts importiert.");
+        EXPECT_EQ(ui.texts(), QStringList{expected});
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].kind, MsgKind::Error);
         EXPECT_EQ(stepNumber(), 0);
+        EXPECT_TRUE(group.IsSaved()) << "nothing was written";
+        for (TableView *v : {&dm.Klassen, &dm.Segler, &dm.Ergeb, &dm.Wf})
+            EXPECT_EQ(count(*v), 0) << v->name().toStdString();
         dm.Regatta.first();
-        EXPECT_EQ(dm.Regatta.text("RegName"), QStringLiteral("Richtig"));
-        EXPECT_EQ(count(dm.Klassen), 1);
-        EXPECT_EQ(count(dm.Segler), 1);
-        EXPECT_EQ(count(dm.Ergeb), 1);
-        EXPECT_EQ(count(dm.Wf), 1);
-        for (TableView *v : dm.regattaViews())
-            EXPECT_NE(v->state(), ViewState::Insert) << v->name().toStdString();
-        EXPECT_FALSE(group.IsSaved());
+        EXPECT_EQ(dm.Regatta.text("RegName"), QString());
         EXPECT_EQ(ui.busyBegun, ui.busyEnded);
+    }
+}
+
+// Refusals of the table itself come only while the records are written (here a key the regatta
+// already holds): the import stops at that line with the numbered error of its section.
+TEST_F(RegattaCsvTest, AFailureWhileWritingStopsAtItsLineAndKeepsWhatCameBefore)
+{
+    TableView &s = dm.Segler;
+    ASSERT_TRUE(s.insert());
+    s.setText("SSNr", "A");
+    ASSERT_TRUE(s.post());
+    const QStringList lines{record(Section::Regatta, {{"RegName", "Richtig"}}), record(Section::Classes, {{"KlNr", "1"}}),
+                            record(Section::Entries, {{"SSNr", "A"}}), record(Section::Classes, {{"KlNr", "3"}})};
+    EXPECT_FALSE(import(writeLines("in.csv", lines)));
+    EXPECT_EQ(ui.texts(), QStringList{numberedErrorText(854) + "\rZeile 3: Der Datensatz konnte nicht gespeichert werden."});
+    EXPECT_EQ(stepNumber(), 0);
+    dm.Regatta.first();
+    EXPECT_EQ(dm.Regatta.text("RegName"), QStringLiteral("Richtig"));
+    EXPECT_EQ(count(dm.Klassen), 1);
+    EXPECT_EQ(count(dm.Segler), 1);
+    for (TableView *v : dm.regattaViews())
+        EXPECT_NE(v->state(), ViewState::Insert) << v->name().toStdString();
+    EXPECT_FALSE(group.IsSaved());
+    EXPECT_EQ(ui.busyBegun, ui.busyEnded);
+}
+
+TEST_F(RegattaCsvTest, TextsLongerThanTheirFieldAreCutWithOneWarning)
+{
+    const QStringList lines{record(Section::Regatta, {}),
+                            record(Section::Entries, {{"SSNr", "A"}, {"YachtName", "Sturmvogel der Ostsee"}}),
+                            record(Section::Entries, {{"SSNr", "B"}, {"StmName", QString(30, u'x')}})};
+    ASSERT_TRUE(import(writeLines("in.csv", lines)));
+    EXPECT_EQ(ui.texts(), (QStringList{"Beim Import wurden Texte gekürzt, die länger als ihr Feld sind (Anzahl: 2).\r"
+                                       "Erster Fall: Zeile 2, Feld „YachtName“: Der Text hat 21 Zeichen, das Feld fasst 16.",
+                                       Imported}));
+    EXPECT_EQ(ui.messages[0].kind, MsgKind::Warning);
+    ASSERT_TRUE(dm.Segler.findKey({QStringLiteral("A")}));
+    EXPECT_EQ(dm.Segler.text("YachtName"), QStringLiteral("Sturmvogel der O"));
+}
+
+// Reading a file of the group as its own exchange file would read the group while it is written.
+TEST_F(RegattaCsvTest, AFileOfTheOpenGroupIsNotImported)
+{
+    ASSERT_TRUE(importFixture(dm, group, "Kleinregatta_V4.7.csv"));
+    ui.fileNext(path("Kiel.r47"));
+    group.SaveFileGroupAs();
+    ASSERT_FALSE(group.untitled());
+    ui.messages.clear();
+    ASSERT_TRUE(QFile::link(path("Kiel.E47"), path("verweis.csv")));
+    for (const QString &file : {path("Kiel.r47"), path("Kiel.K47"), path("verweis.csv"), group.workingPath(QLatin1Char('S'))}) {
+        SCOPED_TRACE(file.toStdString());
+        const QByteArray before = readBytes(file);
+        ui.messages.clear();
+        EXPECT_FALSE(import(file));
+        EXPECT_EQ(ui.texts(), QStringList{RegattaCsvImport::sameGroupText(file, file.endsWith(".db") ? group.base() + ".r47" : path("Kiel.r47"))});
+        EXPECT_EQ(readBytes(file), before);
+    }
+    EXPECT_TRUE(group.IsSaved());
+    EXPECT_FALSE(RegattaCsvImport::isFileOfGroup(fixturePath("Kleinregatta_V4.7.csv"), path("Kiel.r47")));
+}
+
+// A few mangled copies of a good file (the long run is scripts/fuzz-csv-import.py): each is
+// imported whole or refused with one message that names its line, and a refused one leaves the
+// regatta untouched.
+TEST_F(RegattaCsvTest, AMangledFileIsImportedWholeOrRefusedWithoutATrace)
+{
+    const QByteArray good = readBytes(fixturePath("Kleinregatta_V4.7.csv"));
+    QRandomGenerator random(4711);
+    for (int round = 0; round < 24; ++round) {
+        QByteArray bytes = good;
+        QList<QByteArray> lines = bytes.split('\n');
+        const int at = random.bounded(static_cast<int>(bytes.size()));
+        const int line = random.bounded(static_cast<int>(lines.size() - 1));
+        switch (round % 6) {
+        case 0: bytes.truncate(at); break;
+        case 1: lines.removeAt(line); bytes = lines.join('\n'); break;
+        case 2: lines[line].chop(1); lines[line] += lines.takeAt(line + 1); bytes = lines.join('\n'); break;
+        case 3: bytes[at] = static_cast<char>(random.bounded(256)); break;
+        case 4: lines.insert(line, lines[line]); bytes = lines.join('\n'); break;
+        case 5: bytes.replace(at, 1, ";"); break;
+        }
+        SCOPED_TRACE(round);
+        TearDown();
+        ui.messages.clear();
+        SetUp();
+        const bool imported = import(writeFile("in.csv", bytes));
+        ASSERT_FALSE(ui.messages.empty());
+        EXPECT_EQ(stepNumber(), 0);
+        EXPECT_EQ(ui.busyBegun, ui.busyEnded);
+        if (imported) {
+            EXPECT_EQ(ui.messages.back().text, Imported);
+            continue;
+        }
+        ASSERT_EQ(ui.messages.size(), 1u) << ui.texts().join("\n").toStdString();
+        EXPECT_EQ(ui.messages[0].kind, MsgKind::Error);
+        EXPECT_TRUE(ui.messages[0].text.contains(QLatin1String("Zeile ")) || ui.messages[0].text.contains(QLatin1String("Die Datei ")))
+            << ui.messages[0].text.toStdString();
+        if (!ui.messages[0].text.contains(QLatin1String("konnte nicht gespeichert werden"))) {
+            EXPECT_TRUE(group.IsSaved());
+            for (TableView *v : {&dm.Klassen, &dm.Segler, &dm.Ergeb, &dm.Wf})
+                EXPECT_EQ(count(*v), 0) << v->name().toStdString();
+        }
     }
 }
 
 TEST_F(RegattaCsvTest, Utf8AndBothDecimalSeparatorsAreRead)
 {
-    const QString line = record(Section::Entries, {{"SSNr", "A"}, {"StmName", "Weiß"}, {"StmVName", "Jürgen"}, {"StGeld", "SEP"}});
+    const QString line = record(Section::Regatta, {}) + "\r\n"
+        + record(Section::Entries, {{"SSNr", "A"}, {"StmName", "Weiß"}, {"StmVName", "Jürgen"}, {"StGeld", "SEP"}});
     const struct {
         const char *what;
         QByteArray bytes;
@@ -351,7 +520,7 @@ TEST_F(RegattaCsvTest, Utf8AndBothDecimalSeparatorsAreRead)
         SCOPED_TRACE(f.what);
         TearDown();
         SetUp();
-        ASSERT_TRUE(import(writeFile("in.csv", f.bytes)));
+        ASSERT_TRUE(import(writeFile("in.csv", f.bytes))) << ui.texts().join("\n").toStdString();
         TableView &s = dm.Segler;
         ASSERT_EQ(count(s), 1);
         s.first();
