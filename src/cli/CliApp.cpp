@@ -109,7 +109,7 @@ int CliApp::cmdNew(const QStringList &args, bool yes)
     TDataModule2 dm;
     FileGroup group(dm, ui);
     group.setDataFolder(QFileInfo(target).absolutePath());
-    group.NewFileGroup();
+    group.NewFileGroup(false);
     if (!group.isOpen())
         return 1;
     return saveNewGroup(ui, group, target, true);
@@ -181,7 +181,7 @@ int CliApp::cmdImportCsv(const QStringList &args, bool yes)
     TDataModule2 dm;
     FileGroup group(dm, ui);
     group.setDataFolder(QFileInfo(target).absolutePath());
-    group.NewFileGroup();
+    group.NewFileGroup(false);
     if (!group.isOpen()) {
         m_err.flush();
         return 1;

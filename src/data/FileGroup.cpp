@@ -186,7 +186,7 @@ bool FileGroup::lockGroup()
     return false;
 }
 
-FileGroup::WorkStart FileGroup::startWorkingFiles(const std::optional<GroupLock::Holder> &previous)
+FileGroup::WorkStart FileGroup::startWorkingFiles(const std::optional<GroupLock::Holder> &previous, bool offerRecovery)
 {
     bool whole = true;
     QDateTime lastChange;
@@ -199,7 +199,7 @@ FileGroup::WorkStart FileGroup::startWorkingFiles(const std::optional<GroupLock:
                 whole = false;
         }
     }
-    if (whole && previous && previous->changed) {
+    if (offerRecovery && whole && previous && previous->changed) {
         const QString question =
             QStringLiteral("Die Regatta \"%1\" wurde zuletzt nicht ordnungsgemäß geschlossen.\r"
                            "Ihre Arbeitsdateien enthalten Änderungen, die nicht gesichert wurden\r"
@@ -546,7 +546,7 @@ void FileGroup::EnsureCrewTable()
 
 // --- life cycle -------------------------------------------------------------------------------
 
-void FileGroup::NewFileGroup()
+void FileGroup::NewFileGroup(bool offerRecovery)
 {
     CloseFileGroup();
     if (!IsSaved() || m_closeCancelled)
@@ -573,7 +573,7 @@ void FileGroup::NewFileGroup()
     WorkStart start;
     {
         BusyCursor busy(m_ui);
-        start = startWorkingFiles(m_previousHolder);
+        start = startWorkingFiles(m_previousHolder, offerRecovery);
         if (start == WorkStart::Recovered)
             OpenAllTables();
         else

@@ -49,7 +49,9 @@ public:
 
     void setObserver(FileGroupObserver *observer);
 
-    void NewFileGroup();
+    /// offerRecovery: a new group left unsaved by a program that died is offered back (the
+    /// program's New); the command line's new and import start empty.
+    void NewFileGroup(bool offerRecovery = true);
     void OpenFileGroup();
     /// Opens the given R file without the dialog (command line, recent files).
     void OpenFileGroupPath(const QString &path);
@@ -118,7 +120,7 @@ private:
     enum class WorkStart { Fresh, Recovered };
     /// With the lock held: offers the unsaved work a program that ended abnormally left in the
     /// working files, or clears them (and any journal beside them) for fresh copies.
-    WorkStart startWorkingFiles(const std::optional<GroupLock::Holder> &previous);
+    WorkStart startWorkingFiles(const std::optional<GroupLock::Holder> &previous, bool offerRecovery = true);
     /// A failed open: no group open, the saved files untouched, the working files removed.
     void abandonOpen(bool keepWork);
     /// Asks whether to open a group whose crew file is missing although a class needs one.
