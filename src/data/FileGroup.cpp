@@ -58,7 +58,7 @@ QString targetFile(const QString &rFile, QChar letter)
 
 /// Working files of a group whose folder cannot take them live in a folder of the program's
 /// own, one per group, found again from the group's path after a crash.
-QString alternateWorkBase(const QString &base)
+QString alternateWorkBase(const QString &base, bool create = true)
 {
     QString root = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     if (root.isEmpty())
@@ -66,20 +66,21 @@ QString alternateWorkBase(const QString &base)
     const QByteArray hash =
         QCryptographicHash::hash(QFileInfo(base).absoluteFilePath().toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
     const QString folder = root + QStringLiteral("/kelvane/Arbeitsdateien/") + QString::fromLatin1(hash);
-    QDir().mkpath(folder);
+    if (create)
+        QDir().mkpath(folder);
     return folder + QStringLiteral("/Regatta");
 }
 
 /// Where the working files of the group at base go: beside it, unless its folder cannot be
 /// written or the longest name there (a working file's journal) would pass 255 bytes.
-QString workBaseFor(const QString &base)
+QString workBaseFor(const QString &base, bool create = true)
 {
     if (base.isEmpty())
         return base;
     const bool fits = QFileInfo(base).fileName().toUtf8().size() + int(std::strlen("R.db-journal")) <= 255;
     if (fits && ::access(QFile::encodeName(folderOf(base)).constData(), W_OK) == 0)
         return base;
-    return alternateWorkBase(base);
+    return alternateWorkBase(base, create);
 }
 
 QString lockPathFor(const QString &workBase)
@@ -91,7 +92,7 @@ QString lockPathFor(const QString &workBase)
 /// stale or ours.
 std::optional<GroupLock::Holder> openElsewhere(const QString &rFile)
 {
-    const QString lock = lockPathFor(workBaseFor(withoutExtension(rFile)));
+    const QString lock = lockPathFor(workBaseFor(withoutExtension(rFile), false));
     const auto holder = GroupLock::read(lock);
     const auto status = GroupLock::statusOf(lock, holder);
     if (status == GroupLock::Status::Live || status == GroupLock::Status::OtherComputer)
@@ -139,6 +140,9 @@ QString FileGroup::title() const
 
 void FileGroup::setBase(const QString &base)
 {
+    // A folder of working files of the program's own goes with its group.
+    if (!m_workBase.isEmpty() && m_workBase != m_base)
+        QDir().rmdir(folderOf(m_workBase));
     m_base = base;
     m_workBase = workBaseFor(base);
 }
