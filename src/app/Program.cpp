@@ -28,7 +28,8 @@ Program::Program(UserInterface &ui, const ProgramLocation &location)
       m_userPath(ui, m_settingsFiles),
       m_entryTabs(m_dm, m_fileGroup, ui, m_mainForm, m_formA),
       m_databaseTabs(m_dm, ui, m_mainForm, m_formA, m_entryTabs, m_option),
-      m_scoringPage(m_dm, ui, m_fileGroup)
+      m_scoringPage(m_dm, ui, m_fileGroup),
+      m_classSelection(m_dm.classCache)
 {
     // The frame: title and commands come from its model; with no group every group command
     // and the Bearbeiten and Optionen menus start disabled.

@@ -12,6 +12,7 @@
 #include "common/UserInterface.h"
 #include "data/FileGroup.h"
 #include "data/TDataModule2.h"
+#include "entry/TDlgMehrKl.h"
 
 #include <QString>
 
@@ -49,6 +50,8 @@ public:
     ProgramSettings &settings() { return m_settings; }
     TOption &option() { return m_option; }
     TUserPath &userPath() { return m_userPath; }
+    /// The class selection shared by result entry, the race protocol and the print page.
+    TDlgMehrKl &classSelection() { return m_classSelection; }
     /// Record rules and the classes and entries pages.
     EntryTabs &entryTabs() { return m_entryTabs; }
     /// Master, clubs and boat-type databases, their tabs, lists and dialogs.
@@ -87,6 +90,7 @@ private:
     EntryTabs m_entryTabs;
     DatabaseTabs m_databaseTabs;
     ScoringPage m_scoringPage;
+    TDlgMehrKl m_classSelection;
 };
 
 } // namespace kelvane

@@ -11,6 +11,7 @@
 #include "ui/ScoringPageView.h"
 #include "ui/FormAView.h"
 #include "ui/SettingsDialogs.h"
+#include "ui/DlgMehrKlView.h"
 #include "ui/WindowPlacement.h"
 
 #include <QAction>
@@ -72,6 +73,7 @@ MainFormView::MainFormView(Program &program, const Clock *clock, QWidget *parent
     connect(&model, &MainFormModel::closeRequested, this, &QWidget::close);
     connect(&m_program.formA(), &FormAModel::changed, this, &MainFormView::sync);
     connectSettingsDialogs(m_program, this);
+    connectClassSelection(m_program, this);
     installDatabaseViews(m_program, *m_formA, this);
     sync();
 }
