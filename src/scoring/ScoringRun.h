@@ -58,7 +58,11 @@ public:
     int finalRace() const { return m_final.finalRace; }
     bool discardsEnabled() const { return hasClass() && m_load.highestClassRace >= 2; }
     int discards() const { return m_discards; }
+    /// Takes the spin edit's value; ignored while the spin edit is disabled.
     void setDiscards(int discards);
+    /// The discards the run scores with and stores: the spin edit's value, or in a take-over
+    /// the selected class's own. Never any while the class has results of one race only.
+    int discardsForRun() const;
     /// "Wie Sekundärklasse werten? ": a secondary class whose entries share one primary class.
     bool takeOverChoiceVisible() const;
     bool takeOverChosen() const { return m_takeOver; }
@@ -115,6 +119,8 @@ private:
 
     /// The highest race whose boxes can be ticked.
     int highestBox() const;
+    /// The selected class's own discards, as far as its races allow any.
+    int classDiscards() const;
 
     int m_classNumber = 0;
     FinalSeriesSettings m_final;

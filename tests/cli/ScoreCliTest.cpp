@@ -3,6 +3,7 @@
 #include "support/ExchangeFixtures.h"
 #include "support/ScriptedUserInterface.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -64,6 +65,44 @@ TEST(ScoreCli, ScoresWritesBackSavesAndPrintsTheGrid)
               QStringList({"1", "4.0", "125.00"}));
     EXPECT_EQ(savedFields(group, u'K', {1}, {"Gewert_Ok", "Gewert_Wf", "Anz_Strei"}),
               QStringList({"J", "110000000000000", "0"}));
+}
+
+TEST(ScoreCli, DiscardsThatCannotApplyAreNamedAndTheClassIsScoredWithoutThem)
+{
+    // Class 2 of the fixture as an exchange file from elsewhere brings it: two discards stored,
+    // but only race 1 sailed.
+    QTemporaryDir dir;
+    QFile fixture(fixturePath("Kleinregatta_V4.7.csv"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    QByteArray csv = fixture.readAll();
+    const QByteArray classTwo = "#Kla;2;Yardstick;Y;Yardstick-Wertung;Z;Gestoppte Zeit;LPS;N;0;3;N;P;N;N;";
+    ASSERT_TRUE(csv.contains(classTwo + "0;2;"));
+    csv.replace(classTwo + "0;2;", classTwo + "2;2;");
+    QFile variant(dir.filePath("Zwei_V4.7.csv"));
+    ASSERT_TRUE(variant.open(QIODevice::WriteOnly));
+    variant.write(csv);
+    variant.close();
+    const QString notApplied = QStringLiteral(
+        "Warnung: Klasse 2 hat erst Ergebnisse einer Wettfahrt; über eine Wettfahrt wird nicht gestrichen: "
+        "--discards %1 gilt nicht, gewertet wird mit 0 Streichern.\n");
+    struct Case { QStringList before, after; QString err; } cases[] = {
+        {{"--yes", "score"}, {"--races", "1", "--discards", "0"}, QString()},
+        {{"score"}, {"--races", "1"}, QString()},
+        {{"score"}, {"--races", "1", "--discards", "2"}, notApplied.arg(2)},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        const QString group = dir.filePath(QStringLiteral("Zwei%1.r47").arg(++n));
+        ASSERT_EQ(cli({"import-csv", variant.fileName(), group}).exitCode, 0);
+        const QStringList args = c.before + QStringList{group, "--class", "2"} + c.after;
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const CliRun score = cli(args);
+        ASSERT_EQ(score.exitCode, 0) << score.err.toStdString();
+        EXPECT_EQ(score.err, c.err);
+        EXPECT_EQ(savedFields(group, u'S', {"00       G 7GER&&&0200"}, {"GesamtRg", "GesamtPk"}), QStringList({"1", "1.0"}));
+        EXPECT_EQ(savedFields(group, u'S', {"00      G 41GER&&&0200"}, {"GesamtRg", "GesamtPk"}), QStringList({"2", "2.0"}));
+        EXPECT_EQ(savedFields(group, u'K', {2}, {"Anz_Strei"}), QStringList{"0"});
+    }
 }
 
 TEST(ScoreCli, ARefusedRunWritesNothingAndSaysWhy)

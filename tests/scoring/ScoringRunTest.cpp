@@ -10,6 +10,7 @@
 #include "support/ScriptedUserInterface.h"
 
 #include <QFile>
+#include <optional>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -172,6 +173,62 @@ TEST_F(ScoringRunTest, AWholeClassIsWrittenBackFieldByField)
     EXPECT_EQ(grid.row(0).join('|'), "||||<=== Wf|1  ====>|<=== Wf|2  ====>|<=== Ge|samt ==>");
     EXPECT_EQ(grid.row(1).join('|'), "Rang|Land|Segel-Nr|Stmann/frau|  Rang|    Pkt|  Rang|    Pkt|    Pkt| RL-Pkt");
     EXPECT_EQ(withPoint(grid.row(2).join('|')), "    1|GER|    988|Brügge  O.|      2|     2.0 |  ZFP|     2.0z|     4.0| 125.00");
+}
+
+TEST_F(ScoringRunTest, DiscardsCountOnlyWhereTheClassHasRacesToDiscard)
+{
+    // Class 2 has results of race 1 only: whatever its record says, the tab shows and the run
+    // uses and stores no discard. Class 1 has two races: the person's choice stands, and as
+    // many discards as races are asked about.
+    const QString tooMany = QStringLiteral(
+        "WARNUNG !\rDie Anzahl Streicher ist gleich oder größer als die Anzahl der zu wertenden Wettfahrten !\r\r"
+        "Die Auswertung abbrechen?");
+    const QString g7 = QStringLiteral("00       G 7GER&&&0200"), g41 = QStringLiteral("00      G 41GER&&&0200");
+    struct Case {
+        int cls, stored, chosen;
+        std::vector<int> races;
+        std::optional<Answer> answer; // to the discards warning, when it is asked
+        bool enabled, scored;
+        QString storedAfter;
+        std::vector<std::pair<QString, QString>> totals;
+    } cases[] = {
+        {2, 0, 0, {1}, {}, false, true, "0", {{g7, "1.0"}, {g41, "2.0"}}},
+        {2, 2, 2, {1}, {}, false, true, "0", {{g7, "1.0"}, {g41, "2.0"}}},
+        {1, 0, 1, {1, 2}, {}, true, true, "1", {{K988, "2.0"}, {K1311, "2.5"}}},
+        {1, 1, 2, {1, 2}, Answer::Yes, true, false, "1", {{K988, "2.0"}, {K1311, "2.5"}}},
+        {1, 1, 2, {1, 2}, Answer::No, true, true, "2", {{K988, "0.0"}, {K1311, "0.0"}}},
+        {1, 2, 1, {1}, Answer::No, true, true, "1", {{K988, "0.0"}, {K1311, "0.0"}}},
+    };
+    ScoringPage page(dm, ui, group);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "class " << c.cls << ", stored " << c.stored << ", chosen " << c.chosen);
+        {
+            TDataModule2::RulesOff off(dm);
+            ASSERT_TRUE(dm.Klassen.findKey({c.cls}));
+            dm.Klassen.edit();
+            dm.Klassen.setInteger("Anz_Strei", c.stored);
+            dm.Klassen.post();
+        }
+        rules->reloadClassCache();
+        ui.messages.clear();
+        page.classFieldLeft(QString::number(c.cls));
+        ScoringRun &r = page.run();
+        ASSERT_TRUE(r.hasClass());
+        EXPECT_EQ(r.discardsEnabled(), c.enabled);
+        EXPECT_EQ(r.discards(), c.enabled ? c.stored : 0) << "what the spin edit shows";
+        for (int w = 1; w <= 15; ++w)
+            r.setRaceChecked(w, std::find(c.races.begin(), c.races.end(), w) != c.races.end());
+        r.setDiscards(c.chosen);
+        if (c.answer)
+            ui.answerNext(*c.answer);
+        page.start();
+        EXPECT_EQ(r.hasResult(), c.scored);
+        EXPECT_EQ(ui.texts(), c.answer ? QStringList{tooMany} : QStringList{});
+        EXPECT_EQ(classField(c.cls, "Anz_Strei"), c.storedAfter);
+        if (c.scored)
+            for (const auto &[key, total] : c.totals)
+                EXPECT_EQ(entryField(key, "GesamtPk"), total) << key.toStdString();
+    }
 }
 
 TEST_F(ScoringRunTest, ScoringAClassMarksTheClassesSharingItsEntriesUnscored)
