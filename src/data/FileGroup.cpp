@@ -506,6 +506,8 @@ void FileGroup::OpenFileGroupPath(const QString &picked)
             copies.emplace_back(crew, workingPath(QLatin1Char('C')));
         try {
             copyFilesTogether(copies);
+            for (QChar letter : LettersRKSEW) // groups written before a field was widened
+                Engine::widenTextFields(workingPath(letter), TableDefs::fields(letter));
             OpenAllTables();
         } catch (const EngineError &e) {
             m_failedPath = e.file();
