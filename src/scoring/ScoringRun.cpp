@@ -69,6 +69,9 @@ bool ScoringRun::selectClass(const QString &text)
 {
     try {
         return selectClassFromText(text);
+    } catch (const StoredNumberError &e) {
+        reportStoredNumber(e);
+        return false;
     } catch (const EngineError &e) {
         reportReadFailure(e.file());
         return false;
@@ -260,6 +263,9 @@ bool ScoringRun::start()
 {
     try {
         return startRun();
+    } catch (const StoredNumberError &e) {
+        reportStoredNumber(e);
+        return false;
     } catch (const EngineError &e) {
         reportReadFailure(e.file());
         return false;
@@ -503,12 +509,21 @@ bool ScoringRun::rescoreFinalClasses()
     return true;
 }
 
-void ScoringRun::reportReadFailure(const QString &file)
+void ScoringRun::reportReadFailure(const QString &file, const QString &detail)
 {
     m_aborted = true;
     clearClass();
-    m_ui.message(MsgKind::Error, QStringLiteral("Beim Lesen der Datei \"%1\"\rist ein Fehler aufgetreten!").arg(file),
-                 Buttons::Ok);
+    QString text = QStringLiteral("Beim Lesen der Datei \"%1\"\rist ein Fehler aufgetreten!").arg(file);
+    if (!detail.isEmpty())
+        text += QStringLiteral("\r\r") + detail;
+    m_ui.message(MsgKind::Error, text, Buttons::Ok);
+}
+
+void ScoringRun::reportStoredNumber(const StoredNumberError &e)
+{
+    reportReadFailure(e.file(), QStringLiteral("%1\rIm Feld \"%2\" steht \"%3\": das ist keine Zahl.\r"
+                                               "Die Klasse kann so nicht gewertet werden.")
+                                    .arg(e.place(), e.field(), e.text()));
 }
 
 void ScoringRun::reportWriteFailure(const QString &file)

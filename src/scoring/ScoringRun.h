@@ -104,7 +104,9 @@ private:
     void notify();
     void reportNegativeTimes(const WorkspaceLoad &load);
     void reportWriteFailure(const QString &file);
-    void reportReadFailure(const QString &file);
+    /// `detail` says what was wrong when it is known.
+    void reportReadFailure(const QString &file, const QString &detail = QString());
+    void reportStoredNumber(const StoredNumberError &e);
     bool selectClassFromText(const QString &text);
     bool startRun();
     /// Scores the final and fleet classes silently before a combined class; false when one of

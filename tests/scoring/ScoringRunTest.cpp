@@ -231,6 +231,58 @@ TEST_F(ScoringRunTest, DiscardsCountOnlyWhereTheClassHasRacesToDiscard)
     }
 }
 
+TEST_F(ScoringRunTest, StoredPointsReadTheSameWithEitherDecimalMarkAndATextThatIsNoneIsRefused)
+{
+    // Class 1 as a group class takes race 1 with its stored points, written by computers with
+    // either separator; race 2 is scored.
+    auto store = [&](const QString &key, int race, const char *field, const char *text) {
+        TDataModule2::RulesOff off(dm);
+        ASSERT_TRUE(dm.Ergeb.findKey({key, race}));
+        dm.Ergeb.edit();
+        dm.Ergeb.setText(QString::fromLatin1(field), QString::fromLatin1(text));
+        ASSERT_TRUE(dm.Ergeb.post());
+    };
+    {
+        TDataModule2::RulesOff off(dm);
+        ASSERT_TRUE(dm.Klassen.findKey({1}));
+        dm.Klassen.edit();
+        dm.Klassen.setLogical("GR_Wert", true);
+        dm.Klassen.post();
+    }
+    rules->reloadClassCache();
+    store(K1207, 1, "WfPkt", "1,5 ");
+    store(K988, 1, "WfPkt", "1.5 ");
+    store(K1311, 1, "WfPkt", " (4,0) ");
+    ASSERT_TRUE(run->selectClass(QStringLiteral("1")));
+    tick({1, 2});
+    run->setFixChecked(1, true);
+    run->setDiscards(0);
+    ASSERT_TRUE(run->start());
+    EXPECT_TRUE(ui.messages.empty()) << ui.texts().join('|').toStdString();
+    EXPECT_EQ(entryField(K1207, "GesamtPk"), "5.5");
+    EXPECT_EQ(entryField(K988, "GesamtPk"), "3.5");
+    EXPECT_EQ(entryField(K1311, "GesamtPk"), "6.5");
+
+    struct Bad { QString key; int race; const char *field, *text; } bad[] = {
+        {K1311, 1, "WfPkt", "4,0,0"},
+        {K1207, 2, "WfPkt", "4.0 Pkt"},
+        {K1311, 2, "WiedgutPkt", "2.5w"},
+    };
+    for (const Bad &b : bad) {
+        SCOPED_TRACE(b.text);
+        store(b.key, b.race, b.field, b.text);
+        ui.messages.clear();
+        EXPECT_FALSE(run->selectClass(QStringLiteral("1")));
+        EXPECT_FALSE(run->hasClass());
+        EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Beim Lesen der Datei \"%1\"\rist ein Fehler aufgetreten!\r\r"
+                                                         "Segel-Nr. %2   Wettfahrt %3\rIm Feld \"%4\" steht \"%5\": "
+                                                         "das ist keine Zahl.\rDie Klasse kann so nicht gewertet werden.")
+                                              .arg(dm.Ergeb.filePath(), b.key == K1311 ? "DEN 1311" : "GER 1207",
+                                                   QString::number(b.race), b.field, b.text)});
+        store(b.key, b.race, b.field, "");
+    }
+}
+
 TEST_F(ScoringRunTest, ScoringAClassMarksTheClassesSharingItsEntriesUnscored)
 {
     {
