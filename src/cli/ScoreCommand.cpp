@@ -44,6 +44,22 @@ double currentFactorSetting(const QString &iniFolder)
     return TOption::storedCurrentFactor(ini).replace(u',', u'.').toDouble();
 }
 
+/// Why `--discards K` is not what the run uses; the run goes on with its own number.
+QString discardsNotApplied(const ScoringRun &run, int discards)
+{
+    const int n = run.classNumber();
+    if (!run.discardsEnabled())
+        return QStringLiteral("Klasse %1 hat erst Ergebnisse einer Wettfahrt; über eine Wettfahrt wird nicht gestrichen: "
+                              "--discards %2 gilt nicht, gewertet wird mit 0 Streichern.")
+            .arg(n)
+            .arg(discards);
+    return QStringLiteral("Klasse %1 übernimmt die Wertung ihrer Primärklasse mit den Streichern ihres Klassensatzes: "
+                          "--discards %2 gilt nicht, gewertet wird mit %3 Streichern.")
+        .arg(n)
+        .arg(discards)
+        .arg(run.discardsForRun());
+}
+
 } // namespace
 
 ScoreOptions parseScoreOptions(const QStringList &args)
@@ -109,8 +125,11 @@ int runScoreCommand(const ScoreOptions &options, bool yes, QTextStream &out, QTe
                     run.setRaceChecked(w, true);
                 }
             }
-            if (options.discards >= 0)
+            if (options.discards >= 0) {
                 run.setDiscards(options.discards);
+                if (run.discardsForRun() != options.discards)
+                    err << "Warnung: " << discardsNotApplied(run, options.discards) << '\n';
+            }
             if (usable && run.start()) {
                 ResultGridOptions gridOptions;
                 dm.Regatta.first();

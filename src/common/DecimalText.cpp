@@ -102,4 +102,33 @@ QString decimalText(double value, int decimals, QChar separator)
     return text;
 }
 
+std::optional<double> readDecimalText(QStringView text)
+{
+    // Read for every result of a class while it is loaded: no allocation on the way.
+    const QStringView t = text.trimmed();
+    char number[64];
+    size_t length = 0;
+    bool mark = false, digit = false;
+    for (const QChar c : t) {
+        if (length == sizeof number)
+            return std::nullopt;
+        if (c >= u'0' && c <= u'9') {
+            number[length++] = static_cast<char>(c.unicode());
+            digit = true;
+        } else if ((c == u',' || c == u'.') && !mark) {
+            number[length++] = '.';
+            mark = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digit)
+        return std::nullopt;
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(number, number + length, value);
+    if (error != std::errc() || end != number + length)
+        return std::nullopt;
+    return value;
+}
+
 } // namespace kelvane

@@ -2,6 +2,9 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringView>
+
+#include <optional>
 
 namespace kelvane {
 
@@ -16,5 +19,11 @@ namespace kelvane {
 /// No minus sign is written for a value that rounds to zero. `separator` is the decimal
 /// separator; callers pass the system's (QLocale::system().decimalPoint()).
 QString decimalText(double value, int decimals, QChar separator = u'.');
+
+/// Reads a stored number back: digits with at most one decimal mark, "," and "." alike, with
+/// blanks around it. A number written on a system with either separator reads the same on any
+/// other. std::nullopt for anything else, an empty text included: a text that is no number is
+/// not guessed at.
+std::optional<double> readDecimalText(QStringView text);
 
 } // namespace kelvane

@@ -676,6 +676,8 @@ void FileGroup::OpenFileGroupPath(const QString &picked)
                     copies.push_back({crew, workingPath(QLatin1Char('C'))});
                 GroupFiles::replaceTogether(copies);
             }
+            for (QChar letter : LettersRKSEW) // groups written before a field was widened
+                Engine::widenTextFields(workingPath(letter), TableDefs::fields(letter));
             OpenAllTables();
         } catch (const EngineError &e) {
             m_failedPath = e.file();

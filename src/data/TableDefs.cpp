@@ -80,7 +80,7 @@ QVector<FieldDef> makeSegler()
       << logical("CheckIn") << smallInt("Count") << text("BerechRg", 3) << text("GesegRg", 3)
       << text("GestopZt", 8) << text("GesegZt", 8) << text("Tage", 1) << text("StartZt", 8)
       << text("ZielZt", 8) << text("BerechZt", 8) << text("WfPk", 5) << text("WiedGutPk", 5)
-      << text("DNF", 3) << smallInt("GesamtRg") << text("GesamtPk", 5) << text("RLPk", 6)
+      << text("DNF", 3) << smallInt("GesamtRg") << text("GesamtPk", 7) << text("RLPk", 6)
       << text("Sort", 20) << text("StmStrasse", 30) << text("StmPLZOrt", 30)
       << text("StmTel", 16) << text("StmEMail", 35) << text("Sonstiges", 12)
       << text("Reserve", 5) << logical("ReserveB") << smallInt("AnzZFP") << text("Team", 1)
@@ -93,9 +93,9 @@ QVector<FieldDef> makeErgeb()
     return {
         text("SSNr", 22),       smallInt("Wfx"),         smallInt("Wf"),
         text("Nat", 3),         text("SNr", 10),         text("GesegRang", 3),
-        text("BerechRang", 3),  text("GestopZeit", 8),   text("GesegZeit", 8),
+        text("BerechRang", 5),  text("GestopZeit", 8),   text("GesegZeit", 8),
         text("Tage", 1),        text("StartZeit", 8),    text("IndStartZt", 8),
-        text("BerechZeit", 8),  text("WfPkt", 9),        text("WiedgutPkt", 5),
+        text("BerechZeit", 8),  text("WfPkt", 11),        text("WiedgutPkt", 5),
         text("DNF", 3),         text("PKlGr", 2),        text("Reserve", 8),
         smallInt("AnzZFP"),     smallInt("ResS"),        text("ResA5", 5),
     };
@@ -110,8 +110,8 @@ QVector<FieldDef> makeWf()
         text("WindStaerke", 5),   text("WindSt", 5),       text("WindStKmh", 5),
         text("WindStKn", 5),      text("WindRichtung", 5), text("BahnLaenge", 6),
         text("BahnL", 6),         text("StromG", 5),       text("MGeschw", 5),
-        text("SegGemeldet", 3),   text("SegGestartet", 3), text("SegGezeitet", 3),
-        text("PkDnf", 5),         text("PkDna", 5),        text("PkDns", 5),
+        text("SegGemeldet", 5),   text("SegGestartet", 5), text("SegGezeitet", 5),
+        text("PkDnf", 7),         text("PkDna", 7),        text("PkDns", 7),
         text("Reserve", 5),       text("WfBemerkung", 250),
     };
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 // Field lists, key fields and index names of every table the program creates. The field order is
-// the column order of the file: files written by one installation must open in another, so these
-// lists never change except by adding a new file version.
+// the column order of the file: files written by one installation must open in another, so names,
+// types and order never change except by adding a new file version. A text field may be widened:
+// a regatta group written with the narrower width is widened when it is opened (FileGroup).
 
 #include "data/TableEngine.h"
 

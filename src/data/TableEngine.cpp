@@ -811,6 +811,39 @@ void stripIndexesOfCopy(const QString &path)
         throw EngineError(path, QStringLiteral("Datei kann nicht geschrieben werden"));
 }
 
+bool widenTextFields(const QString &path, const QVector<FieldDef> &fields)
+{
+    // The widths live in the field table only; the connection goes with this function, so the
+    // next one reads the new widths.
+    if (TableFile::isInUse(path))
+        throw EngineError(path, QStringLiteral("Datei ist geöffnet"));
+    const std::shared_ptr<TableFile> file = TableFile::acquire(path);
+    QStringList updates;
+    for (const FieldDef &have : file->fields()) {
+        for (const FieldDef &want : fields) {
+            if (have.type == FieldType::Text && want.type == FieldType::Text && want.width > have.width
+                && have.name.compare(want.name, Qt::CaseInsensitive) == 0) {
+                QString name = have.name;
+                name.replace(QLatin1Char('\''), QLatin1String("''"));
+                updates << QStringLiteral("UPDATE %1 SET width = %2 WHERE name = '%3'")
+                               .arg(QLatin1String(MetaFields)).arg(want.width).arg(name);
+            }
+        }
+    }
+    if (updates.isEmpty())
+        return false;
+    file->beginTransaction();
+    try {
+        for (const QString &sql : std::as_const(updates))
+            file->exec(sql);
+    } catch (const EngineError &) {
+        file->endTransaction(true);
+        throw;
+    }
+    file->endTransaction(false);
+    return true;
+}
+
 bool isInUse(const QString &path)
 {
     return TableFile::isInUse(path);

@@ -81,6 +81,11 @@ void ensureIndexes(const QString &path, const QString &primaryFields, const QVec
 /// Drops every index of a scratch copy that nothing else has open, without a rollback journal
 /// (the copy is thrown away if this fails), and syncs the file to disk.
 void stripIndexesOfCopy(const QString &path);
+/// Widens every text field of the file that is narrower than the field of that name in
+/// `fields`, for files written before a field was widened. The stored values stay as they are;
+/// only what the field takes from now on grows. Never narrows. The file must not be open.
+/// Returns whether anything was widened. Throws EngineError.
+bool widenTextFields(const QString &path, const QVector<FieldDef> &fields);
 /// True while a view holds the file open.
 bool isInUse(const QString &path);
 } // namespace Engine

@@ -37,7 +37,7 @@ const char *const EntryColumns =
     "YKGrund#16 ILC#F GPH#F PLT#F PLD#F PKl#2 SavePKl#2 SK1#2 SK2#2 SK3#2 SK4#2 SK5#2 QualRg#SI "
     "Gruppe#1 StGeld#F ZArt#1 MeldeKarte#B SegelAnw#B CheckIn#B Count#3 BerechRg#3 GesegRg#3 "
     "GestopZt#8 GesegZt#8 Team#1 StartZt#8 ZielZt#8 BerechZt#8 WfPk#5 WiedGutPk#5 DNF#3 "
-    "GesamtRg#SI GesamtPk#5 RLPk#6 Sort#20 StmStrasse#30 StmPLZOrt#30 StmTel#16 StmEmail#35 "
+    "GesamtRg#SI GesamtPk#7 RLPk#6 Sort#20 StmStrasse#30 StmPLZOrt#30 StmTel#16 StmEmail#35 "
     "BugNr#6 Reserve#5 ReserveB#B AnzZFP#SI Tage#1 Sonstiges#12 StGeld2#F ResA1#1 ResS#SI";
 
 const char *const CrewColumns =
@@ -46,14 +46,14 @@ const char *const CrewColumns =
     "Crew6Name#20 Crew6VName#15 Crew6JG#2 Crew6JGL#8 Crew6Club#8 Crew6DSV#5";
 
 const char *const ResultColumns =
-    "SSNr#22 Wfx#SI Wf#SI SNr#10 Nat#3 GesegRang#3 BerechRang#3 GestopZeit#8 GesegZeit#8 Tage#1 "
-    "StartZeit#8 IndStartZt#8 BerechZeit#8 WfPkt#9 WiedGutPkt#5 DNF#3 PKlGr#2 AnzZFP#SI "
+    "SSNr#22 Wfx#SI Wf#SI SNr#10 Nat#3 GesegRang#3 BerechRang#5 GestopZeit#8 GesegZeit#8 Tage#1 "
+    "StartZeit#8 IndStartZt#8 BerechZeit#8 WfPkt#11 WiedGutPkt#5 DNF#3 PKlGr#2 AnzZFP#SI "
     "Reserve#8 ResS#SI ResA5#5";
 
 const char *const ProtocolColumns =
     "KlWf#6 KlNr#2 WfNr#2 WfArt#11 StartDatum#10 WfStart#5 EndeDatum#10 ZielErster#5 MGeschw#5 "
     "WfEnde#5 WindStaerke#5 WindSt#5 WindStKmh#5 WindStKn#5 WindRichtung#5 BahnLaenge#6 BahnL#6 "
-    "StromG#5 SegGemeldet#3 SegGestartet#3 SegGezeitet#3 PkDnf#5 PkDna#5 PkDns#5 Reserve#5";
+    "StromG#5 SegGemeldet#5 SegGestartet#5 SegGezeitet#5 PkDnf#7 PkDna#7 PkDns#7 Reserve#5";
 
 QVector<FieldDescriptor> parseColumns(const char *columns)
 {

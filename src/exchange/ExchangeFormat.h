@@ -2,8 +2,9 @@
 
 // The regatta exchange file: one line per record, a section tag, then one value per field of the
 // section, each value followed by ';'. The column lists are fixed: other installations and older
-// program versions read and write exactly these, so a list never changes except by a new format
-// version.
+// program versions read and write exactly these, so names, types and order never change except
+// by a new format version. The width of a text column may grow: a reader takes a value whole
+// and leaves it to the table's field, so files with the narrower values read as before.
 
 #include <QByteArray>
 #include <QLocale>

@@ -5,8 +5,6 @@
 
 #include <QLocale>
 
-#include <charconv>
-
 namespace kelvane {
 
 QChar scoringDecimalSeparator()
@@ -54,22 +52,19 @@ QString storedPointsText(const RaceScore &score, QChar separator)
     return decimalText(score.points, 1, separator) + scoreMarker(score);
 }
 
-float storedPointsValue(QStringView text, QChar separator)
+std::optional<float> storedPointsValue(QStringView text)
 {
-    // Read once per entry and race when a class is loaded: no allocation on the way.
-    char number[64];
-    size_t length = 0;
-    for (const QChar c : text) {
-        if (length == sizeof number)
-            return 0.0f;
-        if (c >= u'0' && c <= u'9')
-            number[length++] = static_cast<char>(c.unicode());
-        else if (c == separator)
-            number[length++] = '.';
-    }
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(number, number + length, value);
-    return error == std::errc() && end == number + length ? static_cast<float>(value) : 0.0f;
+    QStringView t = text.trimmed();
+    if (t.isEmpty())
+        return 0.0f;
+    if (QStringView(u"wsdz").contains(t.back()))
+        t.chop(1);
+    if (t.startsWith(u'(') && t.endsWith(u')'))
+        t = t.sliced(1, t.size() - 2);
+    const std::optional<double> value = readDecimalText(t);
+    if (!value)
+        return std::nullopt;
+    return static_cast<float>(*value);
 }
 
 QString computedRankText(const RaceScore &score)

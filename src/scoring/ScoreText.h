@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 namespace kelvane {
 
 /// The decimal separator of written numbers, as the race office's system uses it.
@@ -33,10 +35,11 @@ QChar scoreMarker(const RaceScore &score);
 /// " (" + absolute value + ")" + marker, e.g. "12.0 ", "4.4 ", " (12.0)s".
 QString storedPointsText(const RaceScore &score, QChar separator);
 
-/// Reads stored points back (races taken with their stored points): everything but digits
-/// and the decimal separator is dropped, so parentheses and markers do not disturb the value
-/// and it is always positive. An empty or unreadable text is 0.
-float storedPointsValue(QStringView text, QChar separator);
+/// Reads stored points back (races taken with their stored points, races left out of a run):
+/// the forms storedPointsText() writes, with "," or "." as decimal mark whatever the system
+/// uses. The parentheses of a discarded race and the marker are not part of the value, which
+/// is always positive. An empty text is 0; std::nullopt for a text that is no points.
+std::optional<float> storedPointsValue(QStringView text);
 
 /// `BerechRang`: the code text when the race has a code, else the computed rank when it is
 /// above 0, else empty.

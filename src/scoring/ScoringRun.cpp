@@ -69,6 +69,9 @@ bool ScoringRun::selectClass(const QString &text)
 {
     try {
         return selectClassFromText(text);
+    } catch (const StoredNumberError &e) {
+        reportStoredNumber(e);
+        return false;
     } catch (const EngineError &e) {
         reportReadFailure(e.file());
         return false;
@@ -129,7 +132,7 @@ bool ScoringRun::loadClass(int n)
         m_raceChecked[static_cast<size_t>(w - 1)] = groupOrFinal ? m_params.marks.counts(w) : (mark == '1' || mark == '2');
         m_fixChecked[static_cast<size_t>(w - 1)] = groupOrFinal && m_params.marks.isFixed(w);
     }
-    m_discards = cls.discards;
+    m_discards = classDiscards();
     m_takeOver = takeOverChoiceVisible() && cls.primaryScoring;
     m_cancelEnabled = true;
     return true;
@@ -232,6 +235,18 @@ void ScoringRun::setDiscards(int discards)
         m_discards = std::clamp(discards, 0, 6);
 }
 
+int ScoringRun::classDiscards() const
+{
+    // Nothing can be discarded over a single race: the disabled spin edit shows 0, and 0 is
+    // what the run uses and writes back, whatever the class record says.
+    return discardsEnabled() ? m_dm.classCache[m_classNumber].discards : 0;
+}
+
+int ScoringRun::discardsForRun() const
+{
+    return takeOverChoiceVisible() && m_takeOver ? classDiscards() : m_discards;
+}
+
 bool ScoringRun::takeOverChoiceVisible() const
 {
     return hasClass() && m_dm.classCache[m_classNumber].klArt == QLatin1String("S") && m_load.onePrimaryClass
@@ -248,6 +263,9 @@ bool ScoringRun::start()
 {
     try {
         return startRun();
+    } catch (const StoredNumberError &e) {
+        reportStoredNumber(e);
+        return false;
     } catch (const EngineError &e) {
         reportReadFailure(e.file());
         return false;
@@ -298,7 +316,7 @@ bool ScoringRun::startRun()
         const int primary = m_load.primaryClass;
         ScoringParameters params = loadParameters(m_dm, primary);
         params.currentFactor = m_currentFactor;
-        params.discards = cls.discards;
+        params.discards = classDiscards();
         params.rankingList = cls.rankingList;
         params.rankingFactor = cls.rankingFactor;
         WorkspaceLoad load = loadWorkspace(m_dm, primary, params, m_workspace);
@@ -491,12 +509,21 @@ bool ScoringRun::rescoreFinalClasses()
     return true;
 }
 
-void ScoringRun::reportReadFailure(const QString &file)
+void ScoringRun::reportReadFailure(const QString &file, const QString &detail)
 {
     m_aborted = true;
     clearClass();
-    m_ui.message(MsgKind::Error, QStringLiteral("Beim Lesen der Datei \"%1\"\rist ein Fehler aufgetreten!").arg(file),
-                 Buttons::Ok);
+    QString text = QStringLiteral("Beim Lesen der Datei \"%1\"\rist ein Fehler aufgetreten!").arg(file);
+    if (!detail.isEmpty())
+        text += QStringLiteral("\r\r") + detail;
+    m_ui.message(MsgKind::Error, text, Buttons::Ok);
+}
+
+void ScoringRun::reportStoredNumber(const StoredNumberError &e)
+{
+    reportReadFailure(e.file(), QStringLiteral("%1\rIm Feld \"%2\" steht \"%3\": das ist keine Zahl.\r"
+                                               "Die Klasse kann so nicht gewertet werden.")
+                                    .arg(e.place(), e.field(), e.text()));
 }
 
 void ScoringRun::reportWriteFailure(const QString &file)

@@ -58,7 +58,11 @@ public:
     int finalRace() const { return m_final.finalRace; }
     bool discardsEnabled() const { return hasClass() && m_load.highestClassRace >= 2; }
     int discards() const { return m_discards; }
+    /// Takes the spin edit's value; ignored while the spin edit is disabled.
     void setDiscards(int discards);
+    /// The discards the run scores with and stores: the spin edit's value, or in a take-over
+    /// the selected class's own. Never any while the class has results of one race only.
+    int discardsForRun() const;
     /// "Wie Sekundärklasse werten? ": a secondary class whose entries share one primary class.
     bool takeOverChoiceVisible() const;
     bool takeOverChosen() const { return m_takeOver; }
@@ -100,7 +104,9 @@ private:
     void notify();
     void reportNegativeTimes(const WorkspaceLoad &load);
     void reportWriteFailure(const QString &file);
-    void reportReadFailure(const QString &file);
+    /// `detail` says what was wrong when it is known.
+    void reportReadFailure(const QString &file, const QString &detail = QString());
+    void reportStoredNumber(const StoredNumberError &e);
     bool selectClassFromText(const QString &text);
     bool startRun();
     /// Scores the final and fleet classes silently before a combined class; false when one of
@@ -115,6 +121,8 @@ private:
 
     /// The highest race whose boxes can be ticked.
     int highestBox() const;
+    /// The selected class's own discards, as far as its races allow any.
+    int classDiscards() const;
 
     int m_classNumber = 0;
     FinalSeriesSettings m_final;

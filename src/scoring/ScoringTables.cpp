@@ -1,5 +1,6 @@
 #include "scoring/ScoringTables.h"
 
+#include "common/DecimalText.h"
 #include "data/TDataModule2.h"
 #include "data/TableBulk.h"
 #include "scoring/RaceTimes.h"
@@ -22,13 +23,15 @@ int numberOf(const QString &text)
     return ok ? value : 0;
 }
 
-double decimalOf(const QString &text)
+/// A stored number: empty is 0 (nothing entered); a text that is no number stops the load.
+template <typename Place>
+double storedNumber(const QString &text, const QString &file, const QString &field, Place place)
 {
-    QString t = text.trimmed();
-    t.replace(u',', u'.');
-    bool ok = false;
-    const double value = t.toDouble(&ok);
-    return ok ? value : 0.0;
+    if (text.trimmed().isEmpty())
+        return 0.0;
+    if (const std::optional<double> value = readDecimalText(text))
+        return *value;
+    throw StoredNumberError(file, field, text, place());
 }
 
 bool digitsOnly(const QString &text)
@@ -141,13 +144,17 @@ ScoringParameters loadParameters(TDataModule2 &dm, int classNumber)
             if (race < 1 || race > MaxRaces)
                 continue;
             RaceProtocolValues &p = params.protocol[static_cast<size_t>(race - 1)];
+            auto value = [&](const QString &field) {
+                return storedNumber(wf->text(field), dm.Wf.filePath(), field,
+                                    [&] { return QStringLiteral("Wf-Protokoll ") + wf->text(QStringLiteral("KlWf")); });
+            };
             // A race may have several protocol records (aborted starts); the one with a value
             // entered counts.
-            if (const double v = decimalOf(wf->text(QStringLiteral("BahnL"))); v != 0.0)
+            if (const double v = value(QStringLiteral("BahnL")); v != 0.0)
                 p.courseLengthKm = v;
-            if (const double v = decimalOf(wf->text(QStringLiteral("StromG"))); v != 0.0)
+            if (const double v = value(QStringLiteral("StromG")); v != 0.0)
                 p.currentKmh = v;
-            if (const double v = decimalOf(wf->text(QStringLiteral("BahnLaenge"))); v != 0.0)
+            if (const double v = value(QStringLiteral("BahnLaenge")); v != 0.0)
                 p.courseLengthNm = v;
         }
     }
@@ -159,7 +166,6 @@ WorkspaceLoad loadWorkspace(TDataModule2 &dm, int classNumber, const ScoringPara
 {
     workspace.clear();
     WorkspaceLoad load;
-    const QChar separator = scoringDecimalSeparator();
 
     std::array<QString, MaxRaces + 1> startTimes;
     if (params.resultKind == ResultKind::StoppedTime || params.resultKind == ResultKind::ClockTime) {
@@ -254,8 +260,11 @@ WorkspaceLoad loadWorkspace(TDataModule2 &dm, int classNumber, const ScoringPara
         if (sailed.negative)
             load.negativeTimeRaces.insert(q);
         r.code = FinishCode(ergeb.text(ECode).trimmed());
-        const QString redress = ergeb.text(ERedress).trimmed();
-        r.redress = redress.isEmpty() ? -1.0f : static_cast<float>(decimalOf(redress));
+        auto place = [&] { return sailNumberLabel(e) + QStringLiteral("   Wettfahrt %1").arg(q); };
+        const QString redress = ergeb.text(ERedress);
+        r.redress = redress.trimmed().isEmpty()
+            ? -1.0f
+            : static_cast<float>(storedNumber(redress, dm.Ergeb.filePath(), QStringLiteral("WiedgutPkt"), place));
         r.zfpCount = static_cast<qint16>(std::max(0, ergeb.integer(EZfp)));
         StoredScores::Entry &storedEntry = load.stored.entries[static_cast<size_t>(found.value())];
         std::array<QString, StoredScores::ResultFields> &stored = storedEntry.races[static_cast<size_t>(q - 1)];
@@ -269,7 +278,10 @@ WorkspaceLoad loadWorkspace(TDataModule2 &dm, int classNumber, const ScoringPara
         if (digitsOnly(computed))
             r.computedRank = static_cast<qint16>(computed.toInt());
         r.correctedTime = timeTextSeconds(stored[StoredScores::Corrected]);
-        r.points = storedPointsValue(stored[StoredScores::Points], separator);
+        const std::optional<float> points = storedPointsValue(stored[StoredScores::Points]);
+        if (!points)
+            throw StoredNumberError(dm.Ergeb.filePath(), QStringLiteral("WfPkt"), stored[StoredScores::Points], place());
+        r.points = *points;
     }
     return load;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/FinalSeriesSettings.h"
+#include "data/TableEngine.h"
 #include "scoring/ScoringParameters.h"
 #include "scoring/ScoringWorkspace.h"
 
@@ -40,6 +41,23 @@ struct StoredScores {
         const auto it = indexOf.constFind(key);
         return it == indexOf.constEnd() ? nullptr : &entries[static_cast<size_t>(*it)];
     }
+};
+
+/// A stored number of the class that is none, such as a text in a points field: the class is
+/// not loaded rather than scored with a guess. Names the file, the field, the text and the
+/// record (`place`, as messages name a boat and race).
+class StoredNumberError : public EngineError {
+public:
+    StoredNumberError(const QString &file, const QString &field, const QString &text, const QString &place)
+        : EngineError(file, field + QStringLiteral(": ") + text), m_field(field), m_text(text), m_place(place)
+    {
+    }
+    const QString &field() const { return m_field; }
+    const QString &text() const { return m_text; }
+    const QString &place() const { return m_place; }
+
+private:
+    QString m_field, m_text, m_place;
 };
 
 /// What loading a class found beside the entries.

@@ -3,7 +3,9 @@
 #include "support/ExchangeFixtures.h"
 #include "support/ScriptedUserInterface.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QTime>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -35,13 +37,89 @@ QStringList savedFields(const QString &group, QChar table, const QVariantList &k
     FileGroup g(dm, ui);
     g.OpenFileGroupPath(group);
     QStringList values;
-    TableView &v = table == u'S' ? dm.Segler : dm.Klassen;
+    TableView &v = table == u'S' ? dm.Segler : table == u'E' ? dm.Ergeb : table == u'W' ? dm.Wf : dm.Klassen;
     v.setIndexAndFilter(QString(), QString(), false);
     if (v.findKey(key))
         for (const QString &f : fields)
             values << v.text(f);
     g.CloseFileGroup();
     return values;
+}
+
+/// Class 2 of the small fixture with `boats` boats of equal yardstick over two races: boat i
+/// finishes i-th in race 1 and (boats - i)-th in race 2; the last boat is DNF in race 1 and
+/// DNA in race 2.
+QByteArray largeClassCsv(int boats)
+{
+    QFile fixture(fixturePath("Kleinregatta_V4.7.csv"));
+    if (!fixture.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray regatta, klasse, entry, result;
+    for (const QByteArray &line : fixture.readAll().split('\n')) {
+        if (line.startsWith("#Reg"))
+            regatta = line.trimmed();
+        else if (line.startsWith("#Kla;2;"))
+            klasse = line.trimmed();
+        else if (line.startsWith("#Seg;00       G 7"))
+            entry = line.trimmed();
+        else if (line.startsWith("#Er;00       G 7"))
+            result = line.trimmed();
+    }
+    // Field i of a record line follows its tag.
+    auto with = [](const QByteArray &line, std::initializer_list<std::pair<int, QByteArray>> values) {
+        QList<QByteArray> parts = line.split(';');
+        for (const auto &[i, value] : values)
+            parts[i + 1] = value;
+        return parts.join(';') + "\r\n";
+    };
+    auto time = [](int seconds) { return QTime(0, 0).addSecs(seconds).toString("hh:mm:ss").toLatin1(); };
+    QByteArray csv = regatta + "\r\n" + klasse + "\r\n";
+    for (int i = 1; i <= boats; ++i) {
+        const QByteArray sail = QByteArray::number(i);
+        const QByteArray key = "00" + sail.rightJustified(10, ' ') + "GER&&&0200";
+        csv += with(entry, {{0, key}, {1, sail}, {3, sail}, {24, "100"}, {33, ""}});
+        for (int race : {1, 2}) {
+            const int place = race == 1 ? i : boats - i;
+            const bool finished = i < boats;
+            const QByteArray code = finished ? "" : race == 1 ? "DNF" : "DNA";
+            const QByteArray t = finished ? time(3600 + place) : QByteArray();
+            csv += with(result, {{0, key}, {1, QByteArray::number(race)}, {2, QByteArray::number(race)}, {3, sail},
+                                 {7, t}, {8, t}, {15, code}});
+        }
+    }
+    return csv;
+}
+
+TEST(ScoreCli, AThousandBoatClassKeepsEveryScoredNumberWholeThroughSaveAndExchange)
+{
+    QTemporaryDir dir;
+    QFile csv(dir.filePath("Gross_V4.7.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write(largeClassCsv(1001));
+    csv.close();
+    const QString group = dir.filePath("Gross.r47");
+    ASSERT_EQ(cli({"import-csv", csv.fileName(), group}).exitCode, 0);
+    const CliRun score = cli({"score", group, "--class", "2", "--races", "1-2", "--discards", "1"});
+    ASSERT_EQ(score.exitCode, 0) << score.err.toStdString();
+
+    // Saved and opened again, then through an exchange file into a new group.
+    const QString copy = dir.filePath("Kopie.r47");
+    ASSERT_EQ(cli({"export-csv", group, dir.filePath("Kopie.csv")}).exitCode, 0);
+    ASSERT_EQ(cli({"import-csv", dir.filePath("Kopie_V4.7.csv"), copy}).exitCode, 0);
+    const QString k1000 = QStringLiteral("00      1000GER&&&0200"), k1001 = QStringLiteral("00      1001GER&&&0200");
+    struct Case { QChar table; QVariantList key; QStringList fields, values; } cases[] = {
+        {u'S', {k1001}, {"GesamtRg", "GesamtPk"}, {"1001", "1002.0"}},
+        {u'S', {k1000}, {"GesamtPk"}, {"1.0"}},
+        {u'E', {k1000, 1}, {"BerechRang", "WfPkt"}, {"1000", " (1000.0) "}},
+        {u'E', {k1001, 1}, {"BerechRang", "WfPkt"}, {"DNF", " (1002.0) "}},
+        {u'E', {k1001, 2}, {"BerechRang", "WfPkt"}, {"DNA", "1002.0 "}},
+        {u'W', {"0201G1"}, {"SegGemeldet", "SegGestartet", "SegGezeitet", "PkDnf"}, {"1001", "1001", "1000", "1002.0"}},
+        {u'W', {"0202G1"}, {"SegGemeldet", "SegGestartet", "SegGezeitet", "PkDna"}, {"1001", "1000", "1000", "1002.0"}},
+    };
+    for (const QString &g : {group, copy})
+        for (const Case &c : cases)
+            EXPECT_EQ(savedFields(g, c.table, c.key, c.fields), c.values)
+                << g.toStdString() << " " << c.key.first().toString().toStdString();
 }
 
 TEST(ScoreCli, ScoresWritesBackSavesAndPrintsTheGrid)
@@ -64,6 +142,44 @@ TEST(ScoreCli, ScoresWritesBackSavesAndPrintsTheGrid)
               QStringList({"1", "4.0", "125.00"}));
     EXPECT_EQ(savedFields(group, u'K', {1}, {"Gewert_Ok", "Gewert_Wf", "Anz_Strei"}),
               QStringList({"J", "110000000000000", "0"}));
+}
+
+TEST(ScoreCli, DiscardsThatCannotApplyAreNamedAndTheClassIsScoredWithoutThem)
+{
+    // Class 2 of the fixture as an exchange file from elsewhere brings it: two discards stored,
+    // but only race 1 sailed.
+    QTemporaryDir dir;
+    QFile fixture(fixturePath("Kleinregatta_V4.7.csv"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    QByteArray csv = fixture.readAll();
+    const QByteArray classTwo = "#Kla;2;Yardstick;Y;Yardstick-Wertung;Z;Gestoppte Zeit;LPS;N;0;3;N;P;N;N;";
+    ASSERT_TRUE(csv.contains(classTwo + "0;2;"));
+    csv.replace(classTwo + "0;2;", classTwo + "2;2;");
+    QFile variant(dir.filePath("Zwei_V4.7.csv"));
+    ASSERT_TRUE(variant.open(QIODevice::WriteOnly));
+    variant.write(csv);
+    variant.close();
+    const QString notApplied = QStringLiteral(
+        "Warnung: Klasse 2 hat erst Ergebnisse einer Wettfahrt; über eine Wettfahrt wird nicht gestrichen: "
+        "--discards %1 gilt nicht, gewertet wird mit 0 Streichern.\n");
+    struct Case { QStringList before, after; QString err; } cases[] = {
+        {{"--yes", "score"}, {"--races", "1", "--discards", "0"}, QString()},
+        {{"score"}, {"--races", "1"}, QString()},
+        {{"score"}, {"--races", "1", "--discards", "2"}, notApplied.arg(2)},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        const QString group = dir.filePath(QStringLiteral("Zwei%1.r47").arg(++n));
+        ASSERT_EQ(cli({"import-csv", variant.fileName(), group}).exitCode, 0);
+        const QStringList args = c.before + QStringList{group, "--class", "2"} + c.after;
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const CliRun score = cli(args);
+        ASSERT_EQ(score.exitCode, 0) << score.err.toStdString();
+        EXPECT_EQ(score.err, c.err);
+        EXPECT_EQ(savedFields(group, u'S', {"00       G 7GER&&&0200"}, {"GesamtRg", "GesamtPk"}), QStringList({"1", "1.0"}));
+        EXPECT_EQ(savedFields(group, u'S', {"00      G 41GER&&&0200"}, {"GesamtRg", "GesamtPk"}), QStringList({"2", "2.0"}));
+        EXPECT_EQ(savedFields(group, u'K', {2}, {"Anz_Strei"}), QStringList{"0"});
+    }
 }
 
 TEST(ScoreCli, ARefusedRunWritesNothingAndSaysWhy)

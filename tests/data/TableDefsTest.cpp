@@ -63,19 +63,19 @@ const char *const Segler =
     "SK1:T2 SK2:T2 SK3:T2 SK4:T2 SK5:T2 QualRg:S Gruppe:T1 StGeld:F ZArt:T1 StGeld2:F "
     "ResA1:T1 MeldeKarte:L SegelAnw:L CheckIn:L Count:S BerechRg:T3 GesegRg:T3 GestopZt:T8 "
     "GesegZt:T8 Tage:T1 StartZt:T8 ZielZt:T8 BerechZt:T8 WfPk:T5 WiedGutPk:T5 DNF:T3 "
-    "GesamtRg:S GesamtPk:T5 RLPk:T6 Sort:T20 StmStrasse:T30 StmPLZOrt:T30 StmTel:T16 "
+    "GesamtRg:S GesamtPk:T7 RLPk:T6 Sort:T20 StmStrasse:T30 StmPLZOrt:T30 StmTel:T16 "
     "StmEMail:T35 Sonstiges:T12 Reserve:T5 ReserveB:L AnzZFP:S Team:T1 BugNr:T12 ResS:S";
 
 const char *const Ergeb =
-    "SSNr:T22 Wfx:S Wf:S Nat:T3 SNr:T10 GesegRang:T3 BerechRang:T3 GestopZeit:T8 GesegZeit:T8 "
-    "Tage:T1 StartZeit:T8 IndStartZt:T8 BerechZeit:T8 WfPkt:T9 WiedgutPkt:T5 DNF:T3 PKlGr:T2 "
+    "SSNr:T22 Wfx:S Wf:S Nat:T3 SNr:T10 GesegRang:T3 BerechRang:T5 GestopZeit:T8 GesegZeit:T8 "
+    "Tage:T1 StartZeit:T8 IndStartZt:T8 BerechZeit:T8 WfPkt:T11 WiedgutPkt:T5 DNF:T3 PKlGr:T2 "
     "Reserve:T8 AnzZFP:S ResS:S ResA5:T5";
 
 const char *const Wf =
     "KlWf:T6 KlNr:T2 WfNr:T2 WfArt:T11 StartDatum:T10 WfStart:T5 EndeDatum:T10 ZielErster:T5 "
     "WfEnde:T5 WindStaerke:T5 WindSt:T5 WindStKmh:T5 WindStKn:T5 WindRichtung:T5 "
-    "BahnLaenge:T6 BahnL:T6 StromG:T5 MGeschw:T5 SegGemeldet:T3 SegGestartet:T3 "
-    "SegGezeitet:T3 PkDnf:T5 PkDna:T5 PkDns:T5 Reserve:T5 WfBemerkung:T250";
+    "BahnLaenge:T6 BahnL:T6 StromG:T5 MGeschw:T5 SegGemeldet:T5 SegGestartet:T5 "
+    "SegGezeitet:T5 PkDnf:T7 PkDna:T7 PkDns:T7 Reserve:T5 WfBemerkung:T250";
 
 const char *const Crew =
     "SSNr:T22 "

@@ -246,9 +246,9 @@ TEST(RacePoints, GroupRaceScoresDnfByTheLargestFleet)
 TEST(RacePoints, FixedRaceKeepsOrderAndCountsItsStoredPoints)
 {
     ScoringWorkspace workspace = placesClass({{"1", ""}, {"2", ""}});
-    workspace.at(0).race(2).points = storedPointsValue(u" (12.0)s", u'.');
+    workspace.at(0).race(2).points = *storedPointsValue(u" (12.0)s");
     workspace.at(0).race(2).code = FinishCode(u"SCP"_qs);
-    workspace.at(1).race(2).points = storedPointsValue(u"3,0 ", u',');
+    workspace.at(1).race(2).points = *storedPointsValue(u"3,0 ");
     workspace.at(1).race(2).code = FinishCode(u"DNF"_qs);
     ScoringWorkspace scored = scoreRaces(workspace, placesParameters("12"));
     EXPECT_EQ(boat(scored, 1).totalPoints, 13.0f);

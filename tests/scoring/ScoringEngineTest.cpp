@@ -138,9 +138,14 @@ TEST(ScoreText, StoredFormsOfPointsRanksAndNames)
     EXPECT_EQ(storedPointsText(fixedResult(-123.5f, 0, "SCP"), u'.'), QStringLiteral(" (123.5)s"));
     EXPECT_EQ(storedPointsText(fixedResult(0.0f, 1), u'.'), QStringLiteral("0.0 "));
 
-    EXPECT_EQ(storedPointsValue(u" (12.0)s", u'.'), 12.0f);
-    EXPECT_EQ(storedPointsValue(u"4,4z", u','), 4.4f);
-    EXPECT_EQ(storedPointsValue(u"", u','), 0.0f);
+    // Read back the same whichever separator wrote them; what is no points is refused.
+    struct Read { const char16_t *stored; std::optional<float> value; } reads[] = {
+        {u" (12.0)s", 12.0f}, {u"4,4z", 4.4f},  {u"4.4z", 4.4f},   {u"1,5 ", 1.5f},    {u"1.5 ", 1.5f},
+        {u" (1109,5) ", 1109.5f}, {u"", 0.0f}, {u"1.109,5 ", {}}, {u"15 Pkt", {}}, {u"1,5x", {}},
+        {u" (3.0", {}}, {u"-1.0 ", {}}, {u"w", {}},
+    };
+    for (const Read &r : reads)
+        EXPECT_EQ(storedPointsValue(r.stored), r.value) << QString::fromUtf16(r.stored).toStdString();
 
     EXPECT_EQ(computedRankText(fixedResult(3, 3)), QStringLiteral("3"));
     EXPECT_EQ(computedRankText(fixedResult(0, 0)), QString());

@@ -10,6 +10,7 @@
 #include "support/ScriptedUserInterface.h"
 
 #include <QFile>
+#include <optional>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -172,6 +173,114 @@ TEST_F(ScoringRunTest, AWholeClassIsWrittenBackFieldByField)
     EXPECT_EQ(grid.row(0).join('|'), "||||<=== Wf|1  ====>|<=== Wf|2  ====>|<=== Ge|samt ==>");
     EXPECT_EQ(grid.row(1).join('|'), "Rang|Land|Segel-Nr|Stmann/frau|  Rang|    Pkt|  Rang|    Pkt|    Pkt| RL-Pkt");
     EXPECT_EQ(withPoint(grid.row(2).join('|')), "    1|GER|    988|Brügge  O.|      2|     2.0 |  ZFP|     2.0z|     4.0| 125.00");
+}
+
+TEST_F(ScoringRunTest, DiscardsCountOnlyWhereTheClassHasRacesToDiscard)
+{
+    // Class 2 has results of race 1 only: whatever its record says, the tab shows and the run
+    // uses and stores no discard. Class 1 has two races: the person's choice stands, and as
+    // many discards as races are asked about.
+    const QString tooMany = QStringLiteral(
+        "WARNUNG !\rDie Anzahl Streicher ist gleich oder größer als die Anzahl der zu wertenden Wettfahrten !\r\r"
+        "Die Auswertung abbrechen?");
+    const QString g7 = QStringLiteral("00       G 7GER&&&0200"), g41 = QStringLiteral("00      G 41GER&&&0200");
+    struct Case {
+        int cls, stored, chosen;
+        std::vector<int> races;
+        std::optional<Answer> answer; // to the discards warning, when it is asked
+        bool enabled, scored;
+        QString storedAfter;
+        std::vector<std::pair<QString, QString>> totals;
+    } cases[] = {
+        {2, 0, 0, {1}, {}, false, true, "0", {{g7, "1.0"}, {g41, "2.0"}}},
+        {2, 2, 2, {1}, {}, false, true, "0", {{g7, "1.0"}, {g41, "2.0"}}},
+        {1, 0, 1, {1, 2}, {}, true, true, "1", {{K988, "2.0"}, {K1311, "2.5"}}},
+        {1, 1, 2, {1, 2}, Answer::Yes, true, false, "1", {{K988, "2.0"}, {K1311, "2.5"}}},
+        {1, 1, 2, {1, 2}, Answer::No, true, true, "2", {{K988, "0.0"}, {K1311, "0.0"}}},
+        {1, 2, 1, {1}, Answer::No, true, true, "1", {{K988, "0.0"}, {K1311, "0.0"}}},
+    };
+    ScoringPage page(dm, ui, group);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "class " << c.cls << ", stored " << c.stored << ", chosen " << c.chosen);
+        {
+            TDataModule2::RulesOff off(dm);
+            ASSERT_TRUE(dm.Klassen.findKey({c.cls}));
+            dm.Klassen.edit();
+            dm.Klassen.setInteger("Anz_Strei", c.stored);
+            dm.Klassen.post();
+        }
+        rules->reloadClassCache();
+        ui.messages.clear();
+        page.classFieldLeft(QString::number(c.cls));
+        ScoringRun &r = page.run();
+        ASSERT_TRUE(r.hasClass());
+        EXPECT_EQ(r.discardsEnabled(), c.enabled);
+        EXPECT_EQ(r.discards(), c.enabled ? c.stored : 0) << "what the spin edit shows";
+        for (int w = 1; w <= 15; ++w)
+            r.setRaceChecked(w, std::find(c.races.begin(), c.races.end(), w) != c.races.end());
+        r.setDiscards(c.chosen);
+        if (c.answer)
+            ui.answerNext(*c.answer);
+        page.start();
+        EXPECT_EQ(r.hasResult(), c.scored);
+        EXPECT_EQ(ui.texts(), c.answer ? QStringList{tooMany} : QStringList{});
+        EXPECT_EQ(classField(c.cls, "Anz_Strei"), c.storedAfter);
+        if (c.scored)
+            for (const auto &[key, total] : c.totals)
+                EXPECT_EQ(entryField(key, "GesamtPk"), total) << key.toStdString();
+    }
+}
+
+TEST_F(ScoringRunTest, StoredPointsReadTheSameWithEitherDecimalMarkAndATextThatIsNoneIsRefused)
+{
+    // Class 1 as a group class takes race 1 with its stored points, written by computers with
+    // either separator; race 2 is scored.
+    auto store = [&](const QString &key, int race, const char *field, const char *text) {
+        TDataModule2::RulesOff off(dm);
+        ASSERT_TRUE(dm.Ergeb.findKey({key, race}));
+        dm.Ergeb.edit();
+        dm.Ergeb.setText(QString::fromLatin1(field), QString::fromLatin1(text));
+        ASSERT_TRUE(dm.Ergeb.post());
+    };
+    {
+        TDataModule2::RulesOff off(dm);
+        ASSERT_TRUE(dm.Klassen.findKey({1}));
+        dm.Klassen.edit();
+        dm.Klassen.setLogical("GR_Wert", true);
+        dm.Klassen.post();
+    }
+    rules->reloadClassCache();
+    store(K1207, 1, "WfPkt", "1,5 ");
+    store(K988, 1, "WfPkt", "1.5 ");
+    store(K1311, 1, "WfPkt", " (4,0) ");
+    ASSERT_TRUE(run->selectClass(QStringLiteral("1")));
+    tick({1, 2});
+    run->setFixChecked(1, true);
+    run->setDiscards(0);
+    ASSERT_TRUE(run->start());
+    EXPECT_TRUE(ui.messages.empty()) << ui.texts().join('|').toStdString();
+    EXPECT_EQ(entryField(K1207, "GesamtPk"), "5.5");
+    EXPECT_EQ(entryField(K988, "GesamtPk"), "3.5");
+    EXPECT_EQ(entryField(K1311, "GesamtPk"), "6.5");
+
+    struct Bad { QString key; int race; const char *field, *text; } bad[] = {
+        {K1311, 1, "WfPkt", "4,0,0"},
+        {K1207, 2, "WfPkt", "4.0 Pkt"},
+        {K1311, 2, "WiedgutPkt", "2.5w"},
+    };
+    for (const Bad &b : bad) {
+        SCOPED_TRACE(b.text);
+        store(b.key, b.race, b.field, b.text);
+        ui.messages.clear();
+        EXPECT_FALSE(run->selectClass(QStringLiteral("1")));
+        EXPECT_FALSE(run->hasClass());
+        EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Beim Lesen der Datei \"%1\"\rist ein Fehler aufgetreten!\r\r"
+                                                         "Segel-Nr. %2   Wettfahrt %3\rIm Feld \"%4\" steht \"%5\": "
+                                                         "das ist keine Zahl.\rDie Klasse kann so nicht gewertet werden.")
+                                              .arg(dm.Ergeb.filePath(), b.key == K1311 ? "DEN 1311" : "GER 1207",
+                                                   QString::number(b.race), b.field, b.text)});
+        store(b.key, b.race, b.field, "");
+    }
 }
 
 TEST_F(ScoringRunTest, ScoringAClassMarksTheClassesSharingItsEntriesUnscored)
