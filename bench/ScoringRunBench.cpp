@@ -2,6 +2,7 @@
 // `kelvane-cli score` perform it: load the workspace from the tables, check, score, write back
 // into entries, results, class and race protocols. The group is built once from an exchange
 // file made up here; every iteration scores it again.
+#include "BenchRegattas.h"
 #include "common/TextFile.h"
 #include "common/UserInterface.h"
 #include "data/FileGroup.h"
@@ -22,49 +23,8 @@ using namespace kelvane;
 
 namespace {
 
-class SilentUserInterface : public UserInterface {
-public:
-    Answer message(MsgKind, const QString &text, Buttons buttons) override
-    {
-        last = text;
-        return buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel ? Answer::No : Answer::Ok;
-    }
-    std::optional<QString> openFile(const FileDialogOptions &) override { return std::nullopt; }
-    std::optional<QString> saveFile(const FileDialogOptions &) override { return std::nullopt; }
-    std::optional<QString> chooseFolder(const QString &, const QString &) override { return std::nullopt; }
-    QString last;
-};
-
-/// 1000 boats, 15 races, one result in twenty with a code.
-QString largeRegatta(int boats)
-{
-    QStringList lines{
-        QStringLiteral("#Reg_V4.7;Bench;02.-03.05.2026;Gesa Ahrens;N;;J;GER;J;N;N;N;0;N;N;N;2;2;3;N;N;12.5;0;N;Deutsch;J;,Logo:Banner;1;0;0;0;0;0;0;N;N;;00000000000000000000;N;N;N;N;N;N;N;N;N;N;N;N;N;N;0;;111111111;J;N;"),
-        QStringLiteral("#Kla;1;Gross;K;Klassen-Wertung;R;Rangplatz;LPS;J;0;1;N;P;N;N;0;2;000000000000000000000000;;111111111111111;J;") + QStringLiteral("00:00:00").repeated(15) + QStringLiteral(";0;1;0;0;0;;;N;")};
-    auto key = [](int b) { return QStringLiteral("00") + QString::number(10000 + b).rightJustified(10, u' ') + QStringLiteral("GER&&&0100"); };
-    for (int b = 0; b < boats; ++b)
-        lines << QStringLiteral("#Seg;%1;%2;GER;%3;;Name%2;Vor;14;;SVT;N 201;;;;;;;;;;;;;;;;;0;0;0;0;1;;;;;;;0;;12.5;B;N;N;N;;;;;;;;;;;;;0;;;;;;;;;;N;1;;;0;;0;")
-                     .arg(key(b)).arg(b + 1).arg(10000 + b);
-    std::mt19937 random(7);
-    const char *codes[] = {"DNF", "DNC", "OCS", "DSQ", "RET", "DNS", "BFD", "ZFP"};
-    std::vector<int> order(static_cast<size_t>(boats));
-    std::iota(order.begin(), order.end(), 0);
-    for (int q = 1; q <= 15; ++q) {
-        std::shuffle(order.begin(), order.end(), random);
-        int place = 0;
-        for (int b : order) {
-            QString rank = QString::number(++place), code;
-            if (random() % 20 == 0) {
-                code = QString::fromLatin1(codes[random() % std::size(codes)]);
-                if (code != QLatin1String("ZFP"))
-                    rank.clear();
-            }
-            lines << QStringLiteral("#Er;%1;%2;%2;%3;GER;%4;;;;;;;;;;%5;;%6;;0;;")
-                         .arg(key(b)).arg(q).arg(10000 + b).arg(rank, code, code == QLatin1String("ZFP") ? QStringLiteral("1") : QStringLiteral("0"));
-        }
-    }
-    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
-}
+using bench::largeRegatta;
+using SilentUserInterface = bench::SilentUi;
 
 /// state.range(1) = 1: every iteration scores with another number of discards, so that
 /// totals and discarded races change and write-back writes rows; 0: the class is scored

@@ -1,5 +1,7 @@
 #include "data/RecordRules.h"
 
+#include "data/TableBulk.h"
+
 #include "common/Numbers.h"
 #include "common/TimeText.h"
 #include "common/UserInterface.h"
@@ -659,36 +661,46 @@ void RecordRules::renumberEntries(int fromPosition)
     if (!v.isOpen() || v.isEmpty())
         return;
     v.postIfEditing();
-    const bool wasRenumbering = m_dm.ruleFlags.renumbering;
-    m_dm.ruleFlags.renumbering = true;
-    v.disableControls();
-    const QString keep = v.text(SSNr);
-    const int keepPos = v.recNo();
+    // The running numbers follow the view's order. They are read and written in bulk: walking
+    // and posting every entry of a large regatta would take longer than a key may.
+    const std::vector<qint64> order = v.rowIdsInOrder();
+    const int from = std::clamp(fromPosition, 0, static_cast<int>(order.size()) - 1);
+    QHash<qint64, QPair<QString, int>> stored;
+    {
+        TableScan scan(v.filePath(), {SSNr, QStringLiteral("LNr")}, QString(), TableScan::StoredOrder);
+        while (scan.next())
+            stored.insert(scan.rowId(), {scan.text(0), scan.integer(1)});
+    }
+    int n = 1;
+    if (from > 0) {
+        n = stored.value(order[static_cast<size_t>(from)]).second;
+        if (n <= 0)
+            n = from + 1;
+    }
+    bool written = false;
     {
         TransactionScope tx{&v};
-        int from = std::clamp(fromPosition, 0, v.recordCount() - 1);
-        int n = 1;
-        if (from > 0) {
-            v.moveTo(from);
-            n = v.integer(QStringLiteral("LNr"));
-            if (n <= 0)
-                n = from + 1;
+        TableUpdate update(v.filePath(), {QStringLiteral("LNr")});
+        for (size_t i = static_cast<size_t>(from); i < order.size(); ++i, ++n) {
+            const auto row = stored.value(order[i]);
+            if (row.second != n && update.applyToRow(order[i], {row.first}, {n}))
+                written = true;
         }
-        for (v.moveTo(from); !v.eof(); v.next(), ++n) {
-            if (v.isNull(QStringLiteral("LNr")) || v.integer(QStringLiteral("LNr")) != n) {
-                if (v.edit()) {
-                    v.setInteger(QStringLiteral("LNr"), n);
-                    v.post();
-                }
-            }
-            if (v.recNo() >= v.recordCount() - 1)
-                break;
-        }
+        tx.commit();
     }
-    if (keep.isEmpty() || !v.findKey({keep}))
-        v.moveTo(keepPos);
+    if (!written)
+        return;
+    const QString keep = v.text(SSNr);
+    const int keepPos = v.recNo();
+    const bool wasRenumbering = m_dm.ruleFlags.renumbering;
+    m_dm.ruleFlags.renumbering = true;
+    {
+        const QuietView quiet(v);
+        v.refresh();
+        if (keep.isEmpty() || !v.findKey({keep}))
+            v.moveTo(keepPos);
+    }
     m_dm.ruleFlags.renumbering = wasRenumbering;
-    v.enableControls();
 }
 
 // --- results ----------------------------------------------------------------------------------

@@ -76,6 +76,7 @@ void TableView::close()
     for (TableView *detail : m_details)
         if (detail->isOpen())
             detail->followMaster();
+    ++m_contentVersion;
     notify();
 }
 
@@ -389,7 +390,7 @@ bool TableView::scrollTo(int pos)
     m_pos = count > 0 ? std::clamp(pos, 0, count - 1) : -1;
     loadCurrent();
     run(events.afterScroll);
-    afterMove();
+    afterMove(false);
     return true;
 }
 
@@ -564,6 +565,7 @@ bool TableView::insert()
     }
     run(events.onNewRecord);
     run(events.afterInsert);
+    ++m_contentVersion;
     notify();
     return true;
 }
@@ -721,8 +723,10 @@ void TableView::followMaster()
     afterMove();
 }
 
-void TableView::afterMove()
+void TableView::afterMove(bool contentChanged)
 {
+    if (contentChanged)
+        ++m_contentVersion;
     if (m_disableCount > 0) {
         m_pendingNotify = true;
         return;
@@ -754,7 +758,9 @@ void TableView::enableControls()
         return;
     if (--m_disableCount == 0 && m_pendingNotify) {
         m_pendingNotify = false;
-        afterMove();
+        // Every change while disabled counted itself already; a walk that only moved the
+        // cursor leaves the content as it was.
+        afterMove(false);
     }
 }
 

@@ -133,6 +133,12 @@ public:
 
     /// A watcher (grid model, page model) is told after the view's rows or cursor changed.
     int addWatcher(std::function<void()> watcher);
+    /// Counts the changes of what the view's rows hold (posts, deletions, reloads, order and
+    /// filter, open and close, a record being inserted); a move of the cursor alone or the start
+    /// of an edit leaves it as it is, so a watcher can tell a move from a change.
+    quint64 contentVersion() const { return m_contentVersion; }
+    /// The ids of the view's rows in its order (for bulk writers that follow the view's order).
+    const std::vector<qint64> &rowIdsInOrder() const { return m_rowIds; }
     void removeWatcher(int id);
 
     Events events;
@@ -142,7 +148,8 @@ private:
     void requireEditing(const char *op) const;
     void reload(qint64 keepRowId);
     void loadCurrent(bool fresh = false);
-    void afterMove();
+    /// contentChanged: false for a move of the cursor alone.
+    void afterMove(bool contentChanged = true);
     void notify();
     void followMaster();
     bool leaveEditing();
@@ -190,6 +197,7 @@ private:
 
     int m_disableCount = 0;
     bool m_pendingNotify = false;
+    quint64 m_contentVersion = 0;
     std::vector<std::pair<int, std::function<void()>>> m_watchers;
     int m_nextWatcher = 1;
 };
@@ -197,6 +205,18 @@ private:
 /// Groups the posts of a long operation on the given views' files into one transaction per
 /// file. What was posted is committed when the scope ends, also after a failure, unless
 /// rollback() was called. Scopes nest.
+/// Keeps a view's watchers quiet for its lifetime; they hear once at the end what happened.
+class QuietView {
+public:
+    explicit QuietView(TableView &view) : m_view(view) { m_view.disableControls(); }
+    ~QuietView() { m_view.enableControls(); }
+    QuietView(const QuietView &) = delete;
+    QuietView &operator=(const QuietView &) = delete;
+
+private:
+    TableView &m_view;
+};
+
 class TransactionScope {
 public:
     explicit TransactionScope(std::initializer_list<TableView *> views);

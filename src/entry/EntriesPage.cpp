@@ -431,6 +431,10 @@ void EntriesPage::selectClass(const QString &typed)
         return;
     if (m_mode == EntryGridMode::Multi)
         setMarkedRows({});
+    // Filter, columns, order and running numbers change together: the grid reads the rows once.
+    std::optional<QuietView> quiet;
+    if (s.isOpen())
+        quiet.emplace(s);
     const auto n = parseClassNumber(t);
     if (t == QLatin1String("A")) {
         m_allClasses = true;
@@ -451,6 +455,7 @@ void EntriesPage::selectClass(const QString &typed)
                        : QStringLiteral("Eine ungültige Klassen-Nr. wurde eingegeben! \rGültige Klassennummern sind 1 bis 15 oder "
                                         "\"A\" für Alle Klassen."),
                      Buttons::Ok);
+        quiet.reset();
         clearClassSelection();
         applyLayout();
         loadControls();
@@ -464,6 +469,7 @@ void EntriesPage::selectClass(const QString &typed)
     m_rules.renumberEntries(0);
     if (s.isOpen())
         s.first();
+    quiet.reset();
     const bool secondary = !m_allClasses && m_dm.classCache[m_class].klArt == QLatin1String("S");
     if (secondary) {
         if (!m_secondaryShown)

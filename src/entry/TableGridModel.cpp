@@ -5,7 +5,7 @@ namespace kelvane {
 TableGridModel::TableGridModel(TableView &view, const QString &keyField, QObject *parent)
     : QAbstractTableModel(parent), m_view(view), m_keyField(keyField), m_reader(view.name() + QStringLiteral("Grid"))
 {
-    m_watcher = m_view.addWatcher([this] { reload(); });
+    m_watcher = m_view.addWatcher([this] { viewChanged(); });
 }
 
 TableGridModel::~TableGridModel()
@@ -15,10 +15,21 @@ TableGridModel::~TableGridModel()
 
 void TableGridModel::setColumns(const QVector<Column> &columns)
 {
+    if (columns == m_columns)
+        return;
     beginResetModel();
     m_columns = columns;
+    const bool later = m_view.isOpen() && m_view.controlsDisabled();
+    if (later) {
+        // The view is in the middle of something (a class being chosen): the rows are read
+        // once when it speaks again.
+        m_rows.clear();
+        m_keys.clear();
+        m_readVersion = ~quint64(0);
+    }
     endResetModel();
-    reload();
+    if (!later)
+        reload();
 }
 
 int TableGridModel::columnOf(const QString &field) const
@@ -48,8 +59,40 @@ QStringList TableGridModel::readRow(const TableView &record) const
     return row;
 }
 
+void TableGridModel::viewChanged()
+{
+    const bool sameRows = m_view.isOpen() && m_view.contentVersion() == m_readVersion && inserting() == m_hasInsertRow;
+    if (!sameRows) {
+        reload();
+        return;
+    }
+    // The cursor moved, or an edit began or ended in place: the snapshot stands. The row whose
+    // edit state changed shows the view's buffer or the snapshot again.
+    const ViewState state = m_view.state();
+    if (state != m_lastState) {
+        m_lastState = state;
+        const int previous = m_lastCurrent;
+        if (previous >= 0 && previous < rowCount() && columnCount() > 0)
+            emit dataChanged(index(previous, 0), index(previous, columnCount() - 1));
+        currentRowEdited();
+    }
+    followCurrent();
+}
+
+void TableGridModel::followCurrent()
+{
+    const int current = currentRow();
+    if (current != m_lastCurrent) {
+        m_lastCurrent = current;
+        emit currentRowChanged(current);
+    }
+}
+
 void TableGridModel::reload()
 {
+    ++m_reloads;
+    m_readVersion = m_view.isOpen() ? m_view.contentVersion() : ~quint64(0);
+    m_lastState = m_view.isOpen() ? m_view.state() : ViewState::Inactive;
     QVector<QStringList> rows;
     QStringList keys;
     if (m_view.isOpen()) {
@@ -82,11 +125,7 @@ void TableGridModel::reload()
         m_hasInsertRow = insertRow;
         endResetModel();
     }
-    const int current = currentRow();
-    if (current != m_lastCurrent) {
-        m_lastCurrent = current;
-        emit currentRowChanged(current);
-    }
+    followCurrent();
 }
 
 void TableGridModel::currentRowEdited()

@@ -48,6 +48,8 @@ public:
 
     /// Reads the rows again.
     void reload();
+    /// How often the rows were read (tests check that moving the cursor reads nothing).
+    int reloadCount() const { return m_reloads; }
     /// The edited row's buffer changed without the view reporting it (typing in a form).
     void currentRowEdited();
 
@@ -63,6 +65,9 @@ protected:
 private:
     QStringList readRow(const TableView &record) const;
     bool inserting() const;
+    /// The view told us something: a move of its cursor needs no new snapshot.
+    void viewChanged();
+    void followCurrent();
 
     TableView &m_view;
     QString m_keyField;
@@ -74,6 +79,9 @@ private:
     bool m_hasInsertRow = false;
     bool m_reversed = false;
     int m_lastCurrent = -2;
+    quint64 m_readVersion = ~quint64(0); // the view's content version the snapshot was read at
+    ViewState m_lastState = ViewState::Inactive;
+    int m_reloads = 0;
 };
 
 } // namespace kelvane

@@ -353,3 +353,41 @@ TEST_F(EntriesPageTest, LeavingTheTabWithARefusedEntryStays)
 
 } // namespace
 } // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+TEST_F(EntriesPageTest, MovingTheCurrentRowReadsNothingAndAClassIsReadOnce)
+{
+    selectClass("1");
+    for (const char *snr : {"300", "100", "200"})
+        typeEntry(snr);
+    selectClass("2");
+    typeEntry("400");
+
+    QObject listener; // the connections end with the test body
+    int resets = 0;
+    QObject::connect(&entries.grid(), &QAbstractItemModel::modelReset, &listener, [&] { ++resets; });
+    const int reads = entries.grid().reloadCount();
+    selectClass("A");
+    EXPECT_EQ(entries.grid().reloadCount() - reads, 1);
+    EXPECT_EQ(shownSailNumbers(), (QStringList{"100", "200", "300", "400"}));
+    // The running numbers follow the order shown, written for every entry at once.
+    const int lnr = entries.grid().columnOf("LNr");
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(entries.grid().index(row, lnr).data().toString(), QString::number(row + 1));
+
+    resets = 0;
+    const int before = entries.grid().reloadCount();
+    std::vector<int> followed;
+    QObject::connect(&entries.grid(), &TableGridModel::currentRowChanged, &listener, [&](int row) { followed.push_back(row); });
+    for (int row : {3, 1, 2, 0})
+        entries.selectRow(row);
+    EXPECT_EQ(entries.grid().reloadCount(), before);
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(followed, (std::vector<int>{3, 1, 2, 0}));
+    EXPECT_EQ(entries.control("SNr").text, "100");
+}
+
+} // namespace
+} // namespace kelvane

@@ -1,0 +1,91 @@
+#include "BenchRegattas.h"
+
+#include "exchange/ExchangeFormat.h"
+
+#include <QMap>
+#include <QStringList>
+
+#include <algorithm>
+#include <numeric>
+#include <random>
+
+namespace kelvane::bench {
+
+using namespace kelvane::ExchangeFormat;
+
+namespace {
+
+QString line(Section section, const QMap<QString, QString> &values)
+{
+    QString text = tag(section);
+    for (const FieldDescriptor &d : descriptors(section)) {
+        QString v = values.value(d.name);
+        if (v.isEmpty() && d.type == ValueType::Logical)
+            v = QStringLiteral("N");
+        else if (v.isEmpty() && d.type != ValueType::Text)
+            v = QStringLiteral("0");
+        text += v + QLatin1Char(';');
+    }
+    return text;
+}
+
+} // namespace
+
+QString championship(int boats, int classes, int races)
+{
+    QStringList lines{line(Section::Regatta, {{"RegName", "Meisterschaft"}})};
+    for (int k = 1; k <= classes; ++k)
+        lines << line(Section::Classes, {{"KlNr", QString::number(k)}, {"KlName", QStringLiteral("Klasse %1").arg(k)},
+                                         {"Msch_St", "4"}, {"Gewert_Wf", QString(15, u'0')}});
+    QStringList keys;
+    for (int i = 0; i < boats; ++i) {
+        const int k = i % classes + 1;
+        const QString snr = QString::number(1000 + i);
+        const QString key = QStringLiteral("00") + snr.rightJustified(10) + QStringLiteral("GER&&&")
+            + QString::number(k).rightJustified(2, u'0') + QStringLiteral("00");
+        keys << key;
+        lines << line(Section::Entries, {{"SSNr", key}, {"SNr", snr}, {"Nat", "GER"}, {"PKl", QString::number(k)},
+                                         {"YachtName", QStringLiteral("Yacht %1").arg(i * 7 % boats)}, {"AnzZFP", "1"}});
+    }
+    for (const QString &key : keys)
+        lines << line(Section::Crews, {{"SSNr", key}, {"Crew4Name", "Vierte"}});
+    for (const QString &key : keys)
+        for (int r = 1; r <= races; ++r)
+            lines << line(Section::Results, {{"SSNr", key}, {"Wfx", QString::number(r)}, {"Wf", QString::number(r)},
+                                             {"GesegRang", QString::number(r)}});
+    return lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n");
+}
+
+/// 1000 boats, 15 races, one result in twenty with a code.
+QString largeRegatta(int boats)
+{
+    QStringList lines{
+        QStringLiteral("#Reg_V4.7;Bench;02.-03.05.2026;Gesa Ahrens;N;;J;GER;J;N;N;N;0;N;N;N;2;2;3;N;N;12.5;0;N;Deutsch;J;,Logo:Banner;1;0;0;0;0;0;0;N;N;;00000000000000000000;N;N;N;N;N;N;N;N;N;N;N;N;N;N;0;;111111111;J;N;"),
+        QStringLiteral("#Kla;1;Gross;K;Klassen-Wertung;R;Rangplatz;LPS;J;0;1;N;P;N;N;0;2;000000000000000000000000;;111111111111111;J;") + QStringLiteral("00:00:00").repeated(15) + QStringLiteral(";0;1;0;0;0;;;N;")};
+    auto key = [](int b) { return QStringLiteral("00") + QString::number(10000 + b).rightJustified(10, u' ') + QStringLiteral("GER&&&0100"); };
+    for (int b = 0; b < boats; ++b)
+        lines << QStringLiteral("#Seg;%1;%2;GER;%3;;Name%2;Vor;14;;SVT;N 201;;;;;;;;;;;;;;;;;0;0;0;0;1;;;;;;;0;;12.5;B;N;N;N;;;;;;;;;;;;;0;;;;;;;;;;N;1;;;0;;0;")
+                     .arg(key(b)).arg(b + 1).arg(10000 + b);
+    std::mt19937 random(7);
+    const char *codes[] = {"DNF", "DNC", "OCS", "DSQ", "RET", "DNS", "BFD", "ZFP"};
+    std::vector<int> order(static_cast<size_t>(boats));
+    std::iota(order.begin(), order.end(), 0);
+    for (int q = 1; q <= 15; ++q) {
+        std::shuffle(order.begin(), order.end(), random);
+        int place = 0;
+        for (int b : order) {
+            QString rank = QString::number(++place), code;
+            if (random() % 20 == 0) {
+                code = QString::fromLatin1(codes[random() % std::size(codes)]);
+                if (code != QLatin1String("ZFP"))
+                    rank.clear();
+            }
+            lines << QStringLiteral("#Er;%1;%2;%2;%3;GER;%4;;;;;;;;;;%5;;%6;;0;;")
+                         .arg(key(b)).arg(q).arg(10000 + b).arg(rank, code, code == QLatin1String("ZFP") ? QStringLiteral("1") : QStringLiteral("0"));
+        }
+    }
+    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+
+} // namespace kelvane::bench
