@@ -456,12 +456,19 @@ void ProtocolPage::setText(const QString &control, const QString &text)
         return;
     }
     const FieldInfo *info = infoOf(control);
-    if (!info || info->kind == Kind::Status || !ensureEditing())
+    if (!info || info->kind == Kind::Status || !classChosen())
         return;
+    // The typed text is kept before the record goes into edit, which shows the record again.
+    ControlState &c = ctl(control);
+    c.text = text;
+    c.modified = true;
+    if (!ensureEditing()) {
+        c.modified = false;
+        loadControls();
+        return;
+    }
     TableView &w = m_dm.Wf;
     const QString field = QString::fromLatin1(info->field);
-    ControlState &c = ctl(control);
-    c.modified = true;
     switch (info->kind) {
     case Kind::Race:
         // Checked on every change: the key is made of it.
@@ -470,7 +477,6 @@ void ProtocolPage::setText(const QString &control, const QString &text)
             c.modified = true; // cleared, and so still changed when the field is left
             return;
         }
-        c.text = text;
         w.setText(field, text);
         break;
     case Kind::Count:
@@ -478,7 +484,6 @@ void ProtocolPage::setText(const QString &control, const QString &text)
             refuseField(control, field, {});
             return;
         }
-        c.text = text;
         w.setText(field, text);
         break;
     case Kind::Remark:
@@ -487,7 +492,6 @@ void ProtocolPage::setText(const QString &control, const QString &text)
             m_ui.message(MsgKind::Warning, ProtocolTexts::remarkFull(), Buttons::Ok);
         break;
     default:
-        c.text = text;
         break;
     }
     m_grid->currentRowEdited();
@@ -829,6 +833,7 @@ void ProtocolPage::groupOpened()
     ctl(ClassField).text.clear();
     ctl(ClassName).text.clear();
     ctl(ClassField).enabled = true;
+    ctl(ClassName).enabled = true;
     setPanelEnabled(false);
     m_dm.FilterProtocolClass(0);
     applyFieldLayout();
@@ -848,6 +853,7 @@ void ProtocolPage::groupClosed()
         it->index = -1;
     }
     ctl(ClassField).enabled = false;
+    ctl(ClassName).enabled = false;
     setPanelEnabled(false);
     emit changed();
 }
