@@ -542,8 +542,8 @@ void ProtocolPage::refuseField(const QString &control, const QString &field, con
     c.modified = false;
     if (m_dm.Wf.state() != ViewState::Browse)
         m_dm.Wf.clearField(field);
-    setFocus(control);
     emit changed();
+    setFocus(control);
 }
 
 bool ProtocolPage::leaveField(const FieldInfo &info, ControlState &c)

@@ -306,7 +306,12 @@ void ProtocolPageView::sync()
 
 void ProtocolPageView::syncFocus(const QString &name)
 {
-    moveFocusTo(m_controls.value(name));
+    QWidget *w = m_controls.value(name);
+    moveFocusTo(w);
+    // A date or time is typed over from its first digit, also when a refusal emptied it while
+    // the person was still in it.
+    if (auto *edit = qobject_cast<QLineEdit *>(w); edit && !edit->inputMask().isEmpty())
+        edit->setCursorPosition(0);
 }
 
 } // namespace kelvane
