@@ -29,7 +29,8 @@ Program::Program(UserInterface &ui, const ProgramLocation &location)
       m_entryTabs(m_dm, m_fileGroup, ui, m_mainForm, m_formA),
       m_databaseTabs(m_dm, ui, m_mainForm, m_formA, m_entryTabs, m_option),
       m_scoringPage(m_dm, ui, m_fileGroup),
-      m_classSelection(m_dm.classCache)
+      m_classSelection(m_dm.classCache),
+      m_protocolPage(m_dm, m_fileGroup, m_entryTabs.rules(), m_classSelection, ui)
 {
     // The frame: title and commands come from its model; with no group every group command
     // and the Bearbeiten and Optionen menus start disabled.
@@ -66,6 +67,7 @@ Program::Program(UserInterface &ui, const ProgramLocation &location)
         return true;
     });
     wireExchangeCommands();
+    wireProtocolTab();
 
     pointDataModuleAtProgramFolder();
 }
@@ -73,6 +75,8 @@ Program::Program(UserInterface &ui, const ProgramLocation &location)
 Program::~Program()
 {
     m_fileGroup.setObserver(nullptr);
+    m_formA.setLeaveGuard(Tab::WfProtokoll, {});
+    m_formA.setEnterHandler(Tab::WfProtokoll, {});
 }
 
 void Program::pointDataModuleAtProgramFolder()
@@ -113,6 +117,21 @@ void Program::wireExchangeCommands()
     });
 }
 
+void Program::wireProtocolTab()
+{
+    // A protocol being typed is checked and posted before the tab is left, or the tab stays.
+    m_formA.setLeaveGuard(Tab::WfProtokoll, [this] { return m_protocolPage.leave(); });
+    m_formA.setEnterHandler(Tab::WfProtokoll, [this] { m_protocolPage.enter(); });
+    QObject::connect(&m_option, &TOption::fieldLayoutChanged, &m_protocolPage, &ProtocolPage::applyFieldLayout);
+    QObject::connect(&m_option, &TOption::currentFactorChanged, &m_protocolPage, &ProtocolPage::setCurrentFactor);
+    m_protocolPage.setCurrentFactor(m_option.currentFactor());
+    // The tab's current factor is the program's: kept by the options and written at once.
+    m_protocolPage.setCurrentFactorStore([this](const QString &factor) {
+        m_option.setCurrentFactor(factor);
+        m_settings.storeValue(QStringLiteral("Daten"), QStringLiteral("StromFaktor"), factor);
+    });
+}
+
 void Program::savedStateChanged(bool saved)
 {
     m_mainForm.setGroupChanged(!saved);
@@ -126,6 +145,7 @@ void Program::titleChanged(const QString &title)
 void Program::groupOpened(bool /*isNew*/)
 {
     m_entryTabs.groupOpened();
+    m_protocolPage.groupOpened();
     m_formA.enterGroupOpenState();
     m_mainForm.setGroupOpen(true);
 }
@@ -135,6 +155,7 @@ void Program::groupClosed()
     m_mainForm.setGroupOpen(false);
     m_formA.leaveGroupOpenState();
     m_entryTabs.groupClosed();
+    m_protocolPage.groupClosed();
     m_scoringPage.clear();
 }
 
@@ -156,6 +177,7 @@ void Program::rememberSelections()
 void Program::restoreSelections()
 {
     m_entryTabs.restoreSelections();
+    m_protocolPage.restoreSelection();
 }
 
 void Program::openLongLivedDatabases()

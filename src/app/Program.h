@@ -12,6 +12,7 @@
 #include "common/UserInterface.h"
 #include "data/FileGroup.h"
 #include "data/TDataModule2.h"
+#include "entry/ProtocolPage.h"
 #include "entry/TDlgMehrKl.h"
 
 #include <QString>
@@ -58,6 +59,8 @@ public:
     DatabaseTabs &databaseTabs() { return m_databaseTabs; }
     /// The `Wertung` tab.
     ScoringPage &scoringPage() { return m_scoringPage; }
+    /// The `Wf-Protokoll` tab.
+    ProtocolPage &protocolPage() { return m_protocolPage; }
 
     // FileGroupObserver
     void savedStateChanged(bool saved) override;
@@ -74,6 +77,7 @@ private:
     void pointDataModuleAtProgramFolder();
     void wireSettingsCommands();
     void wireExchangeCommands();
+    void wireProtocolTab();
     /// Closing the long-lived databases and writing the settings when the program ends.
     void shutdown();
 
@@ -91,6 +95,7 @@ private:
     DatabaseTabs m_databaseTabs;
     ScoringPage m_scoringPage;
     TDlgMehrKl m_classSelection;
+    ProtocolPage m_protocolPage;
 };
 
 } // namespace kelvane

@@ -115,24 +115,40 @@ QString commaDecimal(double value, int decimals)
     return QString::number(value, 'f', decimals).replace(u'.', u',');
 }
 
-bool checkClockReported(const QString &text, UserInterface &ui)
+QString clockRefusal(const QString &text)
 {
     switch (TimeText::checkClock(text)) {
     case TimeText::FieldCheck::Valid:
     case TimeText::FieldCheck::Empty:
-        return true;
+        return {};
     case TimeText::FieldCheck::NotTwoDigits:
-        ui.message(MsgKind::Error,
-                   QStringLiteral("Der eingegebene Wert \"%1\" stellt keine gültige Zeit dar!\rBitte Stunden und Minuten zweistellig eingegeben!").arg(text),
-                   Buttons::Ok);
-        return false;
+        return QStringLiteral("Der eingegebene Wert \"%1\" stellt keine gültige Zeit dar!\rBitte Stunden und Minuten zweistellig eingegeben!").arg(text);
     case TimeText::FieldCheck::OutOfRange:
-        ui.message(MsgKind::Error,
-                   QStringLiteral("Der eingegebene Wert \"%1\" stellt keine gültige Zeit dar!\rBitte Stunden 00 bis 23 und Minuten 00 bis 59 eingeben!").arg(text),
-                   Buttons::Ok);
-        return false;
+        return QStringLiteral("Der eingegebene Wert \"%1\" stellt keine gültige Zeit dar!\rBitte Stunden 00 bis 23 und Minuten 00 bis 59 eingeben!").arg(text);
     }
-    return false;
+    return {};
+}
+
+bool checkClockReported(const QString &text, UserInterface &ui)
+{
+    const QString refusal = clockRefusal(text);
+    if (!refusal.isEmpty())
+        ui.message(MsgKind::Error, refusal, Buttons::Ok);
+    return refusal.isEmpty();
+}
+
+QString dateRefusal(const QString &text)
+{
+    switch (TimeText::checkDate(text)) {
+    case TimeText::FieldCheck::Valid:
+    case TimeText::FieldCheck::Empty:
+        return {};
+    case TimeText::FieldCheck::NotTwoDigits:
+        return QStringLiteral("Der eingegebene Wert \"%1\" ist kein gültiges Datum!\rBitte Tag, Monat und Jahr jeweils zweistellig eingegeben!").arg(text);
+    case TimeText::FieldCheck::OutOfRange:
+        return QStringLiteral("Der eingegebene Wert \"%1\" ist kein gültiges Datum!\rGültiges Format:  Tag = 01-31, Monat = 01-12 und Jahr = 00-99!").arg(text);
+    }
+    return {};
 }
 
 } // namespace kelvane::ValueChecks

@@ -40,9 +40,14 @@ QString formatDecimal(double value, int width, int decimals);
 /// value with the decimal comma, as the forms show what is typed into them.
 QString commaDecimal(double value, int decimals);
 
-/// A race-protocol clock time "hh:mm" as typed: true when valid or empty ("" or "  :"); a
-/// refused time is reported with its message.
+/// Why a race-protocol clock time "hh:mm" as typed is refused; "" when it is valid or empty
+/// ("" or "  :").
+QString clockRefusal(const QString &text);
+/// As clockRefusal(), telling the person: true when valid or empty.
 bool checkClockReported(const QString &text, UserInterface &ui);
+/// Why a race-protocol date "dd.mm.yy" as typed is refused; "" when it is valid or empty
+/// ("" or "  .  .").
+QString dateRefusal(const QString &text);
 
 } // namespace ValueChecks
 } // namespace kelvane

@@ -8,6 +8,7 @@
 #include "common/ValueChecks.h"
 #include "data/FileGroup.h"
 #include "data/Keys.h"
+#include "data/ProtocolSpeed.h"
 #include "data/TDataModule2.h"
 
 #include <algorithm>
@@ -861,14 +862,9 @@ void RecordRules::protocolBeforePost(TableView &v)
         v.setText(QStringLiteral("KlWf"), key);
     }
 
-    const QString start = v.text(QStringLiteral("WfStart"));
-    const QString first = v.text(QStringLiteral("ZielErster"));
     const QString length = v.text(QStringLiteral("BahnLaenge"));
-    auto holdsTime = [](const QString &t) { return t.size() > 1 && t.at(1).isDigit(); };
-    if (holdsTime(start) && holdsTime(first) && !length.trimmed().isEmpty()) {
-        auto minutesOf = [](const QString &t) { return t.left(2).toInt() * 60 + t.mid(3, 2).toInt(); };
-        const int minutes = minutesOf(first) - minutesOf(start);
-        if (minutes < 1) {
+    if (const auto minutes = ProtocolSpeed::firstBoatMinutes(v.text(QStringLiteral("WfStart")), v.text(QStringLiteral("ZielErster")), length)) {
+        if (*minutes < 1) {
             v.clearField(QStringLiteral("MGeschw"));
             refuse(QStringLiteral("Die eingegebene Zielzeit des ersten Seglers ist kleiner als die Startzeit der Wettfahrt!"),
                    QStringLiteral("ZielErster"));
@@ -877,7 +873,7 @@ void RecordRules::protocolBeforePost(TableView &v)
         if (nm < 0)
             v.clearField(QStringLiteral("MGeschw"));
         else
-            v.setText(QStringLiteral("MGeschw"), ValueChecks::formatDecimal(nm / minutes * 60.0, 0, 1));
+            v.setText(QStringLiteral("MGeschw"), ProtocolSpeed::averageSpeedText(nm, *minutes));
     } else {
         v.clearField(QStringLiteral("MGeschw"));
     }
