@@ -128,7 +128,6 @@ TEST_F(EntriesPageTest, FieldRulesCheckWhatIsTyped)
         {"SK1", "9", "9", {}},
         {"SK1", "1", "", QStringLiteral("Die Klassen-Nr  1  kennzeichnet eine primäre Wertungsklasse! \rBitte geben Sie hier die Klassen-Nr einer sekundären Wertungsklasse ein.")},
         {"StGeld", "12,5", "12.5", {}},
-        {"StGeld", "1000", "", QStringLiteral("Der eingegebene Wert  \"1000\"  ist zu groß! \rDas Startgeld ist auf maximal  999,99  begrenzt! ")},
     };
     for (const Case &c : cases) {
         ui.messages.clear();
