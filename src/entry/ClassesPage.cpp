@@ -426,6 +426,10 @@ void ClassesPage::navDelete()
         navCancel();
         return;
     }
+    // A class that cannot go is refused before the person is asked whether it should.
+    const int nr = k.state() == ViewState::Edit ? m_rules.classNumberAtEditStart() : k.integer(QStringLiteral("KlNr"));
+    if (!m_rules.classDeletable(nr))
+        return;
     if (m_ui.message(MsgKind::Confirmation, QStringLiteral("Datensatz löschen?"), Buttons::YesNo) != Answer::Yes)
         return;
     k.remove();
