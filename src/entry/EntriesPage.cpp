@@ -368,8 +368,9 @@ void EntriesPage::applyLayout()
     shown[QStringLiteral("Team")] = classHas([](const ClassCacheEntry &e) { return e.teamScoring; });
     for (int i = 0; i < SecondaryFields.size(); ++i)
         shown[SecondaryFields[i]] = i < secondaries;
+    // Entry form and sailing instructions are registered only as part of the check-in.
     for (const QString &f : CheckFields)
-        shown[f] = regattaOption(f.toLatin1().constData());
+        shown[f] = regattaOption("CheckIn") && regattaOption(f.toLatin1().constData());
     shown[QStringLiteral("Boot")] = boat;
     shown[QStringLiteral("Ystck")] = yardstick;
     shown[QStringLiteral("YstckK")] = yardstick && regattaOption("IndYstK");
