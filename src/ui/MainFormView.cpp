@@ -113,7 +113,9 @@ void MainFormView::buildMenus()
         QMenu *m = menuBar()->addMenu(MainFormModel::menuTitle(menu));
         m_menus.insert(menu, m);
         for (const Command *c : model.commands(menu)) {
-            if (c->separatorBefore)
+            if (!c->section.isEmpty())
+                m->addSection(c->section);
+            else if (c->separatorBefore)
                 m->addSeparator();
             m->addAction(makeAction(*c));
         }
