@@ -12,9 +12,9 @@ cmake --build build --target kelvane kelvane-cli kelvane_samples
 show_sample() {
   local samples=build/bin/Beisp-Daten sample=Herbstpokal
   [ -f "$samples/$sample.r47" ] || return 0
-  local work
-  work="$(mktemp -d)"
-  trap 'rm -rf "$work"' EXIT
+  sample_work="$(mktemp -d)"
+  trap 'rm -rf "$sample_work"' EXIT
+  local work="$sample_work"
   cp "$samples/$sample".[rRkKsSeEwWcC]47 "$work"/
   echo "Beispiel: die Beispielregatta \"$sample\" (Kopie in $work)"
   echo
