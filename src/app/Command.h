@@ -32,6 +32,8 @@ struct Command {
     /// Bearbeiten items: the tab they belong to (1 classes, 2 entries, 3 results).
     int tabCode = 0;
     bool separatorBefore = false;
+    /// A heading above the command's group in its menu (shown in place of the separator).
+    QString section;
     /// A pending re-scoring of an earlier group split is carried out before the command runs.
     bool rescoreFirst = false;
     /// Runs the command. Empty while the feature behind it is not built: the command then

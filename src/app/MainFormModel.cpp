@@ -24,6 +24,7 @@ struct CommandDef {
     const char *shortcuts = "";  // ';'-separated, the one the menu shows first
     const char *hint = "";
     bool rescoreFirst = false;
+    const char *section = ""; // a heading above the command in its menu, instead of a bare separator
 };
 
 constexpr EnableRule Always = EnableRule::Always;
@@ -81,15 +82,15 @@ const CommandDef commandTable[] = {
     {"ActStaMultiSelect", Menu::Stammdaten, "Suchen und Multi-Auswahl", Always},
     {"ActMultStDelete", Menu::Stammdaten, "Markierte Segler löschen", Always},
     {"ActStaExport", Menu::Stammdaten, "Stammdaten exportieren", Always, 0, true},
-    // The same three captions serve two grids; the hints tell them apart in the status bar.
+    // The same three captions serve two grids; the headings above them and the hints tell them apart.
     {"ActStaAddCol", Menu::Stammdaten, "Spaltenanzeige ändern", Always, 0, true, "",
-     "Spalten|Spalten des Stammdaten-Gitters ändern"},
+     "Spalten|Spalten des Stammdaten-Gitters ändern", false, "Segler-Stammdatenbank"},
     {"ActStaColSave", Menu::Stammdaten, "Als Standard speichern", Always, 0, false, "",
      "Speichern|Spalten des Stammdaten-Gitters als Standard speichern"},
     {"ActStaColRestore", Menu::Stammdaten, "Standard wiederherstellen", Always, 0, false, "",
      "Wiederherstellen|Standard-Spalten des Stammdaten-Gitters wiederherstellen"},
     {"ActStaSeAddCol", Menu::Stammdaten, "Spaltenanzeige ändern", Always, 0, true, "",
-     "Spalten|Spalten des Segler-Gitters ändern"},
+     "Spalten|Spalten des Segler-Gitters ändern", false, "Aktuelle Segler-Datei"},
     {"ActStaSeColSave", Menu::Stammdaten, "Als Standard speichern", Always, 0, false, "",
      "Speichern|Spalten des Segler-Gitters als Standard speichern"},
     {"ActStaSeColRestore", Menu::Stammdaten, "Standard wiederherstellen", Always, 0, false, "",
@@ -187,6 +188,7 @@ void MainFormModel::buildCommands()
         c.rule = def.rule;
         c.tabCode = def.tabCode;
         c.separatorBefore = def.separatorBefore;
+        c.section = QString::fromUtf8(def.section);
         c.shortcuts = QString::fromLatin1(def.shortcuts).split(QLatin1Char(';'), Qt::SkipEmptyParts);
         c.hint = QString::fromUtf8(def.hint);
         c.rescoreFirst = def.rescoreFirst;

@@ -23,7 +23,8 @@ class TDataModule2;
 class MainFormModel : public QObject {
     Q_OBJECT
 public:
-    static constexpr const char *HelpFileName = "Kelvane47Hilfe.chm";
+    /// The user guide as an HTML page, built with the program and installed beside it.
+    static constexpr const char *HelpFileName = "Kelvane47Hilfe.html";
 
     /// The references must outlive the model.
     MainFormModel(UserInterface &ui, FileGroup &fileGroup, TDataModule2 &dm, QObject *parent = nullptr);

@@ -1,6 +1,7 @@
 #include "app/ProgramSettings.h"
 
 #include "app/IniFile.h"
+#include "app/IniFolderRules.h"
 #include "app/SettingsFiles.h"
 #include "data/FileGroup.h"
 
@@ -69,10 +70,13 @@ bool ProgramSettings::WriteProgramSettings(QString *error)
 {
     IniFile ini = m_files.loadProgramIni();
     m_positions.write(ini);
+    // Folders end with their separator, as the defaults do; the two database keys are files.
     for (const GroupFolderKey &k : groupFolderKeys)
-        ini.setValue(Folders, QString::fromLatin1(k.key), m_fileGroup.*k.member);
-    for (const FolderKey &k : folderKeys)
-        ini.setValue(Folders, QString::fromLatin1(k.key), folders.*k.member);
+        ini.setValue(Folders, QString::fromLatin1(k.key), IniFolderRules::withTrailingSeparator(m_fileGroup.*k.member));
+    for (const FolderKey &k : folderKeys) {
+        const bool file = k.member == &DialogFolders::clubsDatabase || k.member == &DialogFolders::boatsDatabase;
+        ini.setValue(Folders, QString::fromLatin1(k.key), file ? folders.*k.member : IniFolderRules::withTrailingSeparator(folders.*k.member));
+    }
     ini.setValue(Html, QStringLiteral("FontGroesse"), fontSizesOrDefault(htmlFontSizes));
     ini.setInt(Printing, QStringLiteral("Siegerehrung"), prizeGivingChoice == 2 || prizeGivingChoice == 3 ? prizeGivingChoice : 1);
     ini.setInt(Printing, QStringLiteral("TeamStreicher"), teamDiscards);

@@ -382,17 +382,23 @@ void RecordRules::classAfterPost(TableView &v)
         markChanged();
 }
 
+bool RecordRules::classDeletable(int classNr)
+{
+    if (classNr < 1 || classNr > 15 || !m_dm.ClassHasEntries(classNr))
+        return true;
+    m_ui.message(MsgKind::Error,
+                 QStringLiteral("Der zu löschenden Klasse sind noch Segler zugeordnet!\rBitte ordnen Sie die Segler anderen Klassen "
+                                "zu, oder löschen Sie die Segler!\rDanach können Sie die leere Klasse löschen!"),
+                 Buttons::Ok);
+    return false;
+}
+
 void RecordRules::classBeforeDelete(TableView &v)
 {
     if (v.state() != ViewState::Edit)
         m_oldClassNr = v.integer(KlNr);
-    if (m_oldClassNr >= 1 && m_oldClassNr <= 15 && m_dm.ClassHasEntries(m_oldClassNr)) {
-        m_ui.message(MsgKind::Error,
-                     QStringLiteral("Der zu löschenden Klasse sind noch Segler zugeordnet!\rBitte ordnen Sie die Segler anderen Klassen "
-                                    "zu, oder löschen Sie die Segler!\rDanach können Sie die leere Klasse löschen!"),
-                     Buttons::Ok);
+    if (!classDeletable(m_oldClassNr))
         throw Abort{};
-    }
 }
 
 void RecordRules::classAfterDelete(TableView &)

@@ -55,6 +55,8 @@ public:
     /// assigned to the number it had; on success the cache follows the new number and a new
     /// class gets its defaults. Reports every refusal.
     bool validateClassNumber(const QString &text);
+    /// A class that still has entries cannot be deleted: tells the person and returns false.
+    bool classDeletable(int classNr);
     /// Number of the class record when its edit began; 16 for a new one.
     int classNumberAtEditStart() const { return m_oldClassNr; }
 

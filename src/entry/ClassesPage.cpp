@@ -2,7 +2,7 @@
 
 #include "common/Numbers.h"
 #include "common/UserInterface.h"
-#include "common/ValueChecks.h"
+#include "entry/NumberField.h"
 #include "data/FileGroup.h"
 #include "data/RecordRules.h"
 #include "data/TDataModule2.h"
@@ -10,6 +10,9 @@
 namespace kelvane {
 
 namespace {
+
+/// `Q_Fakt`, shown with two decimals.
+const NumberFormat FactorFormat = NumberFormat::decimal(ValueChecks::DecimalKind::Factor, 2);
 
 struct Binding {
     const char *control;
@@ -217,7 +220,7 @@ void ClassesPage::loadClassControls()
     }
     if (!keepTyped(QStringLiteral("EdQFakt"))) {
         ctl(QStringLiteral("EdQFakt")).text =
-            has && !k.isNull(QStringLiteral("Q_Fakt")) ? ValueChecks::commaDecimal(k.real(QStringLiteral("Q_Fakt")), 2) : QString();
+            has ? shownNumber(k, QStringLiteral("Q_Fakt"), FactorFormat) : QString();
         ctl(QStringLiteral("EdQFakt")).modified = false;
     }
     ctl(QStringLiteral("Combo_WArt")).index = has ? static_cast<int>(scoringTypes().indexOf(k.text(QStringLiteral("W_Art")))) : -1;
@@ -377,21 +380,12 @@ void ClassesPage::exitControl(const QString &control)
         k.setText(QStringLiteral("KlName"), c.text);
         c.modified = false;
     } else if (control == QLatin1String("EdQFakt")) {
-        if (c.text.trimmed().isEmpty()) {
-            k.clearField(QStringLiteral("Q_Fakt"));
-        } else {
-            const double v = ValueChecks::parseDecimal(c.text, ValueChecks::DecimalKind::Factor, m_ui);
-            if (v < 0) {
-                c.text.clear();
-                k.clearField(QStringLiteral("Q_Fakt"));
-                setFocus(control);
-                emit changed();
-                return;
-            }
-            k.setReal(QStringLiteral("Q_Fakt"), v);
-            c.text = ValueChecks::commaDecimal(v, 2);
+        if (!leaveNumberField(c, k, QStringLiteral("Q_Fakt"), FactorFormat, m_ui)) {
+            m_refused = true;
+            setFocus(control);
+            emit changed();
+            return;
         }
-        c.modified = false;
     }
     m_grid->currentRowEdited();
     emit changed();
@@ -432,6 +426,10 @@ void ClassesPage::navDelete()
         navCancel();
         return;
     }
+    // A class that cannot go is refused before the person is asked whether it should.
+    const int nr = k.state() == ViewState::Edit ? m_rules.classNumberAtEditStart() : k.integer(QStringLiteral("KlNr"));
+    if (!m_rules.classDeletable(nr))
+        return;
     if (m_ui.message(MsgKind::Confirmation, QStringLiteral("Datensatz löschen?"), Buttons::YesNo) != Answer::Yes)
         return;
     k.remove();
@@ -444,8 +442,12 @@ bool ClassesPage::navPost()
     if (!navigatorEnabled(QStringLiteral("post")))
         return true;
     // A control still holding its typed text is written as if it had been left.
+    // A refused number stays out of the record, and so does the post: the person corrects it first.
+    m_refused = false;
     for (const char *c : {"EdKlName", "EdQFakt"})
         exitControl(QString::fromLatin1(c));
+    if (m_refused)
+        return false;
     const bool posted = k.post();
     if (posted)
         loadClassControls();

@@ -114,6 +114,7 @@ private:
     int m_regattaWatcher = 0;
     QString m_focus;
     bool m_remarkVisible = false;
+    bool m_refused = false; ///< a field check refused what was typed since the post began
     bool m_fillingMemo = false;
     bool m_loading = false;
     bool m_typing = false;

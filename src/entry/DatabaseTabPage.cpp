@@ -2,7 +2,7 @@
 
 #include "common/ErrorReport.h"
 #include "common/UserInterface.h"
-#include "common/ValueChecks.h"
+#include "entry/NumberField.h"
 #include "data/ClubBoatRules.h"
 #include "data/TDataModule2.h"
 
@@ -284,13 +284,12 @@ bool DatabaseTabPage::editCell(int row, const QString &field, const QString &tex
     if (!m_view.edit())
         return false;
     if (field == QLatin1String("Yst")) {
-        const QString t = text.trimmed();
-        if (!ValueChecks::checkDigits(t, m_ui))
-            return false;
-        if (t.isEmpty())
-            m_view.clearField(field);
-        else
-            m_view.setInteger(field, t.left(4).toInt());
+        double value = 0;
+        switch (readTypedNumber(text, NumberFormat::wholeNumber(9999), value, m_ui)) {
+        case TypedNumber::Empty: m_view.clearField(field); break;
+        case TypedNumber::Number: m_view.setInteger(field, static_cast<int>(value)); break;
+        case TypedNumber::Refused: return false; // the stored value stays
+        }
     } else {
         m_view.setText(field, text);
     }

@@ -3,6 +3,7 @@
 #include "common/Numbers.h"
 #include "common/UserInterface.h"
 #include "common/ValueChecks.h"
+#include "entry/NumberField.h"
 #include "data/FileGroup.h"
 #include "data/RecordRules.h"
 #include "data/TDataModule2.h"
@@ -285,7 +286,7 @@ void EntriesPage::loadControls()
         if (CheckFields.contains(control))
             c.checked = s.logical(field);
         else if (const DecimalField *d = decimalField(field))
-            c.text = s.isNull(field) ? QString() : ValueChecks::commaDecimal(s.real(field), d->decimals);
+            c.text = shownNumber(s, field, NumberFormat::decimal(d->kind, d->decimals));
         else
             c.text = s.text(field);
     }
@@ -367,8 +368,9 @@ void EntriesPage::applyLayout()
     shown[QStringLiteral("Team")] = classHas([](const ClassCacheEntry &e) { return e.teamScoring; });
     for (int i = 0; i < SecondaryFields.size(); ++i)
         shown[SecondaryFields[i]] = i < secondaries;
+    // Entry form and sailing instructions are registered only as part of the check-in.
     for (const QString &f : CheckFields)
-        shown[f] = regattaOption(f.toLatin1().constData());
+        shown[f] = regattaOption("CheckIn") && regattaOption(f.toLatin1().constData());
     shown[QStringLiteral("Boot")] = boat;
     shown[QStringLiteral("Ystck")] = yardstick;
     shown[QStringLiteral("YstckK")] = yardstick && regattaOption("IndYstK");
@@ -758,6 +760,12 @@ bool EntriesPage::runExit(const QString &control)
         emit changed();
         return false;
     };
+    // A refused number leaves the stored value as it was; the field shows it again.
+    auto keepStored = [&] {
+        setFocus(control);
+        emit changed();
+        return false;
+    };
 
     if (control == QLatin1String("PKl") || SecondaryFields.contains(control)) {
         QString text = c.text;
@@ -802,24 +810,11 @@ bool EntriesPage::runExit(const QString &control)
         writeField(control, dsv);
         writeField(clubControl, club);
     } else if (const DecimalField *d = decimalField(field)) {
-        TableView &s = m_dm.Segler;
-        if (c.text.trimmed().isEmpty()) {
-            s.clearField(field);
-        } else {
-            const double v = ValueChecks::parseDecimal(c.text, d->kind, m_ui);
-            if (v < 0)
-                return refuse(QString());
-            s.setReal(field, v);
-            c.text = ValueChecks::commaDecimal(v, d->decimals);
-        }
+        if (!leaveNumberField(c, m_dm.Segler, field, NumberFormat::decimal(d->kind, d->decimals), m_ui))
+            return keepStored();
     } else if (control == QLatin1String("QualRg")) {
-        const QString t = c.text.trimmed();
-        if (!ValueChecks::checkDigits(t, m_ui) || t.toInt() > 999)
-            return refuse(QString());
-        if (t.isEmpty())
-            m_dm.Segler.clearField(field);
-        else
-            m_dm.Segler.setInteger(field, t.toInt());
+        if (!leaveNumberField(c, m_dm.Segler, field, NumberFormat::wholeNumber(999), m_ui))
+            return keepStored();
     }
     if (isCrewField(control) && m_dm.Crew.isOpen() && m_dm.Segler.state() != ViewState::Insert)
         m_dm.Crew.postIfEditing();

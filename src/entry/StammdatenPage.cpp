@@ -6,6 +6,7 @@
 #include "data/MasterTransfer.h"
 #include "data/TDataModule2.h"
 #include "entry/DatabaseTabPage.h"
+#include "entry/NumberField.h"
 
 namespace kelvane {
 
@@ -279,12 +280,16 @@ bool StammdatenPage::editCell(int row, const QString &field, const QString &text
         if (!stamm.edit())
             return false;
         if (field == QLatin1String("ILC") || field == QLatin1String("GPH")) {
-            bool ok = false;
-            const double value = QString(text.trimmed()).replace(u',', u'.').toDouble(&ok);
-            if (text.trimmed().isEmpty())
-                stamm.clearField(field);
-            else if (ok)
-                stamm.setReal(field, value);
+            const NumberFormat format = NumberFormat::decimal(
+                field == QLatin1String("ILC") ? ValueChecks::DecimalKind::Factor : ValueChecks::DecimalKind::LengthMax, 0);
+            double value = 0;
+            switch (readTypedNumber(text, format, value, m_ui)) {
+            case TypedNumber::Empty: stamm.clearField(field); break;
+            case TypedNumber::Number: stamm.setReal(field, value); break;
+            case TypedNumber::Refused: // the stored value stays
+                stamm.cancel();
+                return false;
+            }
         } else {
             stamm.setText(field, text);
         }

@@ -54,7 +54,7 @@ void ResultGrid::clear()
 void ResultGrid::fill(const ScoringWorkspace &workspace, const ScoringParameters &params, const ResultGridOptions &options)
 {
     clear();
-    const QChar separator = scoringDecimalSeparator();
+    const QChar separator = options.decimalSeparator.isNull() ? scoringDecimalSeparator() : options.decimalSeparator;
     const int details = options.details & enabledResultDetails(params, options.kangaroo);
     const bool sailed = details & DetailSailedTime;
     const bool corrected = details & DetailCorrectedTime;
@@ -128,7 +128,8 @@ void ResultGrid::fill(const ScoringWorkspace &workspace, const ScoringParameters
             addColumn(QStringLiteral("======>"), QStringLiteral("    Pkt"), 0);
         }
     }
-    addColumn(QStringLiteral("<=== Ge"), QStringLiteral("    Pkt"), 0);
+    // The total's heading spans two columns; without ranking-list points it needs a whole word.
+    addColumn(params.rankingList ? QStringLiteral("<=== Ge") : QStringLiteral("Gesamt"), QStringLiteral("    Pkt"), 0);
     if (params.rankingList)
         addColumn(QStringLiteral("samt ==>"), QStringLiteral(" RL-Pkt"), 0);
     m_rows.reserve(static_cast<size_t>(workspace.size()) + HeaderRows);

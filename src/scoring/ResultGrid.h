@@ -24,6 +24,7 @@ struct ResultGridOptions {
     bool yachtNames = false;   ///< program option: yacht names shown
     bool kangaroo = false;     ///< the class starts as a kangaroo class
     int details = 0;           ///< `WeDetails`, already reduced to the enabled boxes
+    QChar decimalSeparator;    ///< numbers are written with it; null: the system's separator
 };
 
 /// Which detail boxes can be ticked for a class: club always, sailed time for time results,

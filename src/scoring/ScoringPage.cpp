@@ -166,6 +166,7 @@ void ScoringPage::fillGrid()
     options.yachtNames = m_yachtNames && m_yachtNames();
     options.kangaroo = m_dm.classCache[m_run.classNumber()].kangaroo;
     options.details = details();
+    options.decimalSeparator = u','; // the working window shows numbers as they are typed into it
     ResultGrid grid;
     grid.fill(m_run.workspace(), m_run.parameters(), options);
     m_grid.setGrid(std::move(grid));

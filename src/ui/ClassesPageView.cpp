@@ -41,12 +41,12 @@ ClassesPageView::ClassesPageView(ClassesPage &model, QWidget *parent) : QWidget(
         return label;
     };
     addHeader(QStringLiteral("EdRegName"), QStringLiteral("&Veranstaltung"), 40, 0, 0);
-    addHeader(QStringLiteral("EdRegDatum"), QStringLiteral("&Datum"), 18, 0, 2);
+    addHeader(QStringLiteral("EdRegDatum"), QStringLiteral("Da&tum"), 18, 0, 2);
     addHeader(QStringLiteral("EdWfLtr"), QStringLiteral("&Wettfahrtleiter"), 30, 1, 0);
-    m_juryLabel = addHeader(QStringLiteral("EdSchRichter"), QStringLiteral("Obmann &Schiedsgericht"), 30, 1, 2);
+    m_juryLabel = addHeader(QStringLiteral("EdSchRichter"), QStringLiteral("Obmann Sc&hiedsgericht"), 30, 1, 2);
     m_controls.value(QStringLiteral("EdWfLtr"))->setToolTip(
         QStringLiteral("Name, bei einem auswärtigen Wettfahrtleiter auch das Club-Kürzel"));
-    m_remarkButton = new QPushButton(QStringLiteral("Regatta-&Bemerkung..."), header);
+    m_remarkButton = new QPushButton(QStringLiteral("Regatta-Bemer&kung..."), header);
     m_remarkButton->setObjectName(QStringLiteral("BtnRegBemerk"));
     headerLayout->addWidget(m_remarkButton, 0, 4);
     headerLayout->setColumnStretch(1, 2);
@@ -126,10 +126,10 @@ ClassesPageView::ClassesPageView(ClassesPage &model, QWidget *parent) : QWidget(
     QLineEdit *nr = addLineEdit(QStringLiteral("EdKlNr"), 2);
     nr->setMaximumWidth(50);
     place(QStringLiteral("Klassen-&Nr"), nr, 0, 0);
-    place(QStringLiteral("Klassen&name"), addLineEdit(QStringLiteral("EdKlName"), 25), 0, 2);
-    place(QStringLiteral("&Wertungsart"), addCombo(QStringLiteral("Combo_WArt"), ClassesPage::scoringTypes()), 1, 0);
+    place(QStringLiteral("K&lassenname"), addLineEdit(QStringLiteral("EdKlName"), 25), 0, 2);
+    place(QStringLiteral("Wertun&gsart"), addCombo(QStringLiteral("Combo_WArt"), ClassesPage::scoringTypes()), 1, 0);
     place(QStringLiteral("&Ergebnisart"), addCombo(QStringLiteral("Combo_EArt"), ClassesPage::resultTypes()), 1, 2);
-    place(QStringLiteral("&Punktsystem"), addCombo(QStringLiteral("ComboPSyst"), ClassesPage::pointSystems()), 2, 0);
+    place(QStringLiteral("P&unktsystem"), addCombo(QStringLiteral("ComboPSyst"), ClassesPage::pointSystems()), 2, 0);
     place(QStringLiteral("Primär/Sekundär"), addCombo(QStringLiteral("ComboPriSek"), ClassesPage::classKinds()), 2, 2);
     auto *crew = new QSpinBox(panel);
     crew->setObjectName(QStringLiteral("ComboMsch"));

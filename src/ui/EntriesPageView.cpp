@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -31,7 +32,7 @@ const QStringList PaymentItems{QString(), QStringLiteral("B  bar"), QStringLiter
 int widthOf(const QString &field)
 {
     static const QHash<QString, int> widths{
-        {QStringLiteral("Nat"), 3},     {QStringLiteral("SNr"), 10},   {QStringLiteral("YachtName"), 16},
+        {QStringLiteral("Nat"), 3},     {QStringLiteral("SNr"), 10},   {QStringLiteral("YachtName"), 16}, {QStringLiteral("BugNr"), 12},
         {QStringLiteral("Boot"), 30},   {QStringLiteral("Ystck"), 3},  {QStringLiteral("YstckK"), 3},
         {QStringLiteral("YKGrund"), 16}, {QStringLiteral("PKl"), 3},   {QStringLiteral("Team"), 1},
         {QStringLiteral("QualRg"), 3},  {QStringLiteral("ILC"), 7},    {QStringLiteral("GPH"), 6},
@@ -56,6 +57,22 @@ int widthOf(const QString &field)
         return 5;
     return 30;
 }
+
+/// The grid's cell editors take no more characters than their field holds, as the panel's do.
+class FieldWidthDelegate : public QStyledItemDelegate {
+public:
+    FieldWidthDelegate(const TableGridModel &grid, QObject *parent) : QStyledItemDelegate(parent), m_grid(grid) {}
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *edit = qobject_cast<QLineEdit *>(editor))
+            edit->setMaxLength(widthOf(m_grid.columns().value(index.column()).field));
+        return editor;
+    }
+
+private:
+    const TableGridModel &m_grid;
+};
 
 const QStringList CommandOrder{QStringLiteral("ActSegSearch"), QStringLiteral("ActSegEdit"), QStringLiteral("ActSegSingleSel"),
                                QStringLiteral("ActSegMultiSel")};
@@ -134,6 +151,7 @@ EntriesPageView::EntriesPageView(EntriesPage &model, QWidget *parent) : QWidget(
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("GridSegler"));
     m_grid->setModel(&m_model.grid());
+    m_grid->setItemDelegate(new FieldWidthDelegate(m_model.grid(), m_grid));
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     m_grid->verticalHeader()->setVisible(false);

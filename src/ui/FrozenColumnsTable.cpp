@@ -7,18 +7,27 @@
 
 namespace kelvane {
 
+QTableView *FrozenColumnsTable::newOverlay(const QString &name)
+{
+    auto *overlay = new QTableView(this);
+    overlay->setObjectName(name);
+    overlay->setFocusPolicy(Qt::NoFocus);
+    overlay->horizontalHeader()->hide();
+    overlay->verticalHeader()->hide();
+    overlay->setFrameShape(QFrame::NoFrame);
+    overlay->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    overlay->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    overlay->setHorizontalScrollMode(ScrollPerPixel);
+    overlay->hide();
+    return overlay;
+}
+
 FrozenColumnsTable::FrozenColumnsTable(QWidget *parent) : QTableView(parent)
 {
-    m_frozen = new QTableView(this);
-    m_frozen->setObjectName(QStringLiteral("FrozenColumns"));
-    m_frozen->setFocusPolicy(Qt::NoFocus);
-    m_frozen->horizontalHeader()->hide();
-    m_frozen->verticalHeader()->hide();
-    m_frozen->setFrameShape(QFrame::NoFrame);
-    m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_frozen->hide();
-    // Above the viewport but below the scroll bars, so both stay usable.
+    m_frozen = newOverlay(QStringLiteral("FrozenColumns"));
+    m_frozenTop = newOverlay(QStringLiteral("FrozenRows"));
+    m_corner = newOverlay(QStringLiteral("FrozenCorner"));
+    // Above the viewport (made in this order: the corner lies on top of both others).
     viewport()->stackUnder(m_frozen);
     // Scrolling by whole columns would leave a column half under the overlay, and the last
     // columns could never come out from under it.
@@ -26,14 +35,24 @@ FrozenColumnsTable::FrozenColumnsTable(QWidget *parent) : QTableView(parent)
 
     connect(verticalScrollBar(), &QScrollBar::valueChanged, m_frozen->verticalScrollBar(), &QScrollBar::setValue);
     connect(m_frozen->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(), &QScrollBar::setValue);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_frozenTop->horizontalScrollBar(), &QScrollBar::setValue);
+    connect(m_frozenTop->horizontalScrollBar(), &QScrollBar::valueChanged, horizontalScrollBar(), &QScrollBar::setValue);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        m_frozenTop->setColumnWidth(column, size);
         if (column < m_frozenCount) {
             m_frozen->setColumnWidth(column, size);
-            placeFrozenView();
+            m_corner->setColumnWidth(column, size);
         }
+        placeFrozenView();
     });
-    connect(verticalHeader(), &QHeaderView::sectionResized, this,
-            [this](int row, int, int size) { m_frozen->setRowHeight(row, size); });
+    connect(verticalHeader(), &QHeaderView::sectionResized, this, [this](int row, int, int size) {
+        m_frozen->setRowHeight(row, size);
+        if (row < m_frozenRowCount) {
+            m_frozenTop->setRowHeight(row, size);
+            m_corner->setRowHeight(row, size);
+        }
+        placeFrozenView();
+    });
 }
 
 void FrozenColumnsTable::setModel(QAbstractItemModel *model)
@@ -42,8 +61,10 @@ void FrozenColumnsTable::setModel(QAbstractItemModel *model)
         disconnect(c);
     m_modelConnections.clear();
     QTableView::setModel(model);
-    m_frozen->setModel(model);
-    m_frozen->setSelectionModel(selectionModel());
+    for (QTableView *overlay : {m_frozen, m_frozenTop, m_corner}) {
+        overlay->setModel(model);
+        overlay->setSelectionModel(selectionModel());
+    }
     if (model) {
         // Connected after the views' own handlers: the overlay's header keeps its hidden
         // sections through a reset, but columns the model gains come in shown.
@@ -58,8 +79,9 @@ void FrozenColumnsTable::setSelectionModel(QItemSelectionModel *selectionModel)
 {
     QTableView::setSelectionModel(selectionModel);
     // setModel() passes its new selection model here before the overlay has the new model.
-    if (m_frozen && selectionModel && m_frozen->model() == selectionModel->model())
-        m_frozen->setSelectionModel(selectionModel);
+    for (QTableView *overlay : {m_frozen, m_frozenTop, m_corner})
+        if (overlay && selectionModel && overlay->model() == selectionModel->model())
+            overlay->setSelectionModel(selectionModel);
 }
 
 void FrozenColumnsTable::setFrozenColumns(int count)
@@ -77,39 +99,77 @@ int FrozenColumnsTable::frozenWidth() const
     return width;
 }
 
+void FrozenColumnsTable::setFrozenRows(int count)
+{
+    m_frozenRowCount = std::max(count, 0);
+    syncFrozenView();
+}
+
+int FrozenColumnsTable::frozenHeight() const
+{
+    const int rows = model() ? std::min(m_frozenRowCount, model()->rowCount(rootIndex())) : 0;
+    int height = 0;
+    for (int r = 0; r < rows; ++r)
+        height += rowHeight(r);
+    return height;
+}
+
+/// The overlay shows rows below `rows` and columns below `columns` only; -1 shows them all.
+void FrozenColumnsTable::syncOverlay(QTableView *overlay, int rows, int columns)
+{
+    overlay->setItemDelegate(itemDelegate());
+    overlay->setSelectionBehavior(selectionBehavior());
+    overlay->setSelectionMode(selectionMode());
+    overlay->setEditTriggers(editTriggers());
+    overlay->setShowGrid(showGrid());
+    overlay->setGridStyle(gridStyle());
+    overlay->setWordWrap(wordWrap());
+    overlay->setVerticalScrollMode(verticalScrollMode());
+    overlay->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+
+    const int columnCount = model() ? model()->columnCount(rootIndex()) : 0;
+    const int rowCount = model() ? model()->rowCount(rootIndex()) : 0;
+    for (int c = 0; c < columnCount; ++c) {
+        const bool shown = columns < 0 || c < columns;
+        overlay->setColumnHidden(c, !shown);
+        if (shown)
+            overlay->setColumnWidth(c, columnWidth(c));
+    }
+    for (int r = 0; r < rowCount; ++r) {
+        const bool shown = rows < 0 || r < rows;
+        overlay->setRowHidden(r, !shown);
+        if (shown && overlay->rowHeight(r) != rowHeight(r))
+            overlay->setRowHeight(r, rowHeight(r));
+    }
+}
+
 void FrozenColumnsTable::syncFrozenView()
 {
-    m_frozen->setItemDelegate(itemDelegate());
-    m_frozen->setSelectionBehavior(selectionBehavior());
-    m_frozen->setSelectionMode(selectionMode());
-    m_frozen->setEditTriggers(editTriggers());
-    m_frozen->setShowGrid(showGrid());
-    m_frozen->setGridStyle(gridStyle());
-    m_frozen->setWordWrap(wordWrap());
-    m_frozen->setVerticalScrollMode(verticalScrollMode());
-    m_frozen->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
-
     const int columns = model() ? model()->columnCount(rootIndex()) : 0;
     const int rows = model() ? model()->rowCount(rootIndex()) : 0;
     const int frozen = std::min(m_frozenCount, columns);
-    for (int c = 0; c < columns; ++c) {
-        m_frozen->setColumnHidden(c, c >= frozen);
-        if (c < frozen)
-            m_frozen->setColumnWidth(c, columnWidth(c));
-    }
-    for (int r = 0; r < rows; ++r) {
-        if (m_frozen->rowHeight(r) != rowHeight(r))
-            m_frozen->setRowHeight(r, rowHeight(r));
-    }
+    const int frozenRows = std::min(m_frozenRowCount, rows);
+    syncOverlay(m_frozen, -1, frozen);
+    syncOverlay(m_frozenTop, frozenRows, -1);
+    syncOverlay(m_corner, frozenRows, frozen);
     m_frozen->setVisible(frozen > 0);
+    m_frozenTop->setVisible(frozenRows > 0);
+    m_corner->setVisible(frozen > 0 && frozenRows > 0);
     placeFrozenView();
     m_frozen->verticalScrollBar()->setValue(verticalScrollBar()->value());
+    m_frozenTop->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
 }
 
 void FrozenColumnsTable::placeFrozenView()
 {
     const QRect area = viewport()->geometry();
-    m_frozen->setGeometry(area.x(), area.y(), std::min(frozenWidth(), area.width()), area.height());
+    const int width = std::min(frozenWidth(), area.width());
+    const int height = std::min(frozenHeight(), area.height());
+    m_frozen->setGeometry(area.x(), area.y(), width, area.height());
+    m_frozenTop->setGeometry(area.x(), area.y(), area.width(), height);
+    m_corner->setGeometry(area.x(), area.y(), width, height);
+    // The top overlay scrolls sideways with the table; its range must reach the table's.
+    m_frozenTop->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
 }
 
 void FrozenColumnsTable::resizeEvent(QResizeEvent *event)
@@ -128,6 +188,11 @@ void FrozenColumnsTable::scrollTo(const QModelIndex &index, ScrollHint hint)
 {
     const int sideways = horizontalScrollBar()->value();
     QTableView::scrollTo(index, hint);
+    if (index.isValid() && index.row() >= m_frozenRowCount && m_frozenRowCount > 0) {
+        // A row that came to the top edge would lie under the frozen rows: scroll it below them.
+        while (visualRect(index).top() < frozenHeight() && verticalScrollBar()->value() > verticalScrollBar()->minimum())
+            verticalScrollBar()->setValue(verticalScrollBar()->value() - 1);
+    }
     if (!index.isValid() || m_frozenCount <= 0)
         return;
     if (index.column() < m_frozenCount) {

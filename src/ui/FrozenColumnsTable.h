@@ -6,9 +6,11 @@
 
 namespace kelvane {
 
-/// A table whose leading columns stay in place when it scrolls sideways. A second view lies
-/// over the left edge of the viewport and shows only those columns; it shares the model and the
-/// selection, and follows the rows, row heights and column widths of this table.
+/// A table whose leading columns stay in place when it scrolls sideways, and whose leading rows
+/// stay in place when it scrolls down. A second view lies over the left edge of the viewport and
+/// shows only those columns, a third over the top edge shows only those rows, and a fourth covers
+/// the corner where both meet; they share the model and the selection, and follow the rows, row
+/// heights and column widths of this table.
 class FrozenColumnsTable : public QTableView {
     Q_OBJECT
 public:
@@ -26,6 +28,14 @@ public:
     /// Width the frozen columns take from the left edge of the viewport.
     int frozenWidth() const;
 
+    /// Leading rows that stay when the table scrolls down (header rows of the model); 0 none.
+    void setFrozenRows(int count);
+    int frozenRows() const { return m_frozenRowCount; }
+    /// The overlay of the frozen rows; hidden while no row is frozen.
+    QTableView *frozenRowsView() const { return m_frozenTop; }
+    /// Height the frozen rows take from the top edge of the viewport.
+    int frozenHeight() const;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void updateGeometries() override;
@@ -35,8 +45,14 @@ private:
     void syncFrozenView();
     void placeFrozenView();
 
+    QTableView *newOverlay(const QString &name);
+    void syncOverlay(QTableView *overlay, int rows, int columns);
+
     QTableView *m_frozen = nullptr;
+    QTableView *m_frozenTop = nullptr;
+    QTableView *m_corner = nullptr;
     int m_frozenCount = 0;
+    int m_frozenRowCount = 0;
     std::vector<QMetaObject::Connection> m_modelConnections;
 };
 

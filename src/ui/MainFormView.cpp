@@ -16,6 +16,9 @@
 #include "ui/WindowPlacement.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -77,6 +80,7 @@ MainFormView::MainFormView(Program &program, const Clock *clock, QWidget *parent
     connectSettingsDialogs(m_program, this);
     connectClassSelection(m_program, this);
     installDatabaseViews(m_program, *m_formA, this);
+    qApp->installEventFilter(this);
     sync();
 }
 
@@ -113,7 +117,9 @@ void MainFormView::buildMenus()
         QMenu *m = menuBar()->addMenu(MainFormModel::menuTitle(menu));
         m_menus.insert(menu, m);
         for (const Command *c : model.commands(menu)) {
-            if (c->separatorBefore)
+            if (!c->section.isEmpty())
+                m->addSection(c->section);
+            else if (c->separatorBefore)
                 m->addSeparator();
             m->addAction(makeAction(*c));
         }
@@ -208,6 +214,38 @@ void MainFormView::closeEvent(QCloseEvent *event)
         QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
     } else
         event->ignore();
+}
+
+QMenu *MainFormView::menuOfAccelerator(const QKeyEvent &key) const
+{
+    if (key.modifiers() != Qt::AltModifier)
+        return nullptr;
+    const QKeySequence pressed(key.keyCombination());
+    for (QMenu *m : m_menus)
+        if (m->menuAction()->isEnabled() && QKeySequence::mnemonic(m->title()) == pressed)
+            return m;
+    return nullptr;
+}
+
+bool MainFormView::eventFilter(QObject *watched, QEvent *event)
+{
+    // The menu bar's accelerators win over a page's mnemonics with the same letter while their
+    // menu can open: the override keeps the key from the page's shortcuts, the press opens the menu.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && widget->window() == this && !QApplication::activePopupWidget()) {
+            if (QMenu *m = menuOfAccelerator(*static_cast<QKeyEvent *>(event))) {
+                if (type == QEvent::KeyPress) {
+                    menuBar()->setActiveAction(m->menuAction());
+                    return true;
+                }
+                event->accept();
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 bool MainFormView::event(QEvent *event)

@@ -8,6 +8,7 @@
 #include <memory>
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QTimer;
@@ -43,12 +44,15 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildMenus();
     void buildToolBar();
     void buildStatusBar();
     QAction *makeAction(const Command &command);
+    /// The enabled menu whose accelerator the key is (Alt and the menu title's letter).
+    QMenu *menuOfAccelerator(const QKeyEvent &key) const;
     void sync();
 
     Program &m_program;

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -10,6 +12,26 @@
 namespace kelvane {
 
 QtUserInterface::QtUserInterface(QWidget *parent) : m_parent(parent) {}
+
+namespace {
+
+/// The toolkit's own file dialog opens narrow, cutting sizes and dates short: it gets room for
+/// its columns, and its detail list shows them whole.
+void giveRoom(QFileDialog &dialog)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.resize(900, 560);
+    if (auto *list = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        QHeaderView *header = list->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int c = 1; c < header->count(); ++c)
+            header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    }
+}
+
+} // namespace
 
 QString QtUserInterface::displayText(const QString &text)
 {
@@ -118,6 +140,7 @@ Answer QtUserInterface::message(MsgKind kind, const QString &text, Buttons butto
 std::optional<QString> QtUserInterface::fileDialog(bool save, const FileDialogOptions &options)
 {
     QFileDialog dialog(m_parent, options.title);
+    giveRoom(dialog);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (save) // the overwrite question is the program's own

@@ -210,7 +210,21 @@ void ScoringPageView::fillClassList()
         if (cache.exists(k))
             m_classList->addItem(QString::number(k).rightJustified(2, u' ') + u' ' + cache[k].name);
     }
-    m_classList->setCurrentIndex(-1);
+    showLoadedClass();
+}
+
+void ScoringPageView::showLoadedClass()
+{
+    // The class list shows the loaded class however it was chosen, by number or from the list.
+    const ScoringRun &run = m_page.run();
+    int row = -1;
+    if (run.hasClass()) {
+        const QString number = QString::number(run.classNumber()).rightJustified(2, u' ');
+        for (int i = 0; i < m_classList->count() && row < 0; ++i)
+            if (m_classList->itemText(i).left(2) == number)
+                row = i;
+    }
+    m_classList->setCurrentIndex(row);
 }
 
 void ScoringPageView::sync()
@@ -223,6 +237,10 @@ void ScoringPageView::sync()
     else if (!m_classEdited)
         m_classField->clear();
     m_className->setText(run.className());
+    if (loaded && m_classList->count() == 0)
+        fillClassList();
+    else
+        showLoadedClass();
     m_classNote->setEnabled(loaded);
     if (m_classNote->toPlainText() != m_page.classNote()) {
         m_classNote->setPlainText(m_page.classNote());
@@ -261,6 +279,7 @@ void ScoringPageView::sync()
             m_table->setColumnWidth(c, grid.column(c).width);
     }
     m_table->setFrozenColumns(grid.fixedColumns());
+    m_table->setFrozenRows(grid.rowCount() > 0 ? ResultGrid::HeaderRows : 0);
     m_syncing = false;
 }
 

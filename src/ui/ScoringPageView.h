@@ -28,6 +28,7 @@ public:
 private:
     void sync();
     void fillClassList();
+    void showLoadedClass();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     ScoringPage &m_page;

@@ -116,6 +116,11 @@ StammdatenView::StammdatenView(StammdatenPage &page, QWidget *parent) : QWidget(
     m_caption = heading(StammdatenPage::masterHeading(), lower);
     m_caption->setObjectName(QStringLiteral("Caption"));
     lowerBar->addWidget(m_caption);
+    // Until a master database is open its grid stays grey; the hint says what fills it.
+    m_masterHint = new QLabel(QStringLiteral("(keine Stammdatei geöffnet: Menü \"Stammdaten\", \"Oeffnen...\" oder \"Neue Stammdatei\")"),
+                              lower);
+    m_masterHint->setObjectName(QStringLiteral("MasterHint"));
+    lowerBar->addWidget(m_masterHint);
     lowerBar->addStretch();
     auto *modes = new QButtonGroup(this);
     modes->setExclusive(true);
@@ -285,6 +290,7 @@ void StammdatenView::sync()
     m_caption->setText(m_page.caption());
     m_entries->setEnabled(m_page.entriesGrid().view().isOpen());
     m_master->setEnabled(m_page.masterGrid().view().isOpen());
+    m_masterHint->setVisible(!m_page.masterGrid().view().isOpen());
 }
 
 } // namespace kelvane

@@ -37,6 +37,7 @@ private:
 
     StammdatenPage &m_page;
     QLabel *m_caption = nullptr;
+    QLabel *m_masterHint = nullptr;
     QTableView *m_entries = nullptr;
     QTableView *m_master = nullptr;
     QToolButton *m_editMode = nullptr;

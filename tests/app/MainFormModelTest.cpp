@@ -192,16 +192,16 @@ TEST_F(MainFormModelTest, HelpWithoutTheHelpFileWarnsAndOpensNothing)
     const QString folder = QDir::toNativeSeparators(dir.path());
     EXPECT_EQ(ui.messages[0].text,
               QStringLiteral("Die Online-Hilfe für Kelvane \r\"") + folder + QDir::separator()
-                  + QStringLiteral("Kelvane47Hilfe.chm\rwurde nicht gefunden!\rDies Programm wird im "
+                  + QStringLiteral("Kelvane47Hilfe.html\rwurde nicht gefunden!\rDies Programm wird im "
                                    "gleichen Verzeichnis wie ")
                   + folder + QDir::separator() + QStringLiteral("kelvane erwartet."));
     EXPECT_TRUE(opened.isEmpty());
 
-    QFile help(dir.filePath("Kelvane47Hilfe.chm"));
+    QFile help(dir.filePath("Kelvane47Hilfe.html"));
     ASSERT_TRUE(help.open(QIODevice::WriteOnly));
     help.close();
     ASSERT_TRUE(model().trigger("MnHilfe"));
-    EXPECT_EQ(opened, QStringList{dir.filePath("Kelvane47Hilfe.chm")});
+    EXPECT_EQ(opened, QStringList{dir.filePath("Kelvane47Hilfe.html")});
     EXPECT_EQ(ui.messages.size(), 1u);
 }
 

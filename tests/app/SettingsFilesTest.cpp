@@ -90,9 +90,10 @@ TEST_F(SettingsFilesTest, SettingsSurviveARestart)
 {
     {
         auto program = start();
-        program->fileGroup().openDialogDir = "/regatten/offen/";
+        // Folders as the dialogs leave them, without the separator the settings file gives them.
+        program->fileGroup().openDialogDir = "/regatten/offen";
         program->fileGroup().copyTargetDir = "/media/stick/";
-        program->settings().folders.htmlList = "/srv/www/";
+        program->settings().folders.htmlList = "/srv/www";
         program->settings().htmlFontSizes = "123412341";
         program->settings().prizeGivingChoice = 3;
         program->settings().teamDiscards = 2;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -74,6 +75,58 @@ TEST(DefaultDatabasesTest, TheSampleBoatListHoldsUsableYardsticks)
     }
     EXPECT_EQ(categories.size(), 6);
     dbs.CloseAll();
+}
+
+/// The records of an exchange file whose first field is kind, split at ";".
+QList<QStringList> recordsOf(const QString &path, const char *kind)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = f.readAll();
+    // Windows-1252 read as Latin-1 differs only in characters these names do not use.
+    const QString text = QString::fromLatin1(bytes);
+    QList<QStringList> records;
+    for (const QString &line : text.split(u'\n')) {
+        const QStringList fields = line.trimmed().split(u';');
+        if (fields.value(0) == QLatin1String(kind))
+            records << fields;
+    }
+    return records;
+}
+
+// A newcomer's first lookup in the sample regatta finds its clubs and boat types.
+TEST(DefaultDatabasesTest, TheSampleRegattaAndTheSampleDatabasesAgree)
+{
+    const QString root = QStringLiteral(KELVANE_FIXTURES "/../..");
+    const QString regatta = root + "/examples/Beisp-Daten/Herbstpokal_V4.7.csv";
+    QSet<QString> clubs, boats;
+    QFile clubList(root + "/data/Clubs-4_2013.csv"), boatList(root + "/data/Boote-4_2013.csv");
+    ASSERT_TRUE(clubList.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(boatList.open(QIODevice::ReadOnly));
+    for (const QString &line : QString::fromUtf8(clubList.readAll()).split(u'\n'))
+        clubs << line.section(u';', 0, 1);
+    for (const QString &line : QString::fromUtf8(boatList.readAll()).split(u'\n'))
+        boats << line.section(u';', 1, 2);
+
+    const QList<QStringList> entries = recordsOf(regatta, "#Seg");
+    ASSERT_GT(entries.size(), 40);
+    int looked = 0;
+    for (const QStringList &e : entries) {
+        for (int club : {10, 16, 22}) {
+            if (e.value(club).isEmpty())
+                continue;
+            EXPECT_TRUE(clubs.contains(e.value(club) + u';' + e.value(club + 1))) << e.value(club).toStdString();
+            ++looked;
+        }
+        if (!e.value(25).isEmpty() && e.value(25) != QLatin1String("0"))
+            EXPECT_TRUE(boats.contains(e.value(24) + u';' + e.value(25))) << e.value(24).toStdString();
+    }
+    for (const QStringList &crew : recordsOf(regatta, "#Crw"))
+        for (int club : {6, 12, 18})
+            if (!crew.value(club).isEmpty())
+                EXPECT_TRUE(clubs.contains(crew.value(club) + u';' + crew.value(club + 1))) << crew.value(club).toStdString();
+    EXPECT_GT(looked, 100);
 }
 
 } // namespace

@@ -68,6 +68,31 @@ TEST_F(ClassesPageTest, RefusedNumberKeepsTheRecordForCorrection)
     EXPECT_EQ(dm.classCache[6].name, "Sechs");
 }
 
+TEST_F(ClassesPageTest, AClassWithEntriesIsRefusedBeforeTheDeleteQuestion)
+{
+    typeClass(1, "Pirat");
+    typeClass(2, "Folke");
+    ASSERT_TRUE(classes.leave());
+    selectClass("1");
+    typeEntry("5");
+    ASSERT_TRUE(entries.navPost());
+    ui.messages.clear();
+
+    classes.selectRow(classes.grid().rowOfKey("1"));
+    classes.navDelete(); // no question: the refusal comes first
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Der zu löschenden Klasse sind noch Segler zugeordnet!\rBitte ordnen Sie die "
+                                                     "Segler anderen Klassen zu, oder löschen Sie die Segler!\rDanach können Sie "
+                                                     "die leere Klasse löschen!")});
+    EXPECT_TRUE(dm.classCache[1].exists);
+
+    ui.messages.clear();
+    classes.selectRow(classes.grid().rowOfKey("2"));
+    ui.answerNext(Answer::Yes);
+    classes.navDelete();
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Datensatz löschen?")});
+    EXPECT_FALSE(dm.classCache[2].exists);
+}
+
 TEST_F(ClassesPageTest, HeaderAndRemarkMarkTheGroupChanged)
 {
     group.MarkSaved();

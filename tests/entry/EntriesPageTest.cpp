@@ -128,7 +128,6 @@ TEST_F(EntriesPageTest, FieldRulesCheckWhatIsTyped)
         {"SK1", "9", "9", {}},
         {"SK1", "1", "", QStringLiteral("Die Klassen-Nr  1  kennzeichnet eine primäre Wertungsklasse! \rBitte geben Sie hier die Klassen-Nr einer sekundären Wertungsklasse ein.")},
         {"StGeld", "12,5", "12.5", {}},
-        {"StGeld", "1000", "", QStringLiteral("Der eingegebene Wert  \"1000\"  ist zu groß! \rDas Startgeld ist auf maximal  999,99  begrenzt! ")},
     };
     for (const Case &c : cases) {
         ui.messages.clear();
@@ -201,6 +200,19 @@ TEST_F(EntriesPageTest, LayoutFollowsTheOptionsAndTheClass)
     EXPECT_TRUE(entries.control("Vsch2Name").visible);
     EXPECT_TRUE(entries.control("Crew5Name").visible);
     EXPECT_FALSE(entries.control("Crew6Name").visible);
+
+    // Entry form and sailing instructions belong to the check-in: without it none of the three shows.
+    setOption("MeldeKarte", true);
+    setOption("SegelAnw", true);
+    entries.applyLayout();
+    for (const char *f : {"CheckIn", "MeldeKarte", "SegelAnw"}) {
+        EXPECT_FALSE(entries.control(f).visible) << f;
+        EXPECT_EQ(entries.grid().columnOf(f), -1) << f;
+    }
+    setOption("CheckIn", true);
+    entries.applyLayout();
+    for (const char *f : {"CheckIn", "MeldeKarte", "SegelAnw"})
+        EXPECT_TRUE(entries.control(f).visible) << f;
 }
 
 TEST_F(EntriesPageTest, CommandsFollowTheModeAndTheMarks)

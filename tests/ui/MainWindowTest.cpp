@@ -12,9 +12,11 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -128,6 +130,56 @@ TEST_F(MainWindowTest, PickingATabSwitchesTheMenus)
     EXPECT_TRUE(frame->menu(Menu::Stammdaten)->menuAction()->isEnabled());
     EXPECT_FALSE(frame->menu(Menu::Bearbeiten)->menuAction()->isEnabled());
     EXPECT_FALSE(frame->menu(Menu::Clubs)->menuAction()->isEnabled());
+}
+
+TEST_F(MainWindowTest, MenuAcceleratorsWinOverThePagesOnEveryTab)
+{
+    QApplication::setActiveWindow(frame.get());
+    action("ActFileNew")->trigger();
+    QTabWidget *tabs = frame->formA()->tabs();
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        if (!tabs->isTabVisible(tab))
+            continue;
+        tabs->setCurrentIndex(tab);
+        QWidget *page = tabs->currentWidget();
+        // The first field of the page that takes typing, where a stolen letter would land.
+        QWidget *focused = page;
+        for (QLineEdit *edit : page->findChildren<QLineEdit *>())
+            if (edit->isEnabled() && edit->isVisible() && !edit->isReadOnly()) {
+                focused = edit;
+                break;
+            }
+        focused->setFocus();
+        const QString typed = qobject_cast<QLineEdit *>(focused) ? qobject_cast<QLineEdit *>(focused)->text() : QString();
+
+        QTest::keyClick(focused, Qt::Key_D, Qt::AltModifier);
+        EXPECT_EQ(QApplication::activePopupWidget(), frame->menu(Menu::Datei)) << tabs->tabText(tab).toStdString();
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        if (auto *edit = qobject_cast<QLineEdit *>(focused))
+            EXPECT_EQ(edit->text(), typed) << tabs->tabText(tab).toStdString();
+
+        // Bearbeiten opens wherever it is enabled, and never presses a page's button instead.
+        if (frame->menu(Menu::Bearbeiten)->menuAction()->isEnabled()) {
+            QTest::keyClick(focused, Qt::Key_B, Qt::AltModifier);
+            EXPECT_EQ(QApplication::activePopupWidget(), frame->menu(Menu::Bearbeiten)) << tabs->tabText(tab).toStdString();
+            if (QWidget *popup = QApplication::activePopupWidget())
+                popup->close();
+        }
+    }
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(MainWindowTest, CtrlOOpensTheOpenDialogAsCtrlFDoes)
+{
+    QApplication::setActiveWindow(frame.get());
+    for (const QKeyCombination key : {QKeyCombination(Qt::ControlModifier, Qt::Key_O), QKeyCombination(Qt::ControlModifier, Qt::Key_F)}) {
+        ui.fileNext(std::nullopt);
+        QTest::keyClick(frame.get(), key.key(), key.keyboardModifiers());
+    }
+    ASSERT_EQ(ui.fileDialogs.size(), 2u);
+    EXPECT_EQ(ui.fileDialogs[0].kind, ScriptedUserInterface::DialogKind::Open);
+    EXPECT_EQ(ui.fileDialogs[1].kind, ScriptedUserInterface::DialogKind::Open);
 }
 
 TEST_F(MainWindowTest, ClosingTheFrameAsksFirst)

@@ -1,9 +1,16 @@
+#include "app/EntryTabs.h"
+#include "data/RecordRules.h"
+#include "support/ExchangeFixtures.h"
 #include "support/ProgramFixture.h"
+#include "ui/FormAView.h"
 #include "ui/FrozenColumnsTable.h"
 #include "ui/MainFormView.h"
 #include "ui/ScoringPageView.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
@@ -158,6 +165,84 @@ TEST_F(ResultGridViewTest, FollowsTheGridWhenItIsFilledAgain)
     program->scoringPage().grid().clear();
     emit program->scoringPage().changed();
     EXPECT_FALSE(table->frozenView()->isVisible());
+}
+
+/// The tab itself on the small regatta of the fixtures, scored as a person would.
+class ScoringTabTest : public ProgramFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        frame = std::make_unique<MainFormView>(*program);
+        frame->resize(900, 500);
+        frame->show();
+        program->fileGroup().NewFileGroup();
+        ASSERT_TRUE(importFixture(program->dataModule(), program->fileGroup(), QStringLiteral("Kleinregatta_V4.7.csv")));
+        program->entryTabs().rules().reloadClassCache();
+        frame->formA()->tabs()->setCurrentIndex(static_cast<int>(Tab::Wertung));
+        page = frame->findChild<ScoringPageView *>();
+        ASSERT_TRUE(page);
+        table = page->findChild<FrozenColumnsTable *>(QStringLiteral("StrGridE"));
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        ProgramFixture::TearDown();
+    }
+
+    /// Types a class number, leaves the field and scores the class with its races ticked.
+    void score(const char *classNr)
+    {
+        auto *field = page->findChild<QLineEdit *>(QStringLiteral("EdWeKlNr"));
+        field->setFocus();
+        field->setText(QString::fromLatin1(classNr));
+        emit field->textEdited(field->text());
+        program->scoringPage().classFieldLeft(field->text());
+        for (int w = 1; w <= 15; ++w)
+            program->scoringPage().run().setRaceChecked(w, program->scoringPage().run().raceBoxEnabled(w));
+        program->scoringPage().start();
+        QApplication::processEvents();
+    }
+    QString cell(int row, int column) { return table->model()->index(row, column).data().toString(); }
+
+    std::unique_ptr<MainFormView> frame;
+    ScoringPageView *page = nullptr;
+    FrozenColumnsTable *table = nullptr;
+};
+
+TEST_F(ScoringTabTest, AClassChosenByNumberShowsItsNameInTheList)
+{
+    score("1");
+    auto *list = page->findChild<QComboBox *>(QStringLiteral("lbxWeKlNr"));
+    EXPECT_EQ(list->currentText(), QStringLiteral(" 1 ") + program->dataModule().classCache[1].name);
+    score("2");
+    EXPECT_EQ(list->currentText(), QStringLiteral(" 2 ") + program->dataModule().classCache[2].name);
+}
+
+TEST_F(ScoringTabTest, HeaderRowsStayAndNumbersUseTheComma)
+{
+    score("1");
+    ASSERT_GT(table->model()->rowCount(), ResultGrid::HeaderRows);
+    QTableView *top = table->frozenRowsView();
+    ASSERT_TRUE(top->isVisible());
+    EXPECT_EQ(top->geometry(), QRect(table->viewport()->pos(), QSize(table->viewport()->width(), table->rowHeight(0) + table->rowHeight(1))));
+    table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
+    table->horizontalScrollBar()->setValue(table->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    EXPECT_EQ(top->rowViewportPosition(0), 0); // the header rows stay at the top
+    EXPECT_EQ(top->horizontalScrollBar()->value(), table->horizontalScrollBar()->value());
+
+    // Class 1 has ranking-list points: the total's heading spans both columns.
+    const int last = table->model()->columnCount() - 1;
+    EXPECT_EQ(cell(0, last - 1) + cell(0, last), QStringLiteral("<=== Gesamt ==>"));
+    for (int r = ResultGrid::HeaderRows; r < table->model()->rowCount(); ++r) {
+        EXPECT_TRUE(cell(r, last - 1).contains(u',')) << cell(r, last - 1).toStdString();
+        EXPECT_FALSE(cell(r, last).contains(u'.')) << cell(r, last).toStdString();
+    }
+
+    // Class 2 has none: the heading is a whole word over the one total column.
+    score("2");
+    EXPECT_EQ(cell(0, table->model()->columnCount() - 1), QStringLiteral("Gesamt"));
 }
 
 } // namespace

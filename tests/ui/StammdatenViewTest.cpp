@@ -15,6 +15,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QLabel>
+#include <QMenu>
 #include <QTimer>
 #include <QToolButton>
 
@@ -62,6 +64,27 @@ protected:
     std::unique_ptr<MainFormView> frame;
     StammdatenView *view = nullptr;
 };
+
+TEST_F(StammdatenViewTest, TheMenuNamesTheGridOfEachColumnGroup)
+{
+    // Each group of column commands sits under the heading of its grid.
+    QStringList menu;
+    for (QAction *a : frame->menu(Menu::Stammdaten)->actions())
+        if (a->isSeparator() && !a->text().isEmpty())
+            menu << a->text();
+        else if (a->objectName().startsWith(QLatin1String("ActSta")) && a->objectName().contains(QLatin1String("Col")))
+            menu << a->objectName();
+    EXPECT_EQ(menu, (QStringList{"Segler-Stammdatenbank", "ActStaAddCol", "ActStaColSave", "ActStaColRestore",
+                                 "Aktuelle Segler-Datei", "ActStaSeAddCol", "ActStaSeColSave", "ActStaSeColRestore"}));
+
+    // The hint of what fills the master grid shows only while no master database is open.
+    auto *hint = view->findChild<QLabel *>(QStringLiteral("MasterHint"));
+    ASSERT_TRUE(hint);
+    EXPECT_FALSE(hint->isVisible());
+    program->dataModule().Stamm.close();
+    emit program->databaseTabs().stammdatenPage().changed();
+    EXPECT_TRUE(hint->isVisible());
+}
 
 TEST_F(StammdatenViewTest, TheChooserHidesAColumnWhileItIsOpen)
 {
