@@ -450,12 +450,15 @@ void EntriesPageView::syncGrid()
     if (shownColumns != m_sizedColumns) {
         // Wide enough for the caption and for what the field holds; the person may widen it.
         m_sizedColumns = shownColumns;
+        // Digits are wider than the font's average character: a sail number of ten digits or a
+        // running number of five must show whole.
         const QFontMetrics header(m_grid->horizontalHeader()->font());
+        const QFontMetrics cells = m_grid->fontMetrics();
+        const int charWidth = std::max(cells.averageCharWidth(), cells.horizontalAdvance(QLatin1Char('0')));
         for (int c = 0; c < grid.columnCount(); ++c) {
             const QString field = grid.columns().value(c).field;
-            const int chars = field == QLatin1String("LNr") ? 3 : std::clamp(widthOf(field), 3, 16);
-            m_grid->setColumnWidth(c, std::max(header.horizontalAdvance(grid.columns().value(c).caption) + 18,
-                                               m_grid->fontMetrics().averageCharWidth() * chars + 16));
+            const int chars = field == QLatin1String("LNr") ? 5 : std::clamp(widthOf(field), 3, 16);
+            m_grid->setColumnWidth(c, std::max(header.horizontalAdvance(grid.columns().value(c).caption) + 18, charWidth * chars + 16));
         }
     }
     if (mode == EntryGridMode::Multi) {

@@ -184,6 +184,25 @@ void FrozenColumnsTable::updateGeometries()
     placeFrozenView();
 }
 
+QModelIndex FrozenColumnsTable::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    m_homePending = cursorAction == MoveHome;
+    return QTableView::moveCursor(cursorAction, modifiers);
+}
+
+void FrozenColumnsTable::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    // The viewport moves its pixels; the overlays lie on top of it and must be drawn anew, or
+    // pieces of the scrolled cells show beside the fixed columns.
+    if (dx != 0) {
+        m_frozen->viewport()->update();
+        m_corner->viewport()->update();
+    }
+    if (dy != 0)
+        m_frozenTop->viewport()->update();
+}
+
 void FrozenColumnsTable::scrollTo(const QModelIndex &index, ScrollHint hint)
 {
     const int sideways = horizontalScrollBar()->value();
@@ -196,10 +215,13 @@ void FrozenColumnsTable::scrollTo(const QModelIndex &index, ScrollHint hint)
     if (!index.isValid() || m_frozenCount <= 0)
         return;
     if (index.column() < m_frozenCount) {
-        // The overlay shows the cell already; only the row had to come into view.
-        horizontalScrollBar()->setValue(sideways);
+        // The overlay shows the cell already; only the row had to come into view. Home is the
+        // way back to the start of the line: there the table scrolls back as well.
+        horizontalScrollBar()->setValue(m_homePending ? horizontalScrollBar()->minimum() : sideways);
+        m_homePending = false;
         return;
     }
+    m_homePending = false;
     const int hidden = frozenWidth() - visualRect(index).left();
     if (hidden > 0)
         horizontalScrollBar()->setValue(horizontalScrollBar()->value() - hidden);

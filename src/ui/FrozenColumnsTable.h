@@ -40,6 +40,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void updateGeometries() override;
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     void syncFrozenView();
@@ -53,6 +55,7 @@ private:
     QTableView *m_corner = nullptr;
     int m_frozenCount = 0;
     int m_frozenRowCount = 0;
+    bool m_homePending = false; // Home goes back to the first column: the table scrolls back too
     std::vector<QMetaObject::Connection> m_modelConnections;
 };
 

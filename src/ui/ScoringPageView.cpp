@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -272,11 +273,19 @@ void ScoringPageView::sync()
         m_details[static_cast<size_t>(i)]->setChecked(ticked & DetailBits[i]);
     }
     const ResultGrid &grid = m_page.grid().grid();
+    // The cells are texts in a fixed-pitch font: a column is as wide as its longest text (in the
+    // bold of the header rows, to be safe), never below the grid's own width. Asking the view
+    // to size columns by their contents measured every cell and took longer than the run.
+    QFont bold = m_table->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int padding = 2 * (m_table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_table) + 1) + 2;
     for (int c = 0; c < grid.columnCount(); ++c) {
-        // The grid's pixel widths are the least a column gets; a larger screen font needs more.
-        m_table->resizeColumnToContents(c);
-        if (m_table->columnWidth(c) < grid.column(c).width)
-            m_table->setColumnWidth(c, grid.column(c).width);
+        qsizetype longest = 0;
+        for (int r = 0; r < grid.rowCount(); ++r)
+            longest = std::max(longest, grid.cell(r, c).size());
+        const int width = metrics.horizontalAdvance(QString(longest, QLatin1Char('0'))) + padding;
+        m_table->setColumnWidth(c, std::max(width, grid.column(c).width));
     }
     m_table->setFrozenColumns(grid.fixedColumns());
     m_table->setFrozenRows(grid.rowCount() > 0 ? ResultGrid::HeaderRows : 0);

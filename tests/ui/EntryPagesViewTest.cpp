@@ -129,6 +129,17 @@ TEST_F(EntryPagesViewTest, ClassAndEntryTypedIntoTheWindow)
     entriesView->navigatorButton("post")->click();
     EXPECT_EQ(program->dataModule().Segler.text("StmName"), "Meier");
     EXPECT_TRUE(ui.texts().isEmpty());
+
+    // The running number of the 2000th boat and a sail number of ten digits show whole.
+    QTableView *grid = entriesView->grid();
+    const QFontMetrics cells = grid->fontMetrics();
+    const auto &columns = program->entryTabs().entries().grid();
+    for (auto [field, widest] : {std::pair{"LNr", "20000"}, {"SNr", "1234567890"}}) {
+        SCOPED_TRACE(field);
+        const int column = columns.columnOf(QString::fromLatin1(field));
+        ASSERT_GE(column, 0);
+        EXPECT_GT(grid->columnWidth(column), cells.horizontalAdvance(QString::fromLatin1(widest)) + 6);
+    }
 }
 
 } // namespace

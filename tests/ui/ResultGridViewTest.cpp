@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,27 @@ TEST_F(ResultGridViewTest, LeadingColumnsStayWhileTheGridScrolls)
     table->setCurrentIndex(table->model()->index(5, 3));
     QApplication::processEvents();
     EXPECT_EQ(table->columnViewportPosition(3), table->frozenWidth());
+}
+
+TEST_F(ResultGridViewTest, EndGoesToTheLastColumnAndHomeScrollsBackToTheFirst)
+{
+    show(scoredGrid(40, true, false));
+    table->setFocus();
+    table->setCurrentIndex(table->model()->index(5, 0));
+    QScrollBar *sideways = table->horizontalScrollBar();
+    QTest::keyClick(table, Qt::Key_End);
+    QApplication::processEvents();
+    EXPECT_EQ(table->currentIndex().column(), table->model()->columnCount() - 1);
+    EXPECT_EQ(sideways->value(), sideways->maximum());
+    QTest::keyClick(table, Qt::Key_Home);
+    QApplication::processEvents();
+    EXPECT_EQ(table->currentIndex().column(), 0);
+    EXPECT_EQ(sideways->value(), sideways->minimum());
+    // A click into a fixed column while scrolled keeps the table where it is.
+    sideways->setValue(sideways->maximum());
+    table->setCurrentIndex(table->model()->index(7, 1));
+    QApplication::processEvents();
+    EXPECT_EQ(sideways->value(), sideways->maximum());
 }
 
 TEST_F(ResultGridViewTest, FollowsTheGridWhenItIsFilledAgain)
