@@ -28,7 +28,8 @@ Program::Program(UserInterface &ui, const ProgramLocation &location)
       m_userPath(ui, m_settingsFiles),
       m_entryTabs(m_dm, m_fileGroup, ui, m_mainForm, m_formA),
       m_databaseTabs(m_dm, ui, m_mainForm, m_formA, m_entryTabs, m_option),
-      m_scoringPage(m_dm, ui, m_fileGroup)
+      m_scoringPage(m_dm, ui, m_fileGroup),
+      m_resultsPage(m_dm, m_fileGroup, m_entryTabs.rules(), ui)
 {
     // The frame: title and commands come from its model; with no group every group command
     // and the Bearbeiten and Optionen menus start disabled.
@@ -65,6 +66,7 @@ Program::Program(UserInterface &ui, const ProgramLocation &location)
         return true;
     });
     wireExchangeCommands();
+    wireResultCommands();
 
     pointDataModuleAtProgramFolder();
 }
@@ -112,6 +114,19 @@ void Program::wireExchangeCommands()
     });
 }
 
+void Program::wireResultCommands()
+{
+    m_formA.setLeaveGuard(Tab::Ergebnisse, [this] { return m_resultsPage.leave(); });
+    m_formA.setEnterHandler(Tab::Ergebnisse, [this] { m_resultsPage.enter(); });
+    m_mainForm.wire(QStringLiteral("ActErgAllDelete"), [this] { m_resultsPage.clearAllClicked(); });
+    m_mainForm.wire(QStringLiteral("ActErgZtVersatz"), [this] { m_resultsPage.startTimesCommand(); });
+    // A line being typed is posted before the group is saved or closed.
+    m_fileGroup.setPendingEditsPoster([this] {
+        m_resultsPage.entry().post();
+        m_resultsPage.entry().flushWorkingCopy();
+    });
+}
+
 void Program::savedStateChanged(bool saved)
 {
     m_mainForm.setGroupChanged(!saved);
@@ -135,6 +150,7 @@ void Program::groupClosed()
     m_formA.leaveGroupOpenState();
     m_entryTabs.groupClosed();
     m_scoringPage.clear();
+    m_resultsPage.groupClosed();
 }
 
 void Program::fillNewRegattaSettings()

@@ -8,6 +8,7 @@
 #include "app/SettingsFiles.h"
 #include "app/TOption.h"
 #include "app/TUserPath.h"
+#include "entry/ResultsPage.h"
 #include "scoring/ScoringPage.h"
 #include "common/UserInterface.h"
 #include "data/FileGroup.h"
@@ -55,6 +56,8 @@ public:
     DatabaseTabs &databaseTabs() { return m_databaseTabs; }
     /// The `Wertung` tab.
     ScoringPage &scoringPage() { return m_scoringPage; }
+    /// The `Ergebnisse` tab.
+    ResultsPage &resultsPage() { return m_resultsPage; }
 
     // FileGroupObserver
     void savedStateChanged(bool saved) override;
@@ -71,6 +74,7 @@ private:
     void pointDataModuleAtProgramFolder();
     void wireSettingsCommands();
     void wireExchangeCommands();
+    void wireResultCommands();
     /// Closing the long-lived databases and writing the settings when the program ends.
     void shutdown();
 
@@ -87,6 +91,7 @@ private:
     EntryTabs m_entryTabs;
     DatabaseTabs m_databaseTabs;
     ScoringPage m_scoringPage;
+    ResultsPage m_resultsPage;
 };
 
 } // namespace kelvane

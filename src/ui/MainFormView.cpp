@@ -8,6 +8,7 @@
 #include "ui/DatabaseViews.h"
 #include "ui/ClassesPageView.h"
 #include "ui/EntriesPageView.h"
+#include "ui/ResultsPageView.h"
 #include "ui/ScoringPageView.h"
 #include "ui/FormAView.h"
 #include "ui/SettingsDialogs.h"
@@ -60,6 +61,7 @@ MainFormView::MainFormView(Program &program, const Clock *clock, QWidget *parent
     m_formA->setPageContent(Tab::Klassen, new ClassesPageView(m_program.entryTabs().classes()));
     m_formA->setPageContent(Tab::Segler, new EntriesPageView(m_program.entryTabs().entries()));
     m_formA->setPageContent(Tab::Wertung, new ScoringPageView(m_program.scoringPage()));
+    m_formA->setPageContent(Tab::Ergebnisse, new ResultsPageView(m_program.resultsPage()));
 
     MainFormModel &model = m_program.mainForm();
     model.setOpenDocumentHandler(
