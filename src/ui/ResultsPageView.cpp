@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kelvane {
 
 namespace {
@@ -170,6 +172,10 @@ void ResultsPageView::applyColumns()
     for (int c = 0; c < ResultColumnCount; ++c)
         m_grid->setColumnHidden(c, !ResultRows::columnShown(p.entry(), static_cast<ResultColumn>(c), p.nationalityShown(), p.yachtColumnShown()));
     m_grid->resizeColumnsToContents();
+    // The grid is filled after this: time columns get room for a whole time.
+    const int timeWidth = m_grid->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) + 16;
+    for (ResultColumn c : {ResultColumn::StartTime, ResultColumn::FinishTime, ResultColumn::SailedTime})
+        m_grid->setColumnWidth(static_cast<int>(c), std::max(timeWidth, m_grid->columnWidth(static_cast<int>(c))));
     m_grid->horizontalHeader()->setSectionResizeMode(static_cast<int>(ResultColumn::Helm), QHeaderView::Stretch);
 }
 
