@@ -120,6 +120,16 @@ void Program::wireResultCommands()
     m_formA.setEnterHandler(Tab::Ergebnisse, [this] { m_resultsPage.enter(); });
     m_mainForm.wire(QStringLiteral("ActErgAllDelete"), [this] { m_resultsPage.clearAllClicked(); });
     m_mainForm.wire(QStringLiteral("ActErgZtVersatz"), [this] { m_resultsPage.startTimesCommand(); });
+    m_mainForm.wire(QStringLiteral("ActErgZE"), [this] { m_resultsPage.setFinishMode(true); });
+    m_mainForm.wire(QStringLiteral("ActErgListe"), [this] { m_resultsPage.setFinishMode(false); });
+    m_mainForm.wire(QStringLiteral("ActErgLeDelete"), [this] { m_resultsPage.deleteLastClicked(); });
+    // The last finish can be taken back only while finishes are recorded and lines are shown.
+    const auto followFinishMode = [this] {
+        const ResultEntry &e = m_resultsPage.entry();
+        m_mainForm.setAllowed(QStringLiteral("ActErgLeDelete"), e.finishMode() && e.rowCount() > 0);
+    };
+    QObject::connect(&m_resultsPage, &ResultsPage::changed, &m_mainForm, followFinishMode);
+    followFinishMode();
     // A line being typed is posted before the group is saved or closed.
     m_fileGroup.setPendingEditsPoster([this] {
         m_resultsPage.entry().post();

@@ -290,10 +290,38 @@ void ResultEntry::load()
     }
     for (ResultLine &l : m_lines)
         refreshSortKey(l);
-    buildOrder();
-    for (size_t row = 0; row < m_order.size(); ++row)
-        m_lines[static_cast<size_t>(m_order[row])].count = static_cast<int>(row) + 1;
-    m_current = m_order.empty() ? -1 : 0;
+    if (m_finishMode) {
+        // Boats with a result keep their numbers in result order; the others wait.
+        std::vector<int> done;
+        for (size_t i = 0; i < m_lines.size(); ++i) {
+            if (m_lines[i].open())
+                m_lines[i].count = 3000;
+            else
+                done.push_back(static_cast<int>(i));
+        }
+        std::sort(done.begin(), done.end(), [this](int a, int b) {
+            const ResultLine &la = m_lines[static_cast<size_t>(a)], &lb = m_lines[static_cast<size_t>(b)];
+            const int c = la.sortKey.compare(lb.sortKey);
+            return c != 0 ? c < 0 : la.key.compare(lb.key, Qt::CaseInsensitive) < 0;
+        });
+        for (size_t j = 0; j < done.size(); ++j)
+            m_lines[static_cast<size_t>(done[j])].count = static_cast<int>(j) + 1;
+        for (int k : std::as_const(m_classes)) {
+            int highest = 0;
+            for (const ResultLine &l : m_lines)
+                if (l.classNr == k)
+                    highest = std::max(highest, rankOf(l.rank));
+            m_dm.classCache[k].finishCounter = highest;
+        }
+        m_recorded = 1;
+        buildOrder();
+        m_current = static_cast<int>(m_order.size()) - 1;
+    } else {
+        buildOrder();
+        for (size_t row = 0; row < m_order.size(); ++row)
+            m_lines[static_cast<size_t>(m_order[row])].count = static_cast<int>(row) + 1;
+        m_current = m_order.empty() ? -1 : 0;
+    }
 
     // The working copy lives in the entry records: every entry of another class is cleared.
     if (m_dm.Segler.isOpen()) {
@@ -328,12 +356,17 @@ void ResultEntry::refreshSortKey(ResultLine &l) const
 
 void ResultEntry::buildOrder()
 {
-    m_order.resize(m_lines.size());
-    for (size_t i = 0; i < m_order.size(); ++i)
-        m_order[i] = static_cast<int>(i);
+    m_order.clear();
+    for (size_t i = 0; i < m_lines.size(); ++i)
+        if (!m_finishMode || m_lines[i].count < 3000)
+            m_order.push_back(static_cast<int>(i));
     const auto byKey = [this](int a, int b) {
         return m_lines[static_cast<size_t>(a)].key.compare(m_lines[static_cast<size_t>(b)].key, Qt::CaseInsensitive) < 0;
     };
+    if (m_finishMode) {
+        // In arrival order; column sorting is off.
+        std::sort(m_order.begin(), m_order.end(), [this](int a, int b) { return m_lines[static_cast<size_t>(a)].count < m_lines[static_cast<size_t>(b)].count; });
+    } else {
     switch (m_orderKind) {
     case Order::SailAscending:
         std::sort(m_order.begin(), m_order.end(), byKey);
@@ -348,7 +381,8 @@ void ResultEntry::buildOrder()
         });
         break;
     }
-    m_rowOf.assign(m_order.size(), -1);
+    }
+    m_rowOf.assign(m_lines.size(), -1);
     for (size_t row = 0; row < m_order.size(); ++row)
         m_rowOf[static_cast<size_t>(m_order[row])] = static_cast<int>(row);
 }
@@ -366,7 +400,7 @@ void ResultEntry::sortLines()
 
 void ResultEntry::setOrder(Order order)
 {
-    if (!post())
+    if (m_finishMode || !post())
         return;
     m_orderKind = order;
     sortLines();
@@ -390,7 +424,7 @@ int ResultEntry::rowOfKey(const QString &key) const
 {
     for (size_t i = 0; i < m_lines.size(); ++i)
         if (m_lines[i].key.compare(key, Qt::CaseInsensitive) == 0)
-            return m_rowOf[i];
+            return m_rowOf[i]; // -1 while it waits in the finish window
     return -1;
 }
 
@@ -556,8 +590,11 @@ bool ResultEntry::checkRank(std::vector<std::pair<int, QString>> &moved)
         // A deleted rank leaves a gap the person may close.
         const int r = rankOf(m_rankAtStart);
         if (r > 0 && !rankHeldElsewhere(self, k, r)
-            && (m_silentGap || m_ui.message(MsgKind::Confirmation, ResultChecks::rankDeletedQuestion(), Buttons::YesNo) == Answer::Yes))
+            && (m_silentGap || m_ui.message(MsgKind::Confirmation, ResultChecks::rankDeletedQuestion(), Buttons::YesNo) == Answer::Yes)) {
             closeGap(self, k, r, moved);
+            if (m_finishMode && typeOf(m_edit) == ResultType::Rank)
+                m_dm.classCache[k].finishCounter = std::max(0, m_dm.classCache[k].finishCounter - 1);
+        }
         return true;
     }
     if (rank == m_rankAtStart)
@@ -701,12 +738,15 @@ bool ResultEntry::post()
         changed.push_back(i);
     }
     store(changed);
-    if (m_orderKind == Order::SortKey) {
+    if (m_orderKind == Order::SortKey && !m_finishMode) {
         sortLines();
     } else {
         emit linesChanged(row, row);
-        for (const auto &move : moved)
-            emit linesChanged(m_rowOf[static_cast<size_t>(move.first)], m_rowOf[static_cast<size_t>(move.first)]);
+        for (const auto &move : moved) {
+            const int movedRow = m_rowOf[static_cast<size_t>(move.first)];
+            if (movedRow >= 0)
+                emit linesChanged(movedRow, movedRow);
+        }
     }
     return true;
 }
@@ -800,7 +840,7 @@ bool ResultEntry::showsIndividualStart() const
 
 void ResultEntry::assignCodeToRest(const QString &code)
 {
-    if (m_race <= 0 || !post())
+    if (m_race <= 0 || m_finishMode || !post())
         return;
     std::vector<int> changed;
     for (size_t i = 0; i < m_lines.size(); ++i) {
@@ -848,7 +888,10 @@ bool ResultEntry::clearAll(bool ask)
     }
     store(changed);
     writeMarks();
-    sortLines();
+    if (m_finishMode)
+        load();
+    else
+        sortLines();
     return true;
 }
 
@@ -867,6 +910,98 @@ void ResultEntry::writeMarks()
             m_dm.Klassen.cancel();
         m_info[static_cast<size_t>(k)].marks = marks;
     }
+}
+
+// --- finish recording --------------------------------------------------------------------------
+
+void ResultEntry::setFinishMode(bool on)
+{
+    if (!post())
+        return;
+    m_finishMode = on;
+    if (m_race > 0)
+        load();
+    emit waitingChanged();
+}
+
+std::vector<int> ResultEntry::waitingLines() const
+{
+    std::vector<int> waiting;
+    if (!m_finishMode)
+        return waiting;
+    for (size_t i = 0; i < m_lines.size(); ++i)
+        if (m_lines[i].count == 3000)
+            waiting.push_back(static_cast<int>(i));
+    std::sort(waiting.begin(), waiting.end(), [this](int a, int b) {
+        return m_lines[static_cast<size_t>(a)].key.compare(m_lines[static_cast<size_t>(b)].key, Qt::CaseInsensitive) < 0;
+    });
+    return waiting;
+}
+
+std::vector<int> ResultEntry::findWaiting(const QString &sailNr) const
+{
+    std::vector<int> found;
+    for (int i : waitingLines())
+        if (m_lines[static_cast<size_t>(i)].sailNr.trimmed().compare(sailNr.trimmed(), Qt::CaseInsensitive) == 0)
+            found.push_back(i);
+    return found;
+}
+
+bool ResultEntry::recordFinish(int lineIndex)
+{
+    if (!m_finishMode || lineIndex < 0 || lineIndex >= static_cast<int>(m_lines.size()) || m_lines[static_cast<size_t>(lineIndex)].count != 3000)
+        return false;
+    if (!post())
+        return false;
+    ResultLine &l = m_lines[static_cast<size_t>(lineIndex)];
+    if (typeOf(l) == ResultType::Rank)
+        l.rank = QString::number(++m_dm.classCache[l.classNr].finishCounter);
+    l.count = 1000 + m_recorded++;
+    refreshSortKey(l);
+    const int row = rowCount();
+    emit aboutToAppendRow(row);
+    m_order.push_back(lineIndex);
+    m_rowOf[static_cast<size_t>(lineIndex)] = row;
+    emit rowAppended();
+    store({lineIndex});
+    m_current = row;
+    emit currentRowChanged(row);
+    emit waitingChanged();
+    return true;
+}
+
+bool ResultEntry::deleteLastFinish()
+{
+    if (!m_finishMode || m_order.empty() || !post())
+        return false;
+    const int row = rowCount() - 1;
+    const int i = m_order.back();
+    ResultLine &l = m_lines[static_cast<size_t>(i)];
+    l.rank.clear();
+    l.finishTime.clear();
+    l.sailedTime.clear();
+    l.code.clear();
+    l.value.clear();
+    l.zfpCount = 0;
+    l.count = 3000;
+    refreshSortKey(l);
+    store({i});
+    emit aboutToRemoveRow(row);
+    m_order.pop_back();
+    m_rowOf[static_cast<size_t>(i)] = -1;
+    emit rowRemoved();
+    if (typeOf(l) == ResultType::Rank) {
+        int highest = 0;
+        for (const ResultLine &other : m_lines)
+            if (other.classNr == l.classNr)
+                highest = std::max(highest, rankOf(other.rank));
+        m_dm.classCache[l.classNr].finishCounter = highest;
+    }
+    m_recorded = std::max(1, m_recorded - 1);
+    m_current = std::min(m_current, rowCount() - 1);
+    emit currentRowChanged(m_current);
+    emit waitingChanged();
+    return true;
 }
 
 void ResultEntry::startTimesChanged()

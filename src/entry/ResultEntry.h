@@ -123,6 +123,22 @@ public:
     /// close, so it commits one file, not two.
     void flushWorkingCopy();
 
+    // --- finish recording ("Ergebnisse nach Zieleinlauf") ---
+    /// Turns the mode on or off and loads the race again: lines with a result keep their
+    /// numbers, the others wait in the finish window until they are recorded.
+    void setFinishMode(bool on);
+    bool finishMode() const { return m_finishMode; }
+    /// Lines of the finish window (`Count` 3000), in sail-number order.
+    std::vector<int> waitingLines() const;
+    const ResultLine &lineAtIndex(int lineIndex) const { return m_lines.at(static_cast<size_t>(lineIndex)); }
+    /// Waiting lines whose sail number equals the text, without regard to case.
+    std::vector<int> findWaiting(const QString &sailNr) const;
+    /// The boat crosses the line: the next place of its class (rank classes), the next order
+    /// number, appended to the shown lines and stored.
+    bool recordFinish(int lineIndex);
+    /// "Letztes Ergebnis löschen": the boat recorded last goes back to the finish window.
+    bool deleteLastFinish();
+
     /// Class start slots changed (start-time dialog): lines of "Z" and "U" classes take the new
     /// slot and their sailed times are computed again; the changed lines are stored.
     void startTimesChanged();
@@ -137,6 +153,13 @@ signals:
     void aboutToReset();
     void resetDone();
     void currentRowChanged(int row);
+    /// A line is about to be appended at row, or taken away from the end, and has been.
+    void aboutToAppendRow(int row);
+    void rowAppended();
+    void aboutToRemoveRow(int row);
+    void rowRemoved();
+    /// The finish window lists other boats.
+    void waitingChanged();
 
 private:
     void loadClassInfo();
@@ -182,6 +205,8 @@ private:
     bool m_silentGap = false; ///< a code took the rank away: its gap closes without a question
     ResultField m_refused = ResultField::Rank;
     bool m_clockWarned = false;
+    bool m_finishMode = false;
+    int m_recorded = 1; ///< the next recorded boat's number n
 };
 
 } // namespace kelvane

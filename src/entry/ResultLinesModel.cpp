@@ -10,6 +10,10 @@ ResultLinesModel::ResultLinesModel(ResultEntry &entry, QObject *parent) : QAbstr
         if (first >= 0 && last >= first)
             emit dataChanged(index(first, 0), index(last, ResultColumnCount - 1));
     });
+    connect(&m_entry, &ResultEntry::aboutToAppendRow, this, [this](int row) { beginInsertRows({}, row, row); });
+    connect(&m_entry, &ResultEntry::rowAppended, this, [this] { endInsertRows(); });
+    connect(&m_entry, &ResultEntry::aboutToRemoveRow, this, [this](int row) { beginRemoveRows({}, row, row); });
+    connect(&m_entry, &ResultEntry::rowRemoved, this, [this] { endRemoveRows(); });
     connect(&m_entry, &ResultEntry::aboutToReorder, this, [this] {
         emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
         m_keysBeforeReorder.clear();

@@ -13,7 +13,7 @@ const QString SeveralClasses = QStringLiteral(" >> Mehrere Klassen <<");
 } // namespace
 
 ResultsPage::ResultsPage(TDataModule2 &dm, FileGroup &group, RecordRules &rules, UserInterface &ui)
-    : m_dm(dm), m_ui(ui), m_entry(dm, group, rules, ui), m_grid(m_entry), m_startTimes(dm, group, ui)
+    : m_dm(dm), m_ui(ui), m_entry(dm, group, rules, ui), m_grid(m_entry), m_startTimes(dm, group, ui), m_finishWindow(m_entry, dm)
 {
     for (const char *name : {"EdEKlNr", "EdEKlName", "EdEWfNr", "EdESNr", "EdEKl", "EdEStartZt", "EdEWiedGut", "BtnDNC", "BtnDNA", "tvGrid"})
         m_controls[QLatin1String(name)] = ControlState{};
@@ -69,9 +69,11 @@ void ResultsPage::refreshControls()
     const bool classChosen = !m_entry.selectedClasses().isEmpty();
     const bool lines = m_entry.loaded() && m_entry.rowCount() > 0;
     state(QStringLiteral("EdEWfNr")).enabled = classChosen;
-    state(QStringLiteral("EdESNr")).enabled = lines;
-    for (const char *name : {"tvGrid", "BtnDNC", "BtnDNA"})
-        state(QLatin1String(name)).enabled = lines;
+    const bool finishing = m_entry.finishMode();
+    state(QStringLiteral("EdESNr")).enabled = m_entry.loaded() && (lines || finishing);
+    state(QStringLiteral("tvGrid")).enabled = lines;
+    for (const char *name : {"BtnDNC", "BtnDNA"})
+        state(QLatin1String(name)).enabled = lines && !finishing;
 
     ControlState &kl = state(QStringLiteral("EdEKl"));
     ControlState &start = state(QStringLiteral("EdEStartZt"));
@@ -152,6 +154,38 @@ void ResultsPage::searchLeft(const QString &text)
     search.text = text.trimmed();
     if (search.text.isEmpty() || !m_entry.loaded())
         return;
+    if (m_entry.finishMode()) {
+        const std::vector<int> waiting = m_entry.findWaiting(search.text);
+        int chosen = -1;
+        if (waiting.size() == 1) {
+            chosen = waiting.front();
+        } else if (waiting.size() > 1) {
+            QStringList choices;
+            for (int i : waiting) {
+                const ResultLine &l = m_entry.lineAtIndex(i);
+                QString row = l.nat + u'\t' + l.sailNr + u'\t' + QString::number(l.classNr);
+                if (m_entry.selectedClasses().size() > 1)
+                    row += u'\t' + m_dm.classCache[l.classNr].name;
+                choices << row;
+            }
+            const int c = m_chooseMatch ? m_chooseMatch(choices) : 0;
+            chosen = c >= 0 && c < static_cast<int>(waiting.size()) ? waiting[static_cast<size_t>(c)] : -1;
+        } else if (!m_entry.findSailNumber(search.text).isEmpty()) {
+            m_ui.message(MsgKind::Warning, QStringLiteral("Diese Segel-Nr. wurde im Hauptfenster gefunden und hat bereits Ergebnisse!"), Buttons::Ok);
+        } else {
+            m_ui.message(MsgKind::Error,
+                         QStringLiteral("Diese Segel-Nr. wurde  w e d e r  im Zieleinlauf-Fenster  n o c h  im Hauptfenster gefunden!"),
+                         Buttons::Ok);
+        }
+        search.text.clear();
+        m_focus = QStringLiteral("EdESNr");
+        if (chosen >= 0 && m_entry.recordFinish(chosen) && m_entry.typeOf(m_entry.lineAtIndex(chosen)) != ResultType::Rank) {
+            m_focus = QStringLiteral("tvGrid");
+            m_focusSearchAfterPost = true;
+        }
+        refreshControls();
+        return;
+    }
     const QList<int> rows = m_entry.findSailNumber(search.text);
     int row = -1;
     if (rows.isEmpty()) {
@@ -221,6 +255,31 @@ void ResultsPage::startTimesCommand()
     refreshControls();
 }
 
+void ResultsPage::setFinishMode(bool on)
+{
+    m_entry.setFinishMode(on);
+    m_focus = on ? QStringLiteral("EdESNr") : QStringLiteral("tvGrid");
+    emit finishWindowShown(on);
+    refreshControls();
+}
+
+void ResultsPage::deleteLastClicked()
+{
+    m_entry.deleteLastFinish();
+    refreshControls();
+}
+
+void ResultsPage::finishRowClicked(int row)
+{
+    const int line = m_finishWindow.lineOfRow(row);
+    if (!m_finishWindow.rowClicked(row))
+        return;
+    const bool timed = m_entry.typeOf(m_entry.lineAtIndex(line)) != ResultType::Rank;
+    m_focus = timed ? QStringLiteral("tvGrid") : QStringLiteral("EdESNr");
+    m_focusSearchAfterPost = timed;
+    refreshControls();
+}
+
 void ResultsPage::headerClicked(ResultColumn column)
 {
     if (column == ResultColumn::SailNr)
@@ -245,6 +304,8 @@ bool ResultsPage::leave()
         return false;
     m_entry.flushWorkingCopy();
     m_dm.ruleFlags.resultsEntryActive = false;
+    // The finish window goes with the tab; the mode stays.
+    emit finishWindowShown(false);
     // Other tabs read the entries through their own views: they see the working copy now.
     for (TableView *v : {&m_dm.Seg, &m_dm.Segler, &m_dm.Ergeb})
         if (v->isOpen() && v->state() == ViewState::Browse)
@@ -258,6 +319,8 @@ void ResultsPage::enter()
         m_dm.ruleFlags.resultsEntryActive = true;
         m_entry.reload();
     }
+    if (m_entry.finishMode())
+        emit finishWindowShown(true);
     refreshControls();
 }
 

@@ -4,6 +4,7 @@
 #include "entry/ResultEntry.h"
 #include "entry/ResultLinesModel.h"
 #include "entry/TDlgStartZt.h"
+#include "entry/TSeglerWahlZE.h"
 
 #include <QObject>
 
@@ -27,6 +28,7 @@ public:
     ResultEntry &entry() { return m_entry; }
     ResultLinesModel &grid() { return m_grid; }
     TDlgStartZt &startTimes() { return m_startTimes; }
+    TSeglerWahlZE &finishWindow() { return m_finishWindow; }
 
     /// Controls by name: "EdEKlNr", "EdEKlName", "EdEWfNr", "EdESNr", "EdEKl", "EdEStartZt",
     /// "EdEWiedGut" (caption and hint of the value), "BtnDNC", "BtnDNA", "tvGrid".
@@ -50,6 +52,12 @@ public:
     void clearAllClicked();
     /// "Startzeit / Zeitversatz eingeben" for the chosen race.
     void startTimesCommand();
+    /// "Ergebnisse nach Zieleinlauf" (on) and "Ergebnisse nach Seglerliste", "Ende" (off).
+    void setFinishMode(bool on);
+    /// "Letztes Ergebnis löschen".
+    void deleteLastClicked();
+    /// A boat of the finish window clicked.
+    void finishRowClicked(int row);
     /// A click on a column header.
     void headerClicked(ResultColumn column);
     /// A code chosen from the pick list for the current line (its first three characters).
@@ -73,6 +81,8 @@ public:
 
 signals:
     void changed();
+    /// The finish window is to be shown or hidden.
+    void finishWindowShown(bool shown);
 
 private:
     void refreshControls();
@@ -83,6 +93,7 @@ private:
     ResultEntry m_entry;
     ResultLinesModel m_grid;
     TDlgStartZt m_startTimes;
+    TSeglerWahlZE m_finishWindow;
     std::map<QString, ControlState> m_controls;
     QString m_focus = QStringLiteral("EdEKlNr");
     std::function<void()> m_chooseClasses;

@@ -2,6 +2,7 @@
 
 #include "entry/ResultsPage.h"
 #include "ui/DlgStartZtView.h"
+#include "ui/SeglerWahlZEView.h"
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
@@ -49,6 +50,8 @@ ResultsPageView::ResultsPageView(ResultsPage &page, QWidget *parent) : QWidget(p
                                                      rows, 0, false, &ok);
         return ok ? rows.indexOf(chosen) : -1;
     });
+    auto *finishWindow = new SeglerWahlZEView(m_page, this);
+    finishWindow->hide();
     auto *startTimes = new DlgStartZtView(m_page.startTimes(), this);
     connect(&m_page.startTimes(), &TDlgStartZt::showRequested, startTimes, [startTimes] { startTimes->exec(); });
     applyColumns();
@@ -172,10 +175,16 @@ void ResultsPageView::applyColumns()
     for (int c = 0; c < ResultColumnCount; ++c)
         m_grid->setColumnHidden(c, !ResultRows::columnShown(p.entry(), static_cast<ResultColumn>(c), p.nationalityShown(), p.yachtColumnShown()));
     m_grid->resizeColumnsToContents();
-    // The grid is filled after this: time columns get room for a whole time.
-    const int timeWidth = m_grid->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) + 16;
-    for (ResultColumn c : {ResultColumn::StartTime, ResultColumn::FinishTime, ResultColumn::SailedTime})
-        m_grid->setColumnWidth(static_cast<int>(c), std::max(timeWidth, m_grid->columnWidth(static_cast<int>(c))));
+    // Lines may come after this (finish recording starts empty): columns get room for what
+    // they hold.
+    const QFontMetrics metrics = m_grid->fontMetrics();
+    const std::pair<ResultColumn, const char *> widest[] = {
+        {ResultColumn::Nat, "WWW"},           {ResultColumn::SailNr, "GER 88888"}, {ResultColumn::Yacht, "Wappen von Eutin"},
+        {ResultColumn::StartTime, "00:00:00"}, {ResultColumn::FinishTime, "00:00:00"}, {ResultColumn::SailedTime, "00:00:00"}};
+    for (const auto &[column, text] : widest) {
+        const int c = static_cast<int>(column);
+        m_grid->setColumnWidth(c, std::max(metrics.horizontalAdvance(QLatin1String(text)) + 16, m_grid->columnWidth(c)));
+    }
     m_grid->horizontalHeader()->setSectionResizeMode(static_cast<int>(ResultColumn::Helm), QHeaderView::Stretch);
 }
 
