@@ -8,6 +8,7 @@
 #include "data/RecordRules.h"
 #include "data/TDataModule2.h"
 #include "data/TableBulk.h"
+#include "data/ViewStateKeeper.h"
 
 #include <algorithm>
 
@@ -31,43 +32,23 @@ QVariantList lineValues(const ResultLine &l)
     return {l.rank, l.startTime, l.finishTime, l.sailedTime, l.code, l.value, l.zfpCount, l.count, l.sortKey};
 }
 
+/// Rank, times, code, value and ZFP count gone; the start time stays.
+void clearResult(ResultLine &l)
+{
+    l.rank.clear();
+    l.finishTime.clear();
+    l.sailedTime.clear();
+    l.code.clear();
+    l.value.clear();
+    l.zfpCount = 0;
+}
+
 int rankOf(const QString &text)
 {
     bool ok = false;
     const int r = text.toInt(&ok);
     return ok ? r : 0;
 }
-
-/// Puts a data-module view back as it was after a few writes through it.
-class KeepViewState {
-public:
-    explicit KeepViewState(TableView &view)
-        : m_view(view), m_index(view.indexName()), m_filter(view.filter()), m_filtered(view.filtered()), m_pos(view.recNo())
-    {
-        m_view.disableControls();
-        m_view.setIndexAndFilter(QString(), m_filter, false);
-    }
-    ~KeepViewState()
-    {
-        try {
-            if (m_view.state() != ViewState::Browse)
-                m_view.cancel();
-            m_view.setIndexAndFilter(m_index, m_filter, m_filtered);
-            if (m_pos >= 0)
-                m_view.moveTo(m_pos);
-        } catch (...) {
-        }
-        m_view.enableControls();
-    }
-    KeepViewState(const KeepViewState &) = delete;
-    KeepViewState &operator=(const KeepViewState &) = delete;
-
-private:
-    TableView &m_view;
-    QString m_index, m_filter;
-    bool m_filtered;
-    int m_pos;
-};
 
 } // namespace
 
@@ -306,13 +287,8 @@ void ResultEntry::load()
         });
         for (size_t j = 0; j < done.size(); ++j)
             m_lines[static_cast<size_t>(done[j])].count = static_cast<int>(j) + 1;
-        for (int k : std::as_const(m_classes)) {
-            int highest = 0;
-            for (const ResultLine &l : m_lines)
-                if (l.classNr == k)
-                    highest = std::max(highest, rankOf(l.rank));
-            m_dm.classCache[k].finishCounter = highest;
-        }
+        for (int k : std::as_const(m_classes))
+            m_dm.classCache[k].finishCounter = highestRank(k);
         m_recorded = 1;
         buildOrder();
         m_current = static_cast<int>(m_order.size()) - 1;
@@ -561,6 +537,15 @@ bool ResultEntry::checkValue()
         return false;
     }
     return true;
+}
+
+int ResultEntry::highestRank(int classNr) const
+{
+    int highest = 0;
+    for (const ResultLine &l : m_lines)
+        if (l.classNr == classNr)
+            highest = std::max(highest, rankOf(l.rank));
+    return highest;
 }
 
 bool ResultEntry::rankHeldElsewhere(int lineIndex, int classNr, int rank) const
@@ -875,12 +860,7 @@ bool ResultEntry::clearAll(bool ask)
     std::vector<int> changed;
     for (size_t i = 0; i < m_lines.size(); ++i) {
         ResultLine &l = m_lines[i];
-        l.rank.clear();
-        l.finishTime.clear();
-        l.sailedTime.clear();
-        l.code.clear();
-        l.value.clear();
-        l.zfpCount = 0;
+        clearResult(l);
         if (typeOf(l) == ResultType::IndividualStart)
             l.startTime.clear();
         refreshSortKey(l);
@@ -899,7 +879,7 @@ void ResultEntry::writeMarks()
 {
     if (!m_dm.Klassen.isOpen())
         return;
-    KeepViewState keep(m_dm.Klassen);
+    ViewStateKeeper keep(m_dm.Klassen);
     for (int k : std::as_const(m_classes)) {
         if (!m_dm.Klassen.findKey({k}) || !m_dm.Klassen.edit())
             continue;
@@ -977,12 +957,7 @@ bool ResultEntry::deleteLastFinish()
     const int row = rowCount() - 1;
     const int i = m_order.back();
     ResultLine &l = m_lines[static_cast<size_t>(i)];
-    l.rank.clear();
-    l.finishTime.clear();
-    l.sailedTime.clear();
-    l.code.clear();
-    l.value.clear();
-    l.zfpCount = 0;
+    clearResult(l);
     l.count = 3000;
     refreshSortKey(l);
     store({i});
@@ -990,13 +965,8 @@ bool ResultEntry::deleteLastFinish()
     m_order.pop_back();
     m_rowOf[static_cast<size_t>(i)] = -1;
     emit rowRemoved();
-    if (typeOf(l) == ResultType::Rank) {
-        int highest = 0;
-        for (const ResultLine &other : m_lines)
-            if (other.classNr == l.classNr)
-                highest = std::max(highest, rankOf(other.rank));
-        m_dm.classCache[l.classNr].finishCounter = highest;
-    }
+    if (typeOf(l) == ResultType::Rank)
+        m_dm.classCache[l.classNr].finishCounter = highestRank(l.classNr);
     m_recorded = std::max(1, m_recorded - 1);
     m_current = std::min(m_current, rowCount() - 1);
     emit currentRowChanged(m_current);

@@ -176,6 +176,7 @@ private:
     bool checkStart();
     bool checkFinish();
     void refuse(ResultField field, const QString &message);
+    int highestRank(int classNr) const;
     /// Other lines of the class whose rank is r.
     bool rankHeldElsewhere(int lineIndex, int classNr, int rank) const;
     void closeGap(int lineIndex, int classNr, int rank, std::vector<std::pair<int, QString>> &moved) const;

@@ -6,6 +6,7 @@
 #include "data/FileGroup.h"
 #include "data/TDataModule2.h"
 #include "data/TableBulk.h"
+#include "data/ViewStateKeeper.h"
 #include "entry/ResultEntry.h"
 
 namespace kelvane {
@@ -85,11 +86,7 @@ bool TDlgStartZt::OkClick()
     m_group.MarkChanged();
     if (m_dm.Klassen.isOpen()) {
         TableView &kl = m_dm.Klassen;
-        const QString index = kl.indexName(), filter = kl.filter();
-        const bool filtered = kl.filtered();
-        const int pos = kl.recNo();
-        kl.disableControls();
-        kl.setIndexAndFilter(QString(), filter, false);
+        ViewStateKeeper keep(kl);
         for (int k = 1; k <= MaxClasses; ++k) {
             const Row &r = m_rows[static_cast<size_t>(k - 1)];
             if (!r.enabled || !kl.findKey({k}) || !kl.edit())
@@ -103,10 +100,6 @@ bool TDlgStartZt::OkClick()
             if (!kl.post())
                 kl.cancel();
         }
-        kl.setIndexAndFilter(index, filter, filtered);
-        if (pos >= 0)
-            kl.moveTo(pos);
-        kl.enableControls();
     }
     if (m_entry && m_entry->race() == m_race)
         m_entry->startTimesChanged();

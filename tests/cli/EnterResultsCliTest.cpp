@@ -3,11 +3,11 @@
 #include "data/FileGroup.h"
 #include "data/TDataModule2.h"
 #include "data/TableBulk.h"
+#include "support/CliRunner.h"
 #include "support/ExchangeFixtures.h"
 #include "support/ScriptedUserInterface.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -15,20 +15,9 @@ using namespace kelvane;
 
 namespace {
 
-struct CliRun {
-    int exitCode;
-    QString out, err;
-};
-
 CliRun cli(const QStringList &args)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(KELVANE_CLI_BINARY), args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return runCli(args);
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)

@@ -3,7 +3,7 @@
 #include "data/TDataModule2.h"
 #include "data/TableBulk.h"
 #include "entry/ResultsPage.h"
-#include "support/ExchangeFixtures.h"
+#include "support/ImportedRegatta.h"
 #include "support/ScriptedUserInterface.h"
 
 #include <QTemporaryDir>
@@ -15,25 +15,18 @@ namespace {
 
 /// Finishes recorded in arrival order on the result-entry fixture: class 1 by places (boats 11
 /// to 16), class 3 by stopwatch (31 to 33).
-class FinishRecordingTest : public ::testing::Test {
+class FinishRecordingTest : public ImportedRegatta {
 protected:
+    FinishRecordingTest() : ImportedRegatta("Ergebniseingabe_V4.7.csv") {}
     void SetUp() override
     {
-        group.setDataFolder(tmp.path());
-        group.NewFileGroup();
-        ASSERT_TRUE(group.isOpen());
-        ASSERT_TRUE(importFixture(dm, group, "Ergebniseingabe_V4.7.csv"));
-        rules = std::make_unique<RecordRules>(dm, group, ui);
-        rules->reloadClassCache();
-        group.MarkSaved();
+        ImportedRegatta::SetUp();
         page = std::make_unique<ResultsPage>(dm, group, *rules, ui);
     }
     void TearDown() override
     {
         page.reset();
-        rules.reset();
-        group.MarkSaved();
-        group.CloseFileGroup();
+        ImportedRegatta::TearDown();
     }
     ResultEntry &entry() { return page->entry(); }
     void open(int classNr)
@@ -71,11 +64,6 @@ protected:
         return QStringLiteral("-");
     }
 
-    QTemporaryDir tmp;
-    ScriptedUserInterface ui;
-    TDataModule2 dm;
-    FileGroup group{dm, ui};
-    std::unique_ptr<RecordRules> rules;
     std::unique_ptr<ResultsPage> page;
 };
 

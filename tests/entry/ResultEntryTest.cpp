@@ -3,7 +3,7 @@
 #include "data/TDataModule2.h"
 #include "data/TableBulk.h"
 #include "entry/ResultEntry.h"
-#include "support/ExchangeFixtures.h"
+#include "support/ImportedRegatta.h"
 #include "support/ScriptedUserInterface.h"
 
 #include <QTemporaryDir>
@@ -18,25 +18,18 @@ namespace {
 /// The regatta of the result-entry fixture: class 1 "Laser" by places (boats 11 to 16), class
 /// 2 "Dyas" by clock time (21 to 23, start 10:00:00 in race 1), class 3 "Folkeboot" by
 /// stopwatch (31 to 33), class 4 with individual starts (41, 42).
-class ResultEntryTest : public ::testing::Test {
+class ResultEntryTest : public ImportedRegatta {
 protected:
+    ResultEntryTest() : ImportedRegatta("Ergebniseingabe_V4.7.csv") {}
     void SetUp() override
     {
-        group.setDataFolder(tmp.path());
-        group.NewFileGroup();
-        ASSERT_TRUE(group.isOpen());
-        ASSERT_TRUE(importFixture(dm, group, "Ergebniseingabe_V4.7.csv"));
-        rules = std::make_unique<RecordRules>(dm, group, ui);
-        rules->reloadClassCache();
-        group.MarkSaved();
+        ImportedRegatta::SetUp();
         entry = std::make_unique<ResultEntry>(dm, group, *rules, ui);
     }
     void TearDown() override
     {
         entry.reset();
-        rules.reset();
-        group.MarkSaved();
-        group.CloseFileGroup();
+        ImportedRegatta::TearDown();
     }
 
     void open(int classNr, int race)
@@ -88,11 +81,6 @@ protected:
         }
     }
 
-    QTemporaryDir tmp;
-    ScriptedUserInterface ui;
-    TDataModule2 dm;
-    FileGroup group{dm, ui};
-    std::unique_ptr<RecordRules> rules;
     std::unique_ptr<ResultEntry> entry;
 };
 

@@ -3,7 +3,7 @@
 #include "data/TDataModule2.h"
 #include "entry/ResultEntry.h"
 #include "entry/TDlgStartZt.h"
-#include "support/ExchangeFixtures.h"
+#include "support/ImportedRegatta.h"
 #include "support/ScriptedUserInterface.h"
 
 #include <QTemporaryDir>
@@ -15,25 +15,18 @@ namespace {
 
 /// The result-entry fixture: class 2 by clock time (start 10:00:00 in race 1), class 3 by
 /// stopwatch, class 1 by places, class 4 with individual starts.
-class TDlgStartZtTest : public ::testing::Test {
+class TDlgStartZtTest : public ImportedRegatta {
 protected:
+    TDlgStartZtTest() : ImportedRegatta("Ergebniseingabe_V4.7.csv") {}
     void SetUp() override
     {
-        group.setDataFolder(tmp.path());
-        group.NewFileGroup();
-        ASSERT_TRUE(group.isOpen());
-        ASSERT_TRUE(importFixture(dm, group, "Ergebniseingabe_V4.7.csv"));
-        rules = std::make_unique<RecordRules>(dm, group, ui);
-        rules->reloadClassCache();
-        group.MarkSaved();
+        ImportedRegatta::SetUp();
         entry = std::make_unique<ResultEntry>(dm, group, *rules, ui);
     }
     void TearDown() override
     {
         entry.reset();
-        rules.reset();
-        group.MarkSaved();
-        group.CloseFileGroup();
+        ImportedRegatta::TearDown();
     }
     QString startTimes(int classNr)
     {
@@ -46,11 +39,6 @@ protected:
         ASSERT_TRUE(entry->setField(ResultField::FinishTime, finish) && entry->post());
     }
 
-    QTemporaryDir tmp;
-    ScriptedUserInterface ui;
-    TDataModule2 dm;
-    FileGroup group{dm, ui};
-    std::unique_ptr<RecordRules> rules;
     std::unique_ptr<ResultEntry> entry;
     TDlgStartZt dialog{dm, group, ui};
 };
