@@ -107,6 +107,7 @@ QWidget *ResultsPageView::buildClassBar()
     connect(m_dnc, &QPushButton::clicked, this, [this] { m_page.dncClicked(); });
     connect(m_dna, &QPushButton::clicked, this, [this] { m_page.dnaClicked(); });
     m_classField->installEventFilter(this);
+    m_raceField->installEventFilter(this);
     return bar;
 }
 
@@ -267,6 +268,13 @@ bool ResultsPageView::eventFilter(QObject *watched, QEvent *event)
         }
         placeFocus();
         return true;
+    }
+    if (watched == m_raceField && enter && !m_raceField->isModified()) {
+        // Enter on an unchanged race goes on to the lines, as Tab would.
+        if (m_page.entry().rowCount() > 0) {
+            m_grid->setFocus();
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
