@@ -30,7 +30,8 @@ Program::Program(UserInterface &ui, const ProgramLocation &location)
       m_databaseTabs(m_dm, ui, m_mainForm, m_formA, m_entryTabs, m_option),
       m_scoringPage(m_dm, ui, m_fileGroup),
       m_classSelection(m_dm.classCache),
-      m_protocolPage(m_dm, m_fileGroup, m_entryTabs.rules(), m_classSelection, ui)
+      m_protocolPage(m_dm, m_fileGroup, m_entryTabs.rules(), m_classSelection, ui),
+      m_resultsPage(m_dm, m_fileGroup, m_entryTabs.rules(), ui)
 {
     // The frame: title and commands come from its model; with no group every group command
     // and the Bearbeiten and Optionen menus start disabled.
@@ -68,6 +69,7 @@ Program::Program(UserInterface &ui, const ProgramLocation &location)
     });
     wireExchangeCommands();
     wireProtocolTab();
+    wireResultCommands();
 
     pointDataModuleAtProgramFolder();
 }
@@ -132,6 +134,29 @@ void Program::wireProtocolTab()
     });
 }
 
+void Program::wireResultCommands()
+{
+    m_formA.setLeaveGuard(Tab::Ergebnisse, [this] { return m_resultsPage.leave(); });
+    m_formA.setEnterHandler(Tab::Ergebnisse, [this] { m_resultsPage.enter(); });
+    m_mainForm.wire(QStringLiteral("ActErgAllDelete"), [this] { m_resultsPage.clearAllClicked(); });
+    m_mainForm.wire(QStringLiteral("ActErgZtVersatz"), [this] { m_resultsPage.startTimesCommand(); });
+    m_mainForm.wire(QStringLiteral("ActErgZE"), [this] { m_resultsPage.setFinishMode(true); });
+    m_mainForm.wire(QStringLiteral("ActErgListe"), [this] { m_resultsPage.setFinishMode(false); });
+    m_mainForm.wire(QStringLiteral("ActErgLeDelete"), [this] { m_resultsPage.deleteLastClicked(); });
+    // The last finish can be taken back only while finishes are recorded and lines are shown.
+    const auto followFinishMode = [this] {
+        const ResultEntry &e = m_resultsPage.entry();
+        m_mainForm.setAllowed(QStringLiteral("ActErgLeDelete"), e.finishMode() && e.rowCount() > 0);
+    };
+    QObject::connect(&m_resultsPage, &ResultsPage::changed, &m_mainForm, followFinishMode);
+    followFinishMode();
+    // A line being typed is posted before the group is saved or closed.
+    m_fileGroup.setPendingEditsPoster([this] {
+        m_resultsPage.entry().post();
+        m_resultsPage.entry().flushWorkingCopy();
+    });
+}
+
 void Program::savedStateChanged(bool saved)
 {
     m_mainForm.setGroupChanged(!saved);
@@ -157,6 +182,7 @@ void Program::groupClosed()
     m_entryTabs.groupClosed();
     m_protocolPage.groupClosed();
     m_scoringPage.clear();
+    m_resultsPage.groupClosed();
 }
 
 void Program::fillNewRegattaSettings()

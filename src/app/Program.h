@@ -8,6 +8,7 @@
 #include "app/SettingsFiles.h"
 #include "app/TOption.h"
 #include "app/TUserPath.h"
+#include "entry/ResultsPage.h"
 #include "scoring/ScoringPage.h"
 #include "common/UserInterface.h"
 #include "data/FileGroup.h"
@@ -61,6 +62,8 @@ public:
     ScoringPage &scoringPage() { return m_scoringPage; }
     /// The `Wf-Protokoll` tab.
     ProtocolPage &protocolPage() { return m_protocolPage; }
+    /// The `Ergebnisse` tab.
+    ResultsPage &resultsPage() { return m_resultsPage; }
 
     // FileGroupObserver
     void savedStateChanged(bool saved) override;
@@ -78,6 +81,7 @@ private:
     void wireSettingsCommands();
     void wireExchangeCommands();
     void wireProtocolTab();
+    void wireResultCommands();
     /// Closing the long-lived databases and writing the settings when the program ends.
     void shutdown();
 
@@ -96,6 +100,7 @@ private:
     ScoringPage m_scoringPage;
     TDlgMehrKl m_classSelection;
     ProtocolPage m_protocolPage;
+    ResultsPage m_resultsPage;
 };
 
 } // namespace kelvane

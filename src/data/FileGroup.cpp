@@ -295,6 +295,8 @@ void FileGroup::CopyFileKeepDate(const QString &source, const QString &target)
 
 void FileGroup::PostAll()
 {
+    if (m_postPendingEdits)
+        m_postPendingEdits();
     TDataModule2 &d = m_dm;
     for (TableView *v : {&d.Regatta, &d.Segler, &d.Seg, &d.SeGr, &d.SeMei, &d.SeSta})
         if (v->isOpen())

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace kelvane {
@@ -73,6 +74,8 @@ public:
     bool IsSaved() const { return m_saved; }
 
     void PostAll();
+    /// Edits a page holds outside the views (a results line being typed), posted first by PostAll().
+    void setPendingEditsPoster(std::function<void()> poster) { m_postPendingEdits = std::move(poster); }
     /// Closes every view of the regatta tables; the working files keep their indexes.
     void CloseAllTables();
     void OpenAllTables();
@@ -147,6 +150,7 @@ private:
     bool m_untitled = false;
     bool m_saved = true;
     bool m_closeCancelled = false;
+    std::function<void()> m_postPendingEdits;
 };
 
 } // namespace kelvane

@@ -9,6 +9,7 @@
 #include "ui/ClassesPageView.h"
 #include "ui/EntriesPageView.h"
 #include "ui/ProtocolPageView.h"
+#include "ui/ResultsPageView.h"
 #include "ui/ScoringPageView.h"
 #include "ui/FormAView.h"
 #include "ui/SettingsDialogs.h"
@@ -66,6 +67,7 @@ MainFormView::MainFormView(Program &program, const Clock *clock, QWidget *parent
     m_formA->setPageContent(Tab::Segler, new EntriesPageView(m_program.entryTabs().entries()));
     m_formA->setPageContent(Tab::Wertung, new ScoringPageView(m_program.scoringPage()));
     m_formA->setPageContent(Tab::WfProtokoll, new ProtocolPageView(m_program.protocolPage()));
+    m_formA->setPageContent(Tab::Ergebnisse, new ResultsPageView(m_program.resultsPage()));
 
     MainFormModel &model = m_program.mainForm();
     model.setOpenDocumentHandler(

@@ -1,0 +1,68 @@
+#pragma once
+
+// The rules of a result line that need no table: the finishing codes and their groups, the
+// checks of typed times, and the texts the results tab shows. Checks return the message that
+// refuses a value, so the tab and the command line word every refusal alike.
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace kelvane {
+
+enum class ResultType { Rank, Stopwatch, ClockTime, IndividualStart };
+
+/// `Erg_Art` "R", "Z", "U", "S"; anything else reads as finishing places.
+ResultType resultTypeFromCode(const QString &ergArt);
+
+namespace ResultChecks {
+
+/// The 15 codes result entry accepts, in the code list's order (RDG first, DPI last).
+const QStringList &codes();
+bool isCode(const QString &code);
+/// DNF, OCS, BFD, SRS, DNS, DNC, DNA, DGM: no finishing place.
+bool isNoPlaceCode(const QString &code);
+/// DNF, OCS, BFD, DNS, DNC, DNA: no finish time.
+bool isNoFinishCode(const QString &code);
+/// OCS, BFD, DNS, DNC, DNA: no individual start time.
+bool isNotStartedCode(const QString &code);
+/// RDG, SCP and DPI carry a value.
+bool isValueCode(const QString &code);
+
+/// The pick list of codes: "code\texplanation", in the order the list shows them.
+const QStringList &codePickList();
+
+/// Refusal of a typed code (upper case already), or nothing for a valid or empty code.
+std::optional<QString> checkCode(const QString &code);
+
+/// A typed rank: only digits.
+std::optional<QString> checkRankText(const QString &rank);
+/// A rank for a line that already has a code of the no-place group.
+QString rankWithCodeMessage(const QString &code);
+
+/// The individual start time of a line: empty pattern passes (it clears the start).
+std::optional<QString> checkStartTime(const QString &time, const QString &code);
+/// The finish time of a line of a class of the given type; empty pattern passes.
+std::optional<QString> checkFinishTime(const QString &time, const QString &code, ResultType type);
+
+/// Sailed time "hh:mm:ss" of finish minus start; empty when either is empty. A negative
+/// difference gives "00:00:00" and sets negative.
+QString sailedTime(const QString &start, const QString &finish, bool *negative = nullptr);
+
+/// A time field's text as stored: the empty pattern and blanks become "".
+QString normalTime(const QString &time);
+
+/// Messages the result checks share with their callers.
+QString negativeTimeMessage();
+QString rankAboveEntriesQuestion();
+QString rankTieQuestion();
+QString rankInsertQuestion();
+QString rankDeletedQuestion();
+QString timeTieQuestion();
+QString valueAboveEntriesMessage(int entries);
+QString redressZeroMessage();
+QString clockStartMissingMessage(int classNr);
+
+} // namespace ResultChecks
+} // namespace kelvane

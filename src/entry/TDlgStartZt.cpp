@@ -1,0 +1,115 @@
+#include "entry/TDlgStartZt.h"
+
+#include "common/Numbers.h"
+#include "common/TimeText.h"
+#include "common/UserInterface.h"
+#include "data/FileGroup.h"
+#include "data/TDataModule2.h"
+#include "data/TableBulk.h"
+#include "data/ViewStateKeeper.h"
+#include "entry/ResultEntry.h"
+
+namespace kelvane {
+
+TDlgStartZt::TDlgStartZt(TDataModule2 &dm, FileGroup &group, UserInterface &ui, QObject *parent)
+    : ModalDialogModel(parent), m_dm(dm), m_group(group), m_ui(ui)
+{
+}
+
+QString TDlgStartZt::title() const
+{
+    return QStringLiteral("Startzeit oder Zeitversatz pro Klasse eingeben für Wettfahrt ") + QString::number(m_race);
+}
+
+QString TDlgStartZt::hint()
+{
+    return QStringLiteral("Startuhrzeit oder bei Stoppuhr den Zeitversatz eingeben. Zeitversatz ist die Differenz in Minuten zwischen dem Start der Stoppuhr und dem Startschuss der Klasse.");
+}
+
+void TDlgStartZt::fill(int race)
+{
+    m_race = race;
+    m_rows.fill(Row{});
+    for (int k = 1; k <= MaxClasses; ++k) {
+        Row &r = m_rows[static_cast<size_t>(k - 1)];
+        r.time = TimeText::ZeroTime.toString();
+        const ClassCacheEntry &c = m_dm.classCache[k];
+        r.label = QString::number(k) + QStringLiteral("  ") + (c.exists ? c.name : QString());
+        const ResultType type = resultTypeFromCode(c.ergArt);
+        r.enabled = c.exists && c.klArt == QLatin1String("P") && (type == ResultType::Stopwatch || type == ResultType::ClockTime);
+    }
+    if (!m_dm.Klassen.isOpen())
+        return;
+    TableScan scan(m_dm.Klassen.filePath(), {QStringLiteral("KlNr"), QStringLiteral("StartZeit")});
+    while (scan.next()) {
+        const int k = scan.integer(0);
+        if (k < 1 || k > MaxClasses || !m_rows[static_cast<size_t>(k - 1)].enabled)
+            continue;
+        ResultClassInfo info;
+        info.startTime = scan.text(1);
+        m_rows[static_cast<size_t>(k - 1)].time = info.startSlot(race);
+    }
+    emit changed();
+}
+
+void TDlgStartZt::Show(int race, ResultEntry *entry)
+{
+    if (race < 1 || race > MaxRaces)
+        return;
+    m_entry = entry;
+    fill(race);
+    runModal();
+    m_entry = nullptr;
+}
+
+void TDlgStartZt::setTime(int classNr, const QString &time)
+{
+    Row &r = m_rows.at(static_cast<size_t>(classNr - 1));
+    if (r.enabled)
+        r.time = time;
+}
+
+bool TDlgStartZt::OkClick()
+{
+    // The typed times follow the rules of the results tab: a clock time up to 23 hours, an
+    // offset up to 99.
+    for (int k = 1; k <= MaxClasses; ++k) {
+        const Row &r = m_rows[static_cast<size_t>(k - 1)];
+        if (!r.enabled)
+            continue;
+        const auto msg = ResultChecks::checkFinishTime(r.time, QString(), resultTypeFromCode(m_dm.classCache[k].ergArt));
+        if (msg) {
+            m_ui.message(MsgKind::Error, *msg, Buttons::Ok);
+            return false;
+        }
+    }
+    m_group.MarkChanged();
+    if (m_dm.Klassen.isOpen()) {
+        TableView &kl = m_dm.Klassen;
+        ViewStateKeeper keep(kl);
+        for (int k = 1; k <= MaxClasses; ++k) {
+            const Row &r = m_rows[static_cast<size_t>(k - 1)];
+            if (!r.enabled || !kl.findKey({k}) || !kl.edit())
+                continue;
+            QString classTimes = kl.text(QStringLiteral("StartZeit"));
+            if (classTimes.size() < 120)
+                classTimes = TimeText::ZeroTime.toString().repeated(MaxRaces);
+            const QString time = TimeText::isEmptyTime(r.time) ? TimeText::ZeroTime.toString() : r.time;
+            classTimes.replace((m_race - 1) * 8, 8, time.leftJustified(8, u' ', true));
+            kl.setText(QStringLiteral("StartZeit"), classTimes);
+            if (!kl.post())
+                kl.cancel();
+        }
+    }
+    if (m_entry && m_entry->race() == m_race)
+        m_entry->startTimesChanged();
+    close();
+    return true;
+}
+
+void TDlgStartZt::AbbrechenClick()
+{
+    close();
+}
+
+} // namespace kelvane

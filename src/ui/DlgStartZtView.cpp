@@ -1,0 +1,76 @@
+#include "ui/DlgStartZtView.h"
+
+#include "entry/TDlgStartZt.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kelvane {
+
+DlgStartZtView::DlgStartZtView(TDlgStartZt &model, QWidget *parent) : QDialog(parent), m_model(model)
+{
+    setObjectName(QStringLiteral("DlgStartZt"));
+    setWindowTitle(QStringLiteral("Startzeit / Zeitversatz eingeben"));
+    auto *layout = new QVBoxLayout(this);
+    m_title = new QLabel(this);
+    m_title->setToolTip(TDlgStartZt::hint());
+    QFont bold = m_title->font();
+    bold.setBold(true);
+    m_title->setFont(bold);
+    layout->addWidget(m_title);
+    auto *grid = new QGridLayout;
+    for (int k = 1; k <= 15; ++k) {
+        auto *label = new QLabel(this);
+        auto *field = new QLineEdit(this);
+        field->setObjectName(QStringLiteral("EdStartZt%1").arg(k));
+        field->setInputMask(QStringLiteral("99:99:99"));
+        field->setFixedWidth(90);
+        grid->addWidget(label, k - 1, 0);
+        grid->addWidget(field, k - 1, 1);
+        m_labels[static_cast<size_t>(k - 1)] = label;
+        m_fields[static_cast<size_t>(k - 1)] = field;
+        connect(field, &QLineEdit::textEdited, this, [this, k](const QString &text) { m_model.setTime(k, text); });
+        // Enter moves on like Tab.
+        connect(field, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+    }
+    layout->addLayout(grid);
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    QPushButton *cancel = buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
+    ok->setAutoDefault(false);
+    cancel->setAutoDefault(false);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    connect(ok, &QPushButton::clicked, this, [this] { m_model.OkClick(); });
+    connect(cancel, &QPushButton::clicked, this, &DlgStartZtView::reject);
+    connect(&m_model, &TDlgStartZt::changed, this, &DlgStartZtView::sync);
+    connect(&m_model, &TDlgStartZt::closeRequested, this, [this] { done(QDialog::Accepted); });
+    sync();
+}
+
+void DlgStartZtView::sync()
+{
+    m_title->setText(m_model.title());
+    for (int k = 1; k <= 15; ++k) {
+        const TDlgStartZt::Row &r = m_model.row(k);
+        m_labels[static_cast<size_t>(k - 1)]->setText(r.label);
+        m_labels[static_cast<size_t>(k - 1)]->setEnabled(r.enabled);
+        QLineEdit *field = m_fields[static_cast<size_t>(k - 1)];
+        if (field->text() != r.time)
+            field->setText(r.time);
+        field->setEnabled(r.enabled);
+    }
+}
+
+void DlgStartZtView::reject()
+{
+    if (m_model.visible())
+        m_model.AbbrechenClick();
+    QDialog::reject();
+}
+
+} // namespace kelvane

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+
+class QLabel;
+class QLineEdit;
+
+namespace kelvane {
+
+class TDlgStartZt;
+
+/// "Startzeit / Zeitversatz eingeben": one row per class number with its time field.
+class DlgStartZtView : public QDialog {
+    Q_OBJECT
+public:
+    explicit DlgStartZtView(TDlgStartZt &model, QWidget *parent = nullptr);
+
+    void reject() override;
+
+private:
+    void sync();
+
+    TDlgStartZt &m_model;
+    QLabel *m_title = nullptr;
+    std::array<QLabel *, 15> m_labels{};
+    std::array<QLineEdit *, 15> m_fields{};
+};
+
+} // namespace kelvane

@@ -1,0 +1,146 @@
+#include "cli/EnterResultsCommand.h"
+#include "common/TextFile.h"
+#include "data/FileGroup.h"
+#include "data/TDataModule2.h"
+#include "data/TableBulk.h"
+#include "support/CliRunner.h"
+#include "support/ExchangeFixtures.h"
+#include "support/ScriptedUserInterface.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kelvane;
+
+namespace {
+
+CliRun cli(const QStringList &args)
+{
+    return runCli(args);
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+/// Number of stored results of the saved group.
+int storedResults(const QString &group)
+{
+    ScriptedUserInterface ui;
+    TDataModule2 dm;
+    FileGroup g(dm, ui);
+    g.OpenFileGroupPath(group);
+    int n = 0;
+    TableScan scan(dm.Ergeb.filePath(), {QStringLiteral("SSNr")});
+    while (scan.next())
+        ++n;
+    g.CloseFileGroup();
+    return n;
+}
+
+QString key(const char *sailNr, int classNr)
+{
+    return QStringLiteral("00") + QString::fromLatin1(sailNr).rightJustified(10, u' ') + QStringLiteral("GER&&&%1").arg(classNr, 2, 10, QLatin1Char('0')) + QStringLiteral("00");
+}
+
+/// The same results as exchange lines: sail number, class, place, finish time, code, value, ZFP count.
+QByteArray exchangeResults()
+{
+    struct R {
+        const char *sail;
+        int cls;
+        const char *rank, *time, *code, *value;
+        int zfp;
+    };
+    const R results[] = {{"11", 1, "1", "", "", "", 0},    {"12", 1, "2", "", "", "", 0},        {"13", 1, "2", "", "", "", 0},
+                         {"14", 1, "", "", "DNF", "", 0},  {"15", 1, "4", "", "RDG", "2,0", 0},  {"16", 1, "5", "", "ZFP", "", 2},
+                         {"31", 3, "", "01:10:00", "", "", 0}, {"32", 3, "", "01:05:00", "", "", 0}, {"33", 3, "", "", "DNS", "", 0}};
+    QStringList lines;
+    for (const R &r : results)
+        lines << QStringLiteral("#Er;%1;1;1;%2;GER;%3;;%4;%4;;;;;;%5;%6;;%7;;0;;")
+                     .arg(key(r.sail, r.cls), QLatin1String(r.sail), QLatin1String(r.rank), QLatin1String(r.time), QLatin1String(r.value),
+                          QLatin1String(r.code))
+                     .arg(r.zfp);
+    return TextFile::toCp1252(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+TEST(EnterResultsCli, EnteredResultsScoreAsImportedOnes)
+{
+    QTemporaryDir dir;
+    const QString typed = dir.filePath("Getippt.r47"), imported = dir.filePath("Importiert.r47");
+    ASSERT_EQ(cli({"import-csv", fixturePath("Ergebniseingabe_V4.7.csv"), typed}).exitCode, 0);
+    QFile fixture(fixturePath("Ergebniseingabe_V4.7.csv"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    writeFile(dir.filePath("Mit_V4.7.csv"), fixture.readAll() + exchangeResults());
+    ASSERT_EQ(cli({"import-csv", dir.filePath("Mit_V4.7.csv"), imported}).exitCode, 0);
+
+    // A spreadsheet's file: UTF-8 with BOM and LF; a tie needs --yes.
+    writeFile(dir.filePath("laser.txt"), "\xEF\xBB\xBF# Laser, Wettfahrt 1\nGER 11;1\n12;2\n13;2\n14;;DNF\n15;4;RDG;2\n16;5;ZFP;;2\n");
+    // A timing system's file: Windows-1252 with CR LF.
+    writeFile(dir.filePath("folke.txt"), "31;01:10:00\r\n32;01:05:00\r\n33;;DNS\r\n");
+    const CliRun laser = cli({"--yes", "enter-results", typed, "--class", "1", "--race", "1", dir.filePath("laser.txt")});
+    ASSERT_EQ(laser.exitCode, 0) << laser.err.toStdString();
+    EXPECT_EQ(laser.out, "6 Ergebnisse für Klasse 1, Wettfahrt 1 eingegeben.\n");
+    const CliRun folke = cli({"enter-results", typed, "--class", "3", "--race", "1", dir.filePath("folke.txt")});
+    ASSERT_EQ(folke.exitCode, 0) << folke.err.toStdString();
+
+    for (const char *cls : {"1", "3"}) {
+        SCOPED_TRACE(cls);
+        const CliRun a = cli({"score", typed, "--class", cls, "--races", "1"});
+        const CliRun b = cli({"score", imported, "--class", cls, "--races", "1"});
+        ASSERT_EQ(a.exitCode, 0) << a.err.toStdString();
+        ASSERT_EQ(b.exitCode, 0) << b.err.toStdString();
+        EXPECT_EQ(a.out, b.out);
+        EXPECT_GT(a.out.count(u'\n'), 3);
+    }
+}
+
+TEST(EnterResultsCli, ARefusedLineSavesNothingAndNamesTheLine)
+{
+    QTemporaryDir dir;
+    const QString group = dir.filePath("Regatta.r47");
+    ASSERT_EQ(cli({"import-csv", fixturePath("Ergebniseingabe_V4.7.csv"), group}).exitCode, 0);
+    const struct {
+        const char *name;
+        QByteArray file;
+        QString lastError;
+    } cases[] = {
+        {"unknown boat", "11;1\n12;2\n99;3\n", "Fehler: Zeile 3: Segel-Nr. \"99\" ist in Klasse 1 nicht gemeldet.\n"},
+        {"duplicate place without the tie rule", "11;1\n12;1\n", "Fehler: Zeile 2: Ergebnis abgelehnt.\n"},
+        {"a place that is no number", "#\n11;1.\n", "Fehler: Zeile 2: Ergebnis abgelehnt.\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(dir.filePath("f.txt"), c.file);
+        const CliRun run = cli({"enter-results", group, "--class", "1", "--race", "1", dir.filePath("f.txt")});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.endsWith(c.lastError)) << run.err.toStdString();
+        EXPECT_EQ(storedResults(group), 0);
+    }
+    writeFile(dir.filePath("f.txt"), "31;1:10:00\n");
+    const CliRun time = cli({"enter-results", group, "--class", "3", "--race", "1", dir.filePath("f.txt")});
+    EXPECT_EQ(time.exitCode, 1);
+    EXPECT_EQ(time.err, "Fehler: Der eingegebene Wert \"1:10:00\" stellt keine gültige Zeit dar!\nStunden, Minuten und Sekunden müssen "
+                        "zweistellig eingegeben werden.\nFehler: Zeile 1: Ergebnis abgelehnt.\n");
+}
+
+TEST(EnterResultsCli, FileLinesAreReadInEitherEncoding)
+{
+    const QList<ResultFileLine> lines = parseResultFile("# Kopf\r\nDEN 1311;3;RDG;4,5;;\r\n\r\nG 7;01:02:03\r\n\xc4X;;DNC");
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0].lineNumber, 2);
+    EXPECT_EQ(lines[0].nationality, "DEN");
+    EXPECT_EQ(lines[0].sailNumber, "1311");
+    EXPECT_EQ(lines[0].value, "4,5");
+    // Only three letters before the blank are a nationality: "G 7" is a sail number.
+    EXPECT_EQ(lines[1].nationality, "");
+    EXPECT_EQ(lines[1].sailNumber, "G 7");
+    EXPECT_EQ(lines[2].sailNumber, QStringLiteral("ÄX"));
+    EXPECT_EQ(lines[2].code, "DNC");
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+#include "app/Program.h"
+#include "common/TextFile.h"
+#include "exchange/RegattaCsvImport.h"
+#include "support/ProgramFixture.h"
+#include "ui/MainFormView.h"
+#include "ui/ResultsPageView.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace kelvane {
+namespace {
+
+/// The real window on a regatta of one class by places with eight boats.
+class ResultsPageViewTest : public ProgramFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        frame = std::make_unique<MainFormView>(*program);
+        frame->resize(1280, 800);
+        frame->show();
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        ASSERT_TRUE(program->mainForm().trigger("ActFileNew"));
+        QStringList lines{
+            "#Reg_V4.7;Test;02.05.2026;Ahrens;N;;J;GER;J;N;N;N;0;N;N;N;2;2;3;N;N;12.5;0;N;Deutsch;J;,Logo:Banner;1;0;0;0;0;0;0;N;N;;"
+            "00000000000000000000;N;N;N;N;N;N;N;N;N;N;N;N;N;N;0;;111111111;J;N;",
+            "#Kla;1;Laser;K;Klassen-Wertung;R;Rangplatz;LPS;N;0;1;N;P;N;N;0;8;000000000000000000000000;;000000000000000;J;"
+                + QStringLiteral("00:00:00").repeated(15) + ";0;1;0;0;0;;;N;"};
+        for (int b = 1; b <= 8; ++b)
+            lines << QStringLiteral("#Seg;00%1GER&&&0100;%2;GER;%3;;Name%2;Vor;14;;SVT;N 201;;;;;;;;;;;;;;;;;0;0;0;0;1;;;;;;;0;;12.5;B;N;N;N;;;;;;;;;;;;;0;;;;;;;;;;N;1;;;0;;0;")
+                         .arg(QString::number(100 + b).rightJustified(10, u' '))
+                         .arg(b)
+                         .arg(100 + b);
+        const QString csv = dir.filePath("Test_V4.7.csv");
+        ASSERT_TRUE(TextFile::writeLines(csv, lines));
+        ASSERT_TRUE(RegattaCsvImport(program->dataModule(), program->fileGroup(), ui).importFile(csv));
+        program->entryTabs().rules().reloadClassCache();
+        ui.messages.clear();
+        view = frame->findChild<ResultsPageView *>();
+        ASSERT_TRUE(view);
+        ASSERT_TRUE(program->formA().showTab(Tab::Ergebnisse));
+        type("EdEKlNr", "1");
+        type("EdEWfNr", "1");
+    }
+    void TearDown() override
+    {
+        program->fileGroup().MarkSaved();
+        program->fileGroup().CloseFileGroup();
+        frame.reset();
+        ProgramFixture::TearDown();
+    }
+    void type(const char *field, const QString &text)
+    {
+        auto *edit = view->findChild<QLineEdit *>(QLatin1String(field));
+        ASSERT_TRUE(edit);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    QString sailNrAt(int row) const { return program->resultsPage().entry().line(row).sailNr.trimmed(); }
+    QString currentSailNr() const { return sailNrAt(view->grid()->currentIndex().row()); }
+
+    std::unique_ptr<MainFormView> frame;
+    ResultsPageView *view = nullptr;
+};
+
+TEST_F(ResultsPageViewTest, PlacesAreTypedWithTheKeyboardAlone)
+{
+    QTableView *grid = view->grid();
+    QAbstractItemModelTester tester(grid->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    ASSERT_EQ(grid->model()->rowCount(), 8);
+    ASSERT_TRUE(grid->hasFocus());
+    EXPECT_EQ(grid->currentIndex().column(), static_cast<int>(ResultColumn::Rank));
+    QSignalSpy resets(grid->model(), &QAbstractItemModel::modelReset);
+
+    // Typing opens the cell, Enter posts the line and goes on to the next boat.
+    for (const char *place : {"3", "1", "2"}) {
+        QTest::keyClicks(grid, QLatin1String(place));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::qWait(20); // the editor commits through a queued call
+    }
+    EXPECT_EQ(currentSailNr(), "104");
+    EXPECT_EQ(program->resultsPage().entry().line(0).rank, "3");
+    EXPECT_EQ(program->resultsPage().entry().line(2).rank, "2");
+
+    // Sorted by result, a posted line moves, and the cursor still goes to the boat after it.
+    program->resultsPage().headerClicked(ResultColumn::Rank);
+    grid->setCurrentIndex(grid->model()->index(0, static_cast<int>(ResultColumn::Rank))); // 104, no place yet
+    EXPECT_EQ(currentSailNr(), "104");
+    const QString following = sailNrAt(1);
+    QTest::keyClicks(grid, "4");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::qWait(20); // the editor commits through a queued call
+    EXPECT_EQ(currentSailNr(), following);
+    EXPECT_EQ(sailNrAt(grid->model()->rowCount() - 1), "104"); // place 4 is the last place
+    EXPECT_EQ(resets.count(), 0);
+
+    // A sail number typed into the search jumps to its line.
+    type("EdESNr", "107");
+    EXPECT_EQ(currentSailNr(), "107");
+    EXPECT_TRUE(grid->hasFocus());
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+} // namespace
+} // namespace kelvane
