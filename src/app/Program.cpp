@@ -138,6 +138,10 @@ void Program::wireResultCommands()
 {
     m_formA.setLeaveGuard(Tab::Ergebnisse, [this] { return m_resultsPage.leave(); });
     m_formA.setEnterHandler(Tab::Ergebnisse, [this] { m_resultsPage.enter(); });
+    m_resultsPage.setClassSelection([this] {
+        const TDlgMehrKl::Outcome outcome = m_classSelection.Show(ClassSelectionUse::ResultEntry);
+        return outcome.ok ? outcome.choice : QString();
+    });
     m_mainForm.wire(QStringLiteral("ActErgAllDelete"), [this] { m_resultsPage.clearAllClicked(); });
     m_mainForm.wire(QStringLiteral("ActErgZtVersatz"), [this] { m_resultsPage.startTimesCommand(); });
     m_mainForm.wire(QStringLiteral("ActErgZE"), [this] { m_resultsPage.setFinishMode(true); });

@@ -118,8 +118,11 @@ void ResultsPage::classFieldLeft(const QString &text)
         return;
     case ResultEntry::ClassChoice::Several:
         name.text = SeveralClasses;
-        if (m_chooseClasses)
-            m_chooseClasses();
+        if (m_chooseClasses) {
+            const QString choice = m_chooseClasses();
+            if (!choice.isEmpty())
+                name.text = choice;
+        }
         m_entry.selectFlaggedClasses();
         break;
     case ResultEntry::ClassChoice::Single:

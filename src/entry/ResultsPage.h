@@ -70,8 +70,9 @@ public:
     void groupClosed();
 
     /// Opens the class selection for "M" and returns after it was closed; the flags of the
-    /// class cache then hold the choice.
-    void setClassSelection(std::function<void()> choose) { m_chooseClasses = std::move(choose); }
+    /// class cache then hold the choice. Returns the text for the class-name box ("1, 3, 12"),
+    /// empty when it keeps " >> Mehrere Klassen <<".
+    void setClassSelection(std::function<QString()> choose) { m_chooseClasses = std::move(choose); }
     /// Several matches of the sail-number search: the chosen row, or -1.
     void setMatchChooser(std::function<int(const QStringList &rows)> choose) { m_chooseMatch = std::move(choose); }
     /// Regatta options for the columns.
@@ -96,7 +97,7 @@ private:
     TSeglerWahlZE m_finishWindow;
     std::map<QString, ControlState> m_controls;
     QString m_focus = QStringLiteral("EdEKlNr");
-    std::function<void()> m_chooseClasses;
+    std::function<QString()> m_chooseClasses;
     std::function<int(const QStringList &)> m_chooseMatch;
     bool m_focusSearchAfterPost = false;
 };

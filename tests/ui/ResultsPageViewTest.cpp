@@ -11,7 +11,11 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QLabel>
 #include <QTest>
+#include <QTimer>
+#include "ui/DlgMehrKlView.h"
+#include <QCheckBox>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +117,28 @@ TEST_F(ResultsPageViewTest, PlacesAreTypedWithTheKeyboardAlone)
     EXPECT_TRUE(grid->hasFocus());
     EXPECT_EQ(resets.count(), 0);
     EXPECT_TRUE(ui.messages.empty());
+}
+
+
+TEST_F(ResultsPageViewTest, SeveralClassesAreChosenInTheClassSelection)
+{
+    // "M" opens the class selection; the ticked classes go into the class-name box.
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<DlgMehrKlView *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        shown = true;
+        EXPECT_EQ(dialog->findChild<QLabel *>()->text(), QStringLiteral("Ergebnisse für Klassen . ."));
+        EXPECT_TRUE(dialog->box(1)->isEnabled());
+        EXPECT_FALSE(dialog->box(2)->isEnabled()); // no class 2
+        EXPECT_TRUE(dialog->box(1)->isChecked()); // class 1 was chosen by number before
+        dialog->accept();
+    });
+    type("EdEKlNr", "M");
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(program->resultsPage().control(QStringLiteral("EdEKlName")).text, QStringLiteral("1"));
+    EXPECT_TRUE(program->dataModule().classCache[1].resultSelected);
+    EXPECT_FALSE(program->dataModule().classCache[1].printSelected);
 }
 
 } // namespace
