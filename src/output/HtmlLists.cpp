@@ -326,7 +326,7 @@ QStringList results(const ListSource &src, const ScoredClass &scored, const List
         out << QStringLiteral("<TR align=center>")
             << QStringLiteral("  <TH width=100 align=left><H5>") + cap(4) + QStringLiteral("</H5></TH>");
         for (int k : races)
-            out << QStringLiteral("  <TH><H5>%1 %2</H5></TH>").arg(en ? u'R' : u'W').arg(k);
+            out << QStringLiteral("  <TH><H5>%1 %2</H5></TH>").arg(en ? QStringLiteral("R") : QStringLiteral("W")).arg(k);
         out << QStringLiteral("</TR>");
         auto row = [&](int caption, auto value) {
             out << QStringLiteral("<TR align=center>") << QStringLiteral("  <TD align=left><H6>") + cap(caption) + QStringLiteral("</H6></TD>");
