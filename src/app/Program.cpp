@@ -30,7 +30,8 @@ Program::Program(UserInterface &ui, const ProgramLocation &location)
       m_databaseTabs(m_dm, ui, m_mainForm, m_formA, m_entryTabs, m_option),
       m_scoringPage(m_dm, ui, m_fileGroup),
       m_classSelection(m_dm.classCache),
-      m_protocolPage(m_dm, m_fileGroup, m_entryTabs.rules(), m_classSelection, ui)
+      m_protocolPage(m_dm, m_fileGroup, m_entryTabs.rules(), m_classSelection, ui),
+      m_printPage(m_dm, ui, m_fileGroup, m_classSelection, m_clock)
 {
     // The frame: title and commands come from its model; with no group every group command
     // and the Bearbeiten and Optionen menus start disabled.
@@ -68,6 +69,7 @@ Program::Program(UserInterface &ui, const ProgramLocation &location)
     });
     wireExchangeCommands();
     wireProtocolTab();
+    wirePrintTab();
 
     pointDataModuleAtProgramFolder();
 }
@@ -77,6 +79,7 @@ Program::~Program()
     m_fileGroup.setObserver(nullptr);
     m_formA.setLeaveGuard(Tab::WfProtokoll, {});
     m_formA.setEnterHandler(Tab::WfProtokoll, {});
+    m_formA.setEnterHandler(Tab::Drucken, {});
 }
 
 void Program::pointDataModuleAtProgramFolder()
@@ -129,6 +132,17 @@ void Program::wireProtocolTab()
     m_protocolPage.setCurrentFactorStore([this](const QString &factor) {
         m_option.setCurrentFactor(factor);
         m_settings.storeValue(QStringLiteral("Daten"), QStringLiteral("StromFaktor"), factor);
+    });
+}
+
+void Program::wirePrintTab()
+{
+    m_formA.setEnterHandler(Tab::Drucken, [this] {
+        m_printPage.setCurrentFactor(m_option.currentFactor().replace(u',', u'.').toDouble());
+        m_printPage.enter();
+    });
+    m_printPage.setOrganiserSource([this] {
+        return std::make_pair(m_option.clubText(TOption::Name), m_option.clubText(TOption::Revier));
     });
 }
 

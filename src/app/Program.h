@@ -12,6 +12,8 @@
 #include "common/UserInterface.h"
 #include "data/FileGroup.h"
 #include "data/TDataModule2.h"
+#include "common/Clock.h"
+#include "entry/PrintPage.h"
 #include "entry/ProtocolPage.h"
 #include "entry/TDlgMehrKl.h"
 
@@ -61,6 +63,8 @@ public:
     ScoringPage &scoringPage() { return m_scoringPage; }
     /// The `Wf-Protokoll` tab.
     ProtocolPage &protocolPage() { return m_protocolPage; }
+    /// The `Drucken` tab.
+    PrintPage &printPage() { return m_printPage; }
 
     // FileGroupObserver
     void savedStateChanged(bool saved) override;
@@ -78,6 +82,7 @@ private:
     void wireSettingsCommands();
     void wireExchangeCommands();
     void wireProtocolTab();
+    void wirePrintTab();
     /// Closing the long-lived databases and writing the settings when the program ends.
     void shutdown();
 
@@ -96,6 +101,8 @@ private:
     ScoringPage m_scoringPage;
     TDlgMehrKl m_classSelection;
     ProtocolPage m_protocolPage;
+    SystemClock m_clock;
+    PrintPage m_printPage;
 };
 
 } // namespace kelvane
