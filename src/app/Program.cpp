@@ -31,7 +31,8 @@ Program::Program(UserInterface &ui, const ProgramLocation &location)
       m_scoringPage(m_dm, ui, m_fileGroup),
       m_classSelection(m_dm.classCache),
       m_protocolPage(m_dm, m_fileGroup, m_entryTabs.rules(), m_classSelection, ui),
-      m_resultsPage(m_dm, m_fileGroup, m_entryTabs.rules(), ui)
+      m_resultsPage(m_dm, m_fileGroup, m_entryTabs.rules(), ui),
+      m_printPage(m_dm, ui, m_fileGroup, m_classSelection, m_clock)
 {
     // The frame: title and commands come from its model; with no group every group command
     // and the Bearbeiten and Optionen menus start disabled.
@@ -70,6 +71,7 @@ Program::Program(UserInterface &ui, const ProgramLocation &location)
     wireExchangeCommands();
     wireProtocolTab();
     wireResultCommands();
+    wirePrintTab();
 
     pointDataModuleAtProgramFolder();
 }
@@ -79,6 +81,7 @@ Program::~Program()
     m_fileGroup.setObserver(nullptr);
     m_formA.setLeaveGuard(Tab::WfProtokoll, {});
     m_formA.setEnterHandler(Tab::WfProtokoll, {});
+    m_formA.setEnterHandler(Tab::Drucken, {});
 }
 
 void Program::pointDataModuleAtProgramFolder()
@@ -158,6 +161,17 @@ void Program::wireResultCommands()
     m_fileGroup.setPendingEditsPoster([this] {
         m_resultsPage.entry().post();
         m_resultsPage.entry().flushWorkingCopy();
+    });
+}
+
+void Program::wirePrintTab()
+{
+    m_formA.setEnterHandler(Tab::Drucken, [this] {
+        m_printPage.setCurrentFactor(m_option.currentFactor().replace(u',', u'.').toDouble());
+        m_printPage.enter();
+    });
+    m_printPage.setOrganiserSource([this] {
+        return std::make_pair(m_option.clubText(TOption::Name), m_option.clubText(TOption::Revier));
     });
 }
 

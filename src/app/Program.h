@@ -13,6 +13,8 @@
 #include "common/UserInterface.h"
 #include "data/FileGroup.h"
 #include "data/TDataModule2.h"
+#include "common/Clock.h"
+#include "entry/PrintPage.h"
 #include "entry/ProtocolPage.h"
 #include "entry/TDlgMehrKl.h"
 
@@ -64,6 +66,8 @@ public:
     ProtocolPage &protocolPage() { return m_protocolPage; }
     /// The `Ergebnisse` tab.
     ResultsPage &resultsPage() { return m_resultsPage; }
+    /// The `Drucken` tab.
+    PrintPage &printPage() { return m_printPage; }
 
     // FileGroupObserver
     void savedStateChanged(bool saved) override;
@@ -82,6 +86,7 @@ private:
     void wireExchangeCommands();
     void wireProtocolTab();
     void wireResultCommands();
+    void wirePrintTab();
     /// Closing the long-lived databases and writing the settings when the program ends.
     void shutdown();
 
@@ -101,6 +106,8 @@ private:
     TDlgMehrKl m_classSelection;
     ProtocolPage m_protocolPage;
     ResultsPage m_resultsPage;
+    SystemClock m_clock;
+    PrintPage m_printPage;
 };
 
 } // namespace kelvane

@@ -7,6 +7,8 @@
 #include "exchange/RegattaCsvExport.h"
 #include "exchange/RegattaCsvImport.h"
 #include "cli/EnterResultsCommand.h"
+#include "cli/ListCommand.h"
+#include "cli/PublishCommand.h"
 #include "cli/ScoreCommand.h"
 
 #include <QFileInfo>
@@ -36,6 +38,11 @@ QString CliApp::usage()
         "                     Klasse N werten, zurückschreiben, speichern; Ergebnistabelle (Tab-getrennt)\n"
         "  enter-results GRUPPE.r47 --class N --race W DATEI\n"
         "                     Ergebnisse einer Wettfahrt aus DATEI eingeben (ersetzt die Wettfahrt), speichern\n"
+        "  list GRUPPE.r47 --type T --class N|all --format txt|html --out ORDNER\n"
+        "       [--status S] [--race W] [--lang de|en]\n"
+        "                     Melde- oder Ergebnisliste je Klasse als Text- oder HTML-Datei schreiben\n"
+        "  publish GRUPPE.r47 --out ORDNER [--lang de|en]\n"
+        "                     HTML-Ergebnislisten aller gewerteten Klassen und index.htm schreiben\n"
         "Rückgabe: 0 erledigt, 1 abgelehnt oder abgebrochen, 2 falscher Aufruf.\n");
 }
 
@@ -106,6 +113,10 @@ int CliApp::runCommand(const QStringList &arguments)
             return usageError(options.error);
         return runEnterResultsCommand(options, yes, m_out, m_err);
     }
+    if (command == QLatin1String("list"))
+        return cmdList(args, yes);
+    if (command == QLatin1String("publish"))
+        return cmdPublish(args, yes);
     return usageError(QStringLiteral("unbekannter Befehl '%1'").arg(command));
 }
 
@@ -223,6 +234,27 @@ int CliApp::cmdScore(const QStringList &args, bool yes)
         return usageError(options.error);
     options.iniFolder = m_iniFolder;
     return runScoreCommand(options, yes, m_out, m_err);
+}
+
+int CliApp::cmdList(const QStringList &args, bool yes)
+{
+    ListOptions options = parseListOptions(args);
+    if (!options.usageError.isEmpty())
+        return usageError(options.usageError);
+    if (!options.refusal.isEmpty()) {
+        m_err << "Fehler: " << options.refusal << '\n';
+        m_err.flush();
+        return 1;
+    }
+    options.iniFolder = m_iniFolder;
+    return runListCommand(options, yes, m_out, m_err);
+}
+
+int CliApp::cmdPublish(const QStringList &args, bool yes)
+{
+    QString why;
+    const int code = runPublishCommand(args, m_iniFolder, yes, m_out, m_err, why);
+    return code == 2 ? usageError(why) : code;
 }
 
 } // namespace kelvane

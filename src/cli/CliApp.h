@@ -26,6 +26,8 @@ private:
     int cmdImportCsv(const QStringList &args, bool yes);
     int cmdExportCsv(const QStringList &args, bool yes);
     int cmdScore(const QStringList &args, bool yes);
+    int cmdList(const QStringList &args, bool yes);
+    int cmdPublish(const QStringList &args, bool yes);
     int usageError(const QString &why);
     /// Opens the group at path; false (its message printed) when it cannot be opened.
     bool openGroup(FileGroup &group, const QString &path);

@@ -1,17 +1,13 @@
 #include "cli/ScoreCommand.h"
 
-#include "app/IniFile.h"
-#include "app/IniFolderRules.h"
-#include "app/SettingsFiles.h"
-#include "app/TOption.h"
 #include "cli/BatchUserInterface.h"
+#include "cli/CliProgramSettings.h"
 #include "data/FileGroup.h"
 #include "data/RecordRules.h"
 #include "data/TDataModule2.h"
 #include "scoring/ResultGrid.h"
 #include "scoring/ScoringRun.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace kelvane {
@@ -31,17 +27,6 @@ bool parseRaceList(const QString &text, QList<int> &races)
             races << w;
     }
     return true;
-}
-
-/// The program setting `StromFaktor` as the program reads it: from the program ini of the ini
-/// folder given, else of the one the program's pointer files name. Nothing is written.
-double currentFactorSetting(const QString &iniFolder)
-{
-    const QString programFolder = QCoreApplication::applicationDirPath();
-    const SettingsFiles files(programFolder, programFolder + QStringLiteral("/kelvane"), QString());
-    const QString folder = iniFolder.isEmpty() ? files.findIniFolder() : IniFolderRules::withTrailingSeparator(iniFolder);
-    const IniFile ini = IniFile::load(folder + files.programIniName());
-    return TOption::storedCurrentFactor(ini).replace(u',', u'.').toDouble();
 }
 
 /// Why `--discards K` is not what the run uses; the run goes on with its own number.
@@ -110,7 +95,7 @@ int runScoreCommand(const ScoreOptions &options, bool yes, QTextStream &out, QTe
         RecordRules rules{dm, group, ui};
         rules.reloadClassCache();
         ScoringRun run(dm, ui, &group);
-        run.setCurrentFactor(currentFactorSetting(options.iniFolder));
+        run.setCurrentFactor(CliProgramSettings::read(options.iniFolder).currentFactor);
         if (run.selectClass(QString::number(options.classNumber))) {
             bool usable = true;
             if (options.racesGiven) {

@@ -8,6 +8,7 @@
 #include "ui/DatabaseViews.h"
 #include "ui/ClassesPageView.h"
 #include "ui/EntriesPageView.h"
+#include "ui/PrintPageView.h"
 #include "ui/ProtocolPageView.h"
 #include "ui/ResultsPageView.h"
 #include "ui/ScoringPageView.h"
@@ -68,6 +69,7 @@ MainFormView::MainFormView(Program &program, const Clock *clock, QWidget *parent
     m_formA->setPageContent(Tab::Wertung, new ScoringPageView(m_program.scoringPage()));
     m_formA->setPageContent(Tab::WfProtokoll, new ProtocolPageView(m_program.protocolPage()));
     m_formA->setPageContent(Tab::Ergebnisse, new ResultsPageView(m_program.resultsPage()));
+    m_formA->setPageContent(Tab::Drucken, new PrintPageView(m_program.printPage()));
 
     MainFormModel &model = m_program.mainForm();
     model.setOpenDocumentHandler(

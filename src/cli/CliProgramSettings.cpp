@@ -1,0 +1,25 @@
+#include "cli/CliProgramSettings.h"
+
+#include "app/IniFile.h"
+#include "app/IniFolderRules.h"
+#include "app/SettingsFiles.h"
+#include "app/TOption.h"
+
+#include <QCoreApplication>
+
+namespace kelvane {
+
+CliProgramSettings CliProgramSettings::read(const QString &iniFolder)
+{
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const SettingsFiles files(programFolder, programFolder + QStringLiteral("/kelvane"), QString());
+    const QString folder = iniFolder.isEmpty() ? files.findIniFolder() : IniFolderRules::withTrailingSeparator(iniFolder);
+    const IniFile ini = IniFile::load(folder + files.programIniName());
+    CliProgramSettings s;
+    s.currentFactor = TOption::storedCurrentFactor(ini).replace(u',', u'.').toDouble();
+    s.organiserClub = ini.value(QStringLiteral("Club"), QStringLiteral("Name"));
+    s.racingArea = ini.value(QStringLiteral("Club"), QStringLiteral("Revier"));
+    return s;
+}
+
+} // namespace kelvane

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace kelvane {
+
+/// The program settings a command reads from the program ini: from the ini folder given
+/// (`--ini-folder`), else from the one the program's pointer files name. Nothing is written.
+struct CliProgramSettings {
+    double currentFactor = 1.0; ///< `StromFaktor`
+    QString organiserClub;      ///< the organiser's club name
+    QString racingArea;         ///< the organiser's racing area
+
+    static CliProgramSettings read(const QString &iniFolder);
+};
+
+} // namespace kelvane

@@ -1,0 +1,157 @@
+#include "cli/ListCommand.h"
+
+#include "cli/BatchUserInterface.h"
+#include "cli/CliProgramSettings.h"
+#include "common/Clock.h"
+#include "data/FileGroup.h"
+#include "data/RecordRules.h"
+#include "data/TDataModule2.h"
+
+#include <QFileInfo>
+
+namespace kelvane {
+
+bool parseListLanguage(const QString &text, ListChoice &choice)
+{
+    if (text == QLatin1String("de"))
+        choice.language = ListLanguage::German;
+    else if (text == QLatin1String("en"))
+        choice.language = ListLanguage::English;
+    else
+        return false;
+    return true;
+}
+
+QString outputFolderRefusal(const QString &folder)
+{
+    const QFileInfo info(folder);
+    if (!info.isDir())
+        return QStringLiteral("Der Ordner \"%1\" existiert nicht.").arg(folder);
+    if (!info.isWritable())
+        return QStringLiteral("In den Ordner \"%1\" kann nicht geschrieben werden.").arg(folder);
+    return {};
+}
+
+ListOptions parseListOptions(const QStringList &args)
+{
+    ListOptions o;
+    o.choice.race = 0;
+    bool typeGiven = false, classGiven = false, formatGiven = false;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        const QString value = hasValue ? args[i + 1] : QString();
+        if (a == QLatin1String("--type") && hasValue) {
+            ++i;
+            typeGiven = true;
+            o.choice.listType = ListType::fromText(value);
+            if (o.choice.listType == 0)
+                o.refusal = QStringLiteral("Listentyp '%1' gibt es nicht als Datei (Text: 12, 131, 233, 235, 238, 245, 246, "
+                                           "248; HTML: 12, 131, 233, 235, 238, 245, 246).")
+                                .arg(value);
+        } else if (a == QLatin1String("--class") && hasValue) {
+            ++i;
+            classGiven = true;
+            bool ok = false;
+            o.classNumber = value == QLatin1String("all") ? 0 : value.toInt(&ok);
+            if (value != QLatin1String("all") && (!ok || o.classNumber < 1 || o.classNumber > 15))
+                o.refusal = QStringLiteral("'%1' ist keine gültige Klassen-Nr. (1 bis 15 oder all).").arg(value);
+        } else if (a == QLatin1String("--format") && hasValue) {
+            ++i;
+            formatGiven = true;
+            if (value == QLatin1String("txt"))
+                o.format = ListFormat::Text;
+            else if (value == QLatin1String("html"))
+                o.format = ListFormat::Html;
+            else
+                o.refusal = QStringLiteral("--format erwartet txt oder html, nicht '%1'.").arg(value);
+        } else if (a == QLatin1String("--out") && hasValue) {
+            o.outFolder = args[++i];
+        } else if (a == QLatin1String("--status") && hasValue) {
+            ++i;
+            bool ok = false;
+            o.choice.status = value.toInt(&ok);
+            if (!ok || o.choice.status < 0 || o.choice.status > 2)
+                o.refusal = QStringLiteral("Ergebnis-Status '%1' gibt es nicht (0 vorläufiges Zwischen-Ergebnis, "
+                                           "1 Zwischen-Ergebnis, 2 End-Ergebnis).")
+                                .arg(value);
+        } else if (a == QLatin1String("--race") && hasValue) {
+            ++i;
+            bool ok = false;
+            o.choice.race = value.trimmed().toInt(&ok);
+            o.choice.raceText = value.trimmed();
+            if (!ok || o.choice.race < 1 || o.choice.race > 15)
+                o.refusal = QStringLiteral("'%1' ist keine gültige Wettfahrt-Nr. (1 bis 15).").arg(value);
+        } else if (a == QLatin1String("--lang") && hasValue) {
+            ++i;
+            if (!parseListLanguage(value, o.choice))
+                o.refusal = QStringLiteral("--lang erwartet de oder en, nicht '%1'.").arg(value);
+        } else if (o.groupPath.isEmpty() && !a.startsWith(QLatin1String("--"))) {
+            o.groupPath = a;
+        } else {
+            o.usageError = QStringLiteral("list: unbekanntes Argument '%1'").arg(a);
+            return o;
+        }
+        if (!o.refusal.isEmpty())
+            return o;
+    }
+    if (!o.groupPath.endsWith(QLatin1String(".r47"), Qt::CaseInsensitive) || !typeGiven || !classGiven || !formatGiven
+        || o.outFolder.isEmpty()) {
+        o.usageError = QStringLiteral("list erwartet GRUPPE.r47 --type T --class N|all --format txt|html --out ORDNER");
+        return o;
+    }
+    if (o.format == ListFormat::Html && !ListType::hasHtmlFile(o.choice.listType))
+        o.refusal = QStringLiteral("Listentyp %1 gibt es nicht als HTML-Datei.").arg(o.choice.listType);
+    else if (o.format == ListFormat::Text && !ListType::hasTextFile(o.choice.listType))
+        o.refusal = QStringLiteral("Listentyp %1 gibt es nicht als Text-Datei.").arg(o.choice.listType);
+    return o;
+}
+
+int runListCommand(const ListOptions &options, bool yes, QTextStream &out, QTextStream &err)
+{
+    BatchUserInterface ui(yes, &err);
+    if (const QString refusal = outputFolderRefusal(options.outFolder); !refusal.isEmpty()) {
+        ui.message(MsgKind::Error, refusal, Buttons::Ok);
+        err.flush();
+        return 1;
+    }
+    TDataModule2 dm;
+    FileGroup group(dm, ui);
+    group.OpenFileGroupPath(QFileInfo(options.groupPath).absoluteFilePath());
+    if (!group.isOpen()) {
+        err.flush();
+        return 1;
+    }
+    int exitCode = 1;
+    {
+        RecordRules rules{dm, group, ui};
+        rules.reloadClassCache();
+        QList<int> classes;
+        for (int n = 1; n <= 15; ++n)
+            if (dm.classCache.exists(n) && (options.classNumber == 0 || options.classNumber == n))
+                classes << n;
+        if (classes.isEmpty()) {
+            ui.message(MsgKind::Error, QStringLiteral("Die Klassen-Nr. %1  existiert nicht!").arg(options.classNumber),
+                       Buttons::Ok);
+        } else {
+            const CliProgramSettings settings = CliProgramSettings::read(options.iniFolder);
+            SystemClock clock;
+            ListWriter writer(dm, ui, &group, clock);
+            writer.setCurrentFactor(settings.currentFactor);
+            writer.setOrganiser(settings.organiserClub, settings.racingArea);
+            const QStringList written =
+                writer.write(classes, options.choice, options.format, QFileInfo(options.outFolder).absoluteFilePath());
+            for (const QString &file : written)
+                out << file << '\n';
+            out.flush();
+            exitCode = written.isEmpty() || writer.failed() ? 1 : 0;
+        }
+    }
+    // The silent scoring runs only served the lists: the group stays as it was saved.
+    group.MarkSaved();
+    group.CloseFileGroup();
+    err.flush();
+    return exitCode;
+}
+
+} // namespace kelvane

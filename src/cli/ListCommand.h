@@ -1,0 +1,36 @@
+#pragma once
+
+#include "output/ListChoice.h"
+#include "output/ListWriter.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+namespace kelvane {
+
+/// `kelvane-cli list GROUP.r47 --type T --class N|all --format txt|html --out DIR [--status S]
+/// [--race W] [--lang de|en]`.
+struct ListOptions {
+    QString groupPath;
+    QString outFolder;
+    ListChoice choice;
+    ListFormat format = ListFormat::Text;
+    int classNumber = 0; ///< 0: every class
+    QString iniFolder;
+    QString usageError; ///< wrong usage (exit 2)
+    QString refusal;    ///< a value the command does not know (exit 1)
+};
+
+ListOptions parseListOptions(const QStringList &args);
+
+/// Writes the list of each chosen class into the folder under its proposed name. Exit code 0
+/// when every chosen class was written, 1 when none was or a file failed.
+int runListCommand(const ListOptions &options, bool yes, QTextStream &out, QTextStream &err);
+
+/// `--lang de|en`; false for anything else.
+bool parseListLanguage(const QString &text, ListChoice &choice);
+/// A folder the lists can be written into; the refusal text, empty when fine.
+QString outputFolderRefusal(const QString &folder);
+
+} // namespace kelvane

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+namespace kelvane {
+
+/// `kelvane-cli publish GROUP.r47 --out DIR [--lang de|en]`: the HTML results list of every
+/// scored class and an `index.htm` linking them, with the regatta's name, date and the time of
+/// writing.
+int runPublishCommand(const QStringList &args, const QString &iniFolder, bool yes, QTextStream &out, QTextStream &err,
+                      QString &usageError);
+
+/// The page that links the results lists: (class name, file name) in class order.
+QStringList publishIndexPage(const QString &regattaName, const QString &regattaDate, const QString &stamp,
+                             const QList<QPair<QString, QString>> &lists, bool english);
+
+} // namespace kelvane

@@ -1,0 +1,372 @@
+#include "entry/PrintPage.h"
+
+#include "common/Numbers.h"
+#include "common/UserInterface.h"
+#include "data/FileGroup.h"
+#include "data/TDataModule2.h"
+#include "entry/TDlgMehrKl.h"
+
+namespace kelvane {
+
+const QStringList &PrintPage::groupCaptions()
+{
+    static const QStringList captions{QStringLiteral("Listen für Meldebüro ..."),
+                                      QStringLiteral("Listen für Wettfahrt-Leitung ..."),
+                                      QStringLiteral("Ergebnis-Listen, 1 bis 4 Wettfahrten ..."),
+                                      QStringLiteral("Ergebnis-Listen, 1 bis 15 Wettfahrten ...")};
+    return captions;
+}
+
+const std::vector<PrintPage::ListButton> &PrintPage::listButtons()
+{
+    static const std::vector<ListButton> buttons{
+        {0, 11, QStringLiteral("Check-Liste für Meldebüro ...")},
+        {0, 12, QStringLiteral("Melde-Liste ...")},
+        {0, 14, QStringLiteral("Meldegeld-Abrechnung ...")},
+        {0, 15, QStringLiteral("Quittung für Segler...")},
+        {0, 13, QStringLiteral("Club-Namen ...")},
+        {0, 248, QStringLiteral("Text-Datei für Urkundendruck...")},
+        {1, 21, QStringLiteral("Check-Liste für Start ...")},
+        {1, 22, QStringLiteral("Liste für Zieleinlauf ...")},
+        {1, 24, QStringLiteral("Bahnmarken-Konkrolle ohne Segel-Nrn. ...")},
+        {1, 25, QStringLiteral("Zieleinlauf-Liste")},
+        {1, 23, QStringLiteral("Bahnmarken-Kontrolle mit Segel-Nrn. ...")},
+        {1, 249, QStringLiteral("Ergebnisliste für Siegerehrung ...")},
+        {1, 250, QStringLiteral("Ergebnisliste für die Presse ...")},
+        {1, 26, QStringLiteral("Boote Check-Out / Check-In ...")},
+        {2, 131, QStringLiteral("Einzel-Wettfahrt-Ergebnis ...")},
+        {2, 233, QStringLiteral("3 WF, einzeilig, 2 Mann-Boote ...")},
+        {2, 235, QStringLiteral("4 WF, mehrzeilig, Rang + Punkte pro WF ...")},
+        {2, 238, QStringLiteral("4 WF, mehrzeilig, Yardstick, ORC ...")},
+        {2, 240, QStringLiteral("Teamwertung, 1 bis 8 Teams...")},
+        {3, 131, QStringLiteral("Einzel-Wettfahrt-Ergebnis ...")},
+        {3, 245, QStringLiteral("6 WF, mehrzeilig, Punkte pro WF ...")},
+        {3, 246, QStringLiteral("15 WF, mehrzeilig, Punkte pro WF ...")},
+    };
+    return buttons;
+}
+
+QStringList PrintPage::statusCaptions()
+{
+    return {QStringLiteral("Vorl. Zwischen-Ergebnis"), QStringLiteral("Zwischen-Ergebnis"), QStringLiteral("End-Ergebnis")};
+}
+
+QStringList PrintPage::contentCaptions()
+{
+    return {QStringLiteral("Club-Namen"), QStringLiteral("Bootstyp, Klassen-Zuordnung"),
+            QStringLiteral("Grund für Yardstick-Korrektur"), QStringLiteral("ORC Club mit Faktoren")};
+}
+
+QStringList PrintPage::languageCaptions()
+{
+    return {QStringLiteral("Deutsch"), QStringLiteral("Englisch")};
+}
+
+QString PrintPage::notAvailableText()
+{
+    return QStringLiteral("Das Drucken der Listen ist in dieser Version noch nicht möglich.\r"
+                          "Bitte schreiben Sie die Liste als Text- oder HTML-Datei.");
+}
+
+PrintPage::PrintPage(TDataModule2 &dm, UserInterface &ui, FileGroup &group, TDlgMehrKl &classSelection,
+                     const Clock &clock, QObject *parent)
+    : QObject(parent), m_dm(dm), m_ui(ui), m_fileGroup(group), m_classSelection(classSelection),
+      m_writer(dm, ui, &group, clock)
+{
+    RGrErgStatus.index = 0;
+    RGrDruckenVon.index = 1;
+    CBoxSprache.index = 0;
+    SpinKopien.text = QStringLiteral("1");
+    RGrSeglerDrucken.index = 0;
+    updateControls();
+}
+
+void PrintPage::setGroup(int group)
+{
+    if (group < 0 || group > 3 || group == m_group)
+        return;
+    m_group = group;
+    // The group's first list becomes the chosen one.
+    for (const ListButton &b : listButtons())
+        if (b.group == group) {
+            chooseList(b.tag);
+            return;
+        }
+}
+
+void PrintPage::chooseList(int listType)
+{
+    if (listType == 15) {
+        m_ui.message(MsgKind::Information,
+                     QStringLiteral("Zum Drucken von Quittungen gehen Sie bitte in die Funktion  \"Segler\" !\r"
+                                    "Markieren Sie dort im Datengitter den Segler, für den eine Quittung gedruckt werden soll.\r"
+                                    "Den Druck starten Sie über Menü  \"Bearbeiten - Quittung\" ."),
+                     Buttons::Ok);
+        listType = ListType::EntryList;
+    }
+    m_listType = listType;
+    updateControls();
+}
+
+QList<int> PrintPage::selectedClasses() const
+{
+    QList<int> classes;
+    for (int n = 1; n <= MaxClasses; ++n)
+        if (m_dm.classCache.exists(n) && m_dm.classCache[n].printSelected)
+            classes << n;
+    return classes;
+}
+
+void PrintPage::EdDrKlNrExit()
+{
+    const QString text = EdDrKlNr.text.trimmed();
+    EdDrKlNr.modified = false;
+    ClassCache &cache = m_dm.classCache;
+    if (text.compare(QLatin1String("M"), Qt::CaseInsensitive) == 0) {
+        const TDlgMehrKl::Outcome outcome = m_classSelection.Show(ClassSelectionUse::Lists, m_listType);
+        if (outcome.ok && !outcome.choice.isEmpty())
+            EdDrKlName.text = outcome.choice;
+    } else {
+        const std::optional<int> n = parseClassNumber(text);
+        if (!n) {
+            m_ui.message(MsgKind::Error,
+                         text + QStringLiteral("  ist keine gültige Klassen-Nr.! \rGültige Klassennummern sind 1 bis 15 "),
+                         Buttons::Ok);
+            EdDrKlNr.text.clear();
+        } else if (!cache.exists(*n)) {
+            m_ui.message(MsgKind::Error, QStringLiteral("Die Klassen-Nr. %1  existiert nicht!").arg(*n), Buttons::Ok);
+            EdDrKlNr.text.clear();
+        } else {
+            for (int k = 1; k <= MaxClasses; ++k)
+                cache[k].printSelected = k == *n;
+            EdDrKlName.text = cache[*n].name;
+        }
+    }
+    loadClassSettings();
+    updateControls();
+}
+
+void PrintPage::loadClassSettings()
+{
+    const QList<int> classes = selectedClasses();
+    if (classes.isEmpty() || !m_dm.Klassen.isOpen() || !m_dm.Klassen.findKey({classes.first()})) {
+        MemoHinweis.text.clear();
+        return;
+    }
+    TableView &k = m_dm.Klassen;
+    const int status = k.integer(QStringLiteral("Erg_Status"));
+    RGrErgStatus.index = status == 1 || status == 2 ? status : 0;
+    const int flags = k.integer(QStringLiteral("DrProtokoll"));
+    ChBWindBahn.checked = flags & PrintWindCourse;
+    ChBWfZeiten.checked = flags & PrintRaceTimes;
+    ChBHinweis.checked = flags & PrintNote;
+    MemoHinweis.text = k.text(QStringLiteral("KlHinweis"));
+    MemoHinweis.modified = false;
+    if (m_listType == 22 || m_listType == 24) {
+        int boats = 0;
+        for (int n : classes)
+            boats += m_dm.classCache[n].entryCount;
+        EdAnzBoote.text = QString::number(boats);
+    }
+}
+
+void PrintPage::writeClassField(const char *field, const QVariant &value)
+{
+    TableView &k = m_dm.Klassen;
+    if (!k.isOpen())
+        return;
+    for (int n : selectedClasses()) {
+        if (!k.findKey({n}))
+            continue;
+        k.edit();
+        k.setValue(QString::fromLatin1(field), value);
+        k.post();
+    }
+    m_fileGroup.MarkChanged();
+}
+
+void PrintPage::setStatus(int status)
+{
+    if (status < 0 || status > 2)
+        return;
+    RGrErgStatus.index = status;
+    writeClassField("Erg_Status", status);
+    emit changed();
+}
+
+void PrintPage::setPrintFlag(int flag, bool on)
+{
+    if (flag == PrintWindCourse)
+        ChBWindBahn.checked = on;
+    else if (flag == PrintRaceTimes)
+        ChBWfZeiten.checked = on;
+    else if (flag == PrintNote)
+        ChBHinweis.checked = on;
+    const int value = (ChBWindBahn.checked ? PrintWindCourse : 0) | (ChBWfZeiten.checked ? PrintRaceTimes : 0)
+        | (ChBHinweis.checked ? PrintNote : 0);
+    writeClassField("DrProtokoll", value);
+    emit changed();
+}
+
+void PrintPage::noteEdited(const QString &text)
+{
+    MemoHinweis.text = text;
+    MemoHinweis.modified = true;
+    updateControls();
+}
+
+void PrintPage::BtnHinweisOkClick()
+{
+    const QList<int> classes = selectedClasses();
+    if (!classes.isEmpty() && m_dm.Klassen.findKey({classes.first()})) {
+        m_dm.Klassen.edit();
+        m_dm.Klassen.setValue(QStringLiteral("KlHinweis"), MemoHinweis.text);
+        m_dm.Klassen.post();
+        m_fileGroup.MarkChanged();
+    }
+    MemoHinweis.modified = false;
+    updateControls();
+}
+
+void PrintPage::BtnHinweisAbbrClick()
+{
+    loadClassSettings();
+    MemoHinweis.modified = false;
+    updateControls();
+}
+
+void PrintPage::setLanguage(int index)
+{
+    if (index < 0 || index > 1)
+        return;
+    CBoxSprache.index = index;
+    TableView &r = m_dm.Regatta;
+    if (r.isOpen() && !r.isEmpty()) {
+        r.first();
+        r.edit();
+        r.setValue(QStringLiteral("Sprache"), languageCaptions()[index]);
+        r.post();
+        m_fileGroup.MarkChanged();
+    }
+    emit changed();
+}
+
+void PrintPage::setSailorChoice(int index)
+{
+    RGrSeglerDrucken.index = index;
+    TableView &r = m_dm.Regatta;
+    const bool checkIn = r.isOpen() && !r.isEmpty() && (r.first(), r.logical(QStringLiteral("CheckIn")));
+    if (index != 0 && !checkIn) {
+        m_ui.message(MsgKind::Warning,
+                     QStringLiteral("Diese Auswahl von \"Segler drucken\" ist nur wirksam,\r"
+                                    "wenn unter Optionen das \"CheckIn-Kennzeichen\" aktiviert wird!"),
+                     Buttons::Ok);
+        RGrSeglerDrucken.index = 0;
+    }
+    emit changed();
+}
+
+void PrintPage::enter()
+{
+    TableView &r = m_dm.Regatta;
+    if (r.isOpen() && !r.isEmpty()) {
+        r.first();
+        CBoxSprache.index = listLanguageFromSetting(r.text(QStringLiteral("Sprache"))) == ListLanguage::English ? 1 : 0;
+    }
+    loadClassSettings();
+    updateControls();
+}
+
+void PrintPage::updateControls()
+{
+    const int t = m_listType;
+    const bool classChosen = !selectedClasses().isEmpty();
+    // Both file commands first, then each off where the list has no such file.
+    BtnTextDatei.enabled = classChosen && ListType::hasTextFile(t);
+    BtnHtmlDatei.enabled = classChosen && ListType::hasHtmlFile(t);
+    BtnVorschau.enabled = classChosen && t != ListType::Certificates;
+    BtnDrucken.enabled = BtnVorschau.enabled;
+    EdWfNr.visible = t == 25 || t == ListType::SingleRace;
+    RGrDruckenVon.visible = t == ListType::EntryList;
+    RGrSeglerDrucken.visible = t == 11 || t == ListType::EntryList;
+    EdAnzBoote.visible = t == 22 || t == 24;
+    const bool results = ListType::needsScoring(t) && t != ListType::Certificates;
+    RGrErgStatus.enabled = results;
+    ChBWindBahn.enabled = ChBWfZeiten.enabled = ChBHinweis.enabled = results;
+    BtnHinweisOk.enabled = BtnHinweisAbbr.enabled = MemoHinweis.modified;
+    emit changed();
+}
+
+bool PrintPage::checksBeforeList()
+{
+    const int t = m_listType;
+    if ((t == 22 || t == 24) && EdAnzBoote.text.trimmed().toInt() == 0) {
+        m_ui.message(MsgKind::Error,
+                     QStringLiteral("Bitte die max. Anzahl Boote für ")
+                         + (t == 22 ? QStringLiteral("den Zieleinlauf") : QStringLiteral("die Bahnmarken-Kontrolle"))
+                         + QStringLiteral(" eingegeben!"),
+                     Buttons::Ok);
+        return false;
+    }
+    if ((t == 25 || t == ListType::SingleRace) && !parseClassNumber(EdWfNr.text.trimmed())) {
+        m_ui.message(MsgKind::Error, QStringLiteral("Bitte eine Wettfahrt-Nr. eingegeben!"), Buttons::Ok);
+        return false;
+    }
+    if (selectedClasses().isEmpty()) {
+        m_ui.message(MsgKind::Error, QStringLiteral("Bitte zuerst eine Klassen-Nr. eingeben!"), Buttons::Ok);
+        return false;
+    }
+    return true;
+}
+
+ListChoice PrintPage::choice() const
+{
+    ListChoice c;
+    c.listType = m_listType;
+    c.status = RGrErgStatus.index;
+    c.raceText = EdWfNr.text.trimmed();
+    c.race = parseClassNumber(c.raceText).value_or(0);
+    c.content = static_cast<EntryListContent>(std::clamp(RGrDruckenVon.index, 0, 3));
+    return c;
+}
+
+void PrintPage::writeFiles(ListFormat format)
+{
+    if (!checksBeforeList())
+        return;
+    if (m_organiser) {
+        const auto [club, area] = m_organiser();
+        m_writer.setOrganiser(club, area);
+    }
+    m_writer.setCurrentFactor(m_currentFactor);
+    m_ui.beginBusy();
+    m_writer.write(selectedClasses(), choice(), format);
+    m_ui.endBusy();
+    SpinKopien.text = QStringLiteral("1");
+    emit changed();
+}
+
+void PrintPage::BtnTextDateiClick()
+{
+    if (BtnTextDatei.enabled)
+        writeFiles(ListFormat::Text);
+}
+
+void PrintPage::BtnHtmlDateiClick()
+{
+    if (BtnHtmlDatei.enabled)
+        writeFiles(ListFormat::Html);
+}
+
+void PrintPage::BtnVorschauClick()
+{
+    if (checksBeforeList())
+        m_ui.message(MsgKind::Information, notAvailableText(), Buttons::Ok);
+}
+
+void PrintPage::BtnDruckenClick()
+{
+    BtnVorschauClick();
+}
+
+} // namespace kelvane

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "entry/ControlState.h"
+#include "output/ListChoice.h"
+#include "output/ListWriter.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace kelvane {
+
+class Clock;
+class FileGroup;
+class TDataModule2;
+class TDlgMehrKl;
+class UserInterface;
+
+/// The `Drucken` tab: the list buttons in their four groups, the class choice (a number or
+/// "M" for the class selection), result status, print flags and class note stored per class,
+/// the list language, the page options by list type and the commands that produce a list.
+/// Text and HTML files are written here; printing comes with the report layouts.
+class PrintPage : public QObject {
+    Q_OBJECT
+public:
+    struct ListButton {
+        int group;       ///< 0 to 3
+        int tag;         ///< the list type
+        QString caption;
+    };
+
+    PrintPage(TDataModule2 &dm, UserInterface &ui, FileGroup &group, TDlgMehrKl &classSelection, const Clock &clock,
+              QObject *parent = nullptr);
+
+    static QString groupBoxCaption() { return QStringLiteral("Auswahl der Druckliste ..."); }
+    static const QStringList &groupCaptions();
+    static const std::vector<ListButton> &listButtons();
+    static QStringList statusCaptions();
+    static QStringList contentCaptions();
+    static QStringList languageCaptions();
+    /// The description memo of a list type.
+    static QStringList descriptionLines(int listType);
+    static QString notAvailableText();
+
+    // --- list choice ---
+    int group() const { return m_group; }
+    void setGroup(int group);
+    int listType() const { return m_listType; }
+    /// A click on a list button. Type 15 (receipts) is printed from the entries tab: the page
+    /// says so and stays on the entry list.
+    void chooseList(int listType);
+
+    // --- class choice ---
+    ControlState EdDrKlNr;   ///< class number or "M"
+    ControlState EdDrKlName; ///< the class's name, or " >> Mehrere Klassen <<"
+    /// The class field was left after a change.
+    void EdDrKlNrExit();
+    /// The classes selected for printing, ascending.
+    QList<int> selectedClasses() const;
+
+    // --- per-class settings ---
+    ControlState RGrErgStatus;     ///< index 0 to 2
+    void setStatus(int status);
+    ControlState ChBWindBahn, ChBWfZeiten, ChBHinweis;
+    void setPrintFlag(int flag, bool on);
+    ControlState MemoHinweis;      ///< the class note
+    ControlState BtnHinweisOk, BtnHinweisAbbr;
+    void noteEdited(const QString &text);
+    void BtnHinweisOkClick();
+    void BtnHinweisAbbrClick();
+
+    // --- options ---
+    ControlState CBoxSprache;      ///< 0 Deutsch, 1 Englisch: the regatta's list language
+    void setLanguage(int index);
+    ControlState EdWfNr;           ///< race number: 25 and 131
+    ControlState RGrDruckenVon;    ///< entry list content
+    ControlState EdAnzBoote;       ///< boats for the finish and mark lists (22, 24)
+    ControlState SpinKopien;       ///< copies
+    ControlState RGrSeglerDrucken; ///< "Alle", "Nur mit Check-In", "Nur ohne Check-In" (11, 12)
+    void setSailorChoice(int index);
+
+    // --- commands ---
+    ControlState BtnVorschau, BtnDrucken, BtnTextDatei, BtnHtmlDatei;
+    void BtnTextDateiClick();
+    void BtnHtmlDateiClick();
+    void BtnVorschauClick();
+    void BtnDruckenClick();
+
+    /// Coming to the front: the class settings are read anew.
+    void enter();
+    /// Organiser data of the program settings, for the HTML page heads.
+    void setOrganiserSource(std::function<std::pair<QString, QString>()> source) { m_organiser = std::move(source); }
+    void setCurrentFactor(double factor) { m_currentFactor = factor; }
+    ListWriter &writer() { return m_writer; }
+
+signals:
+    void changed();
+
+private:
+    void updateControls();
+    void loadClassSettings();
+    void writeClassField(const char *field, const QVariant &value);
+    bool checksBeforeList();
+    ListChoice choice() const;
+    void writeFiles(ListFormat format);
+
+    TDataModule2 &m_dm;
+    UserInterface &m_ui;
+    FileGroup &m_fileGroup;
+    TDlgMehrKl &m_classSelection;
+    ListWriter m_writer;
+    std::function<std::pair<QString, QString>()> m_organiser;
+    double m_currentFactor = 1.0;
+    int m_group = 0;
+    int m_listType = ListType::EntryList;
+};
+
+} // namespace kelvane

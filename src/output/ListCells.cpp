@@ -1,0 +1,170 @@
+#include "output/ListCells.h"
+
+#include "common/DecimalText.h"
+#include "output/ListChoice.h"
+
+#include <cmath>
+
+namespace kelvane::ListCells {
+
+QList<Identity> identityColumns(const ListRegatta &r)
+{
+    if (r.yachtMode() && r.onlyMode())
+        return {Identity::Yacht};
+    QList<Identity> columns;
+    if (r.nationality)
+        columns << Identity::Nationality;
+    columns << Identity::SailNumber;
+    if (r.yachtMode())
+        columns << Identity::Yacht;
+    return columns;
+}
+
+QString identityHeader(Identity column, const ListRegatta &r, const ListCaptions &captions)
+{
+    switch (column) {
+    case Identity::Nationality:
+        return captions(2);
+    case Identity::SailNumber:
+        return captions(59);
+    case Identity::Yacht:
+        break;
+    }
+    return r.yachtBesideSail ? captions(5) : QStringLiteral("Bug-Nr");
+}
+
+QString identityCell(Identity column, const ListRegatta &r, const ListEntry &e)
+{
+    switch (column) {
+    case Identity::Nationality:
+        return e.nationality;
+    case Identity::SailNumber:
+        return e.sailNumber;
+    case Identity::Yacht:
+        break;
+    }
+    return r.yachtBesideSail ? e.yachtName : e.bowNumber;
+}
+
+int personCaption(const ListRegatta &r, const ListClass &c)
+{
+    if (r.crewBeside)
+        return 6;
+    return c.crewSize == 1 ? 78 : 56;
+}
+
+QStringList personHeaders(int caption, const ListRegatta &r, const ListClass &c, const ListCaptions &captions)
+{
+    QStringList h{captions(caption)};
+    if (c.birthYear)
+        h << captions(10);
+    h << QStringLiteral("Club");
+    if (!r.noFederation)
+        h << QStringLiteral("DSV-Nr");
+    return h;
+}
+
+QString displayName(const ListPerson &p, const ListRegatta &r)
+{
+    return joinNames(p.family, p.first, r.nameStructure);
+}
+
+QStringList personCells(const ListPerson &p, const ListRegatta &r, const ListClass &c)
+{
+    QStringList cells{displayName(p, r)};
+    if (c.birthYear)
+        cells << p.birthYear;
+    cells << p.club;
+    if (!r.noFederation)
+        cells << p.federation;
+    return cells;
+}
+
+QList<int> crewWithNames(const ListEntry &e, const ListRegatta &r, const ListClass &c)
+{
+    QList<int> crew;
+    for (int p = 1; p < c.crewSize && p < 6; ++p)
+        if (!displayName(e.persons[static_cast<size_t>(p)], r).isEmpty())
+            crew << p;
+    return crew;
+}
+
+QString handicapHeader(const ListClass &c)
+{
+    if (c.wertArt == QLatin1String("I"))
+        return QStringLiteral("TMF");
+    if (c.wertArt == QLatin1String("G"))
+        return QStringLiteral("GPH");
+    return QStringLiteral("Yst");
+}
+
+QString handicapCell(const ListEntry &e, const ListRegatta &r, const ListClass &c, QChar separator)
+{
+    if (c.wertArt == QLatin1String("I"))
+        return decimalText(e.ilc, 4, separator);
+    if (c.wertArt == QLatin1String("G"))
+        return decimalText(e.gph, 1, separator);
+    QString yst = e.yardstick;
+    if (r.yardstickCorrection && !e.yardstickCorrection.isEmpty())
+        yst += e.yardstickCorrection;
+    return yst;
+}
+
+QString placeCell(const RaceScore &s)
+{
+    if (!s.code.isNone())
+        return s.code.text().trimmed();
+    return s.computedRank > 0 ? QString::number(s.computedRank) : QString();
+}
+
+QString timeCell(int seconds)
+{
+    if (seconds <= 0)
+        return {};
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString pointsCell(const RaceScore &s, QChar separator, bool codeForPoints)
+{
+    const bool discarded = s.isDiscarded();
+    if (codeForPoints && !s.code.isNone() && !s.code.keepsPlace()) {
+        if (s.code.isUnknown())
+            return {};
+        const QString code = s.code.text().trimmed();
+        return discarded ? u'(' + code + u')' : code;
+    }
+    QString text = decimalText(std::fabs(s.points), 1, separator);
+    if (discarded)
+        text = u'(' + text + u')';
+    if (s.code.is(Code::ZFP) || s.hasRedress()) {
+        if (s.code.is(Code::RDG))
+            text += u'w';
+        else if (s.code.is(Code::DPI))
+            text += u'd';
+        else if (s.code.is(Code::SCP))
+            text += u's';
+        else if (s.code.is(Code::ZFP))
+            text += u'z';
+    }
+    return text;
+}
+
+QList<int> listedRaces(const RaceMarks &marks, int listType)
+{
+    const int capacity = ListType::raceCapacity(listType);
+    QList<int> races;
+    for (int k = 1; k <= 15; ++k)
+        if (marks.counts(k) && (capacity == 0 || races.size() < capacity))
+            races << k;
+    return races;
+}
+
+QString rankCell(const ScoringEntry &e)
+{
+    return e.overallRank > 0 ? QString::number(e.overallRank) : QString();
+}
+
+} // namespace kelvane::ListCells

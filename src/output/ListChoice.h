@@ -1,0 +1,67 @@
+#pragma once
+
+#include "scoring/ScoringParameters.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace kelvane {
+
+/// List types of the print page (the tags of its list buttons).
+namespace ListType {
+inline constexpr int EntryList = 12;
+inline constexpr int SingleRace = 131;
+inline constexpr int Results3 = 233;
+inline constexpr int Results4 = 235;
+inline constexpr int Results4Times = 238;
+inline constexpr int Team = 240;
+inline constexpr int Results6 = 245;
+inline constexpr int Results15 = 246;
+inline constexpr int Certificates = 248;
+inline constexpr int PrizeGiving = 249;
+inline constexpr int Press = 250;
+
+/// 131 and the series results lists 233 to 246 (team results aside).
+inline bool isResultsList(int t)
+{
+    return t == SingleRace || t == Results3 || t == Results4 || t == Results4Times || t == Results6 || t == Results15;
+}
+/// Types that go through the scoring run before they are written.
+inline bool needsScoring(int t)
+{
+    return isResultsList(t) || t == Certificates || t == PrizeGiving || t == Press || t == Team;
+}
+bool hasTextFile(int t);
+bool hasHtmlFile(int t);
+/// Races a list type has room for; 0 for no limit.
+int raceCapacity(int t);
+/// Parses "12", "131", …: 0 for a type that has no file form.
+int fromText(const QString &text);
+} // namespace ListType
+
+/// "Drucken von ..." of the entry list.
+enum class EntryListContent { ClubNames, BoatAndClasses, CorrectionReason, OrcFactors };
+
+/// "Drucken ..." of the prize-giving and press lists.
+enum class BoatSelection { All, FirstThird, FirstN };
+
+/// What the print page chose for one list.
+struct ListChoice {
+    int listType = ListType::Results4;
+    int status = -1;     ///< result status 0, 1, 2; -1: the class's own `Erg_Status`
+    int race = 0;        ///< single-race list
+    QString raceText;    ///< the race number as typed
+    int printFlags = 0;  ///< `DrProtokoll`
+    EntryListContent content = EntryListContent::BoatAndClasses;
+    BoatSelection boats = BoatSelection::All;
+    int firstBoats = 0;
+    bool withoutClubData = false; ///< prize-giving: "Ohne Club-Abkürz. u. DSV-Nr."
+    bool homeTown = false;        ///< press: "Wohnort des Steuermannes"
+    /// The regatta's list language unless set.
+    std::optional<ListLanguage> language;
+
+    bool singleRace() const { return listType == ListType::SingleRace; }
+};
+
+} // namespace kelvane

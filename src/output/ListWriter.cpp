@@ -1,0 +1,170 @@
+#include "output/ListWriter.h"
+
+#include "common/Clock.h"
+#include "common/TextFile.h"
+#include "common/UserInterface.h"
+#include "output/HtmlLists.h"
+#include "output/TextLists.h"
+#include "scoring/ScoreText.h"
+#include "scoring/ScoringRun.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace kelvane {
+
+ListWriter::ListWriter(TDataModule2 &dm, UserInterface &ui, FileGroup *group, const Clock &clock)
+    : m_dm(dm), m_ui(ui), m_group(group), m_clock(clock), m_separator(scoringDecimalSeparator())
+{
+}
+
+void ListWriter::setOrganiser(const QString &club, const QString &racingArea)
+{
+    m_organiserClub = club;
+    m_racingArea = racingArea;
+}
+
+QString ListWriter::proposedName(int listType, const QString &className, ListFormat format)
+{
+    const QString prefix = listType == ListType::Certificates ? QStringLiteral("Urk_")
+        : listType == ListType::EntryList                     ? QStringLiteral("Mel_")
+                                                              : QStringLiteral("Erg_");
+    return safeFileName(prefix + className + (format == ListFormat::Html ? QStringLiteral(".htm") : QStringLiteral(".txt")));
+}
+
+QString ListWriter::choiceRefusal(const ListChoice &choice)
+{
+    if (choice.singleRace() && (choice.race < 1 || choice.race > 15))
+        return QStringLiteral("Bitte eine Wettfahrt-Nr. eingegeben!");
+    return {};
+}
+
+QString ListWriter::overwriteQuestion()
+{
+    return QStringLiteral("Eine Datei mit diesem Namen existiert bereits!  Überschreiben?");
+}
+
+QString ListWriter::openFailure(ListFormat format)
+{
+    return format == ListFormat::Html ? QStringLiteral("Fehler beim Öffnen der HTML-Datei! ")
+                                      : QStringLiteral("Fehler beim Öffnen der Text-Datei! ");
+}
+
+std::optional<BuiltList> ListWriter::build(int classNumber, const ListChoice &given, ListFormat format)
+{
+    ListChoice choice = given;
+    ListSource src = loadListSource(m_dm, classNumber);
+    src.regatta.organiserClub = m_organiserClub;
+    src.regatta.racingArea = m_racingArea;
+    if (choice.language)
+        src.regatta.language = *choice.language;
+    if (choice.status < 0)
+        choice.status = src.cls.status;
+    src.cls.status = choice.status;
+    BuiltList built{proposedName(choice.listType, src.cls.name, format), {}};
+    const QString stamp = listTimeStamp(m_clock.now(), m_locale);
+
+    if (choice.listType == ListType::EntryList) {
+        built.lines = format == ListFormat::Html ? HtmlLists::entries(src, choice, m_separator, stamp)
+                                                 : TextLists::entries(src, choice, m_separator);
+        return built;
+    }
+
+    // The class is scored again, silently; the single-race list scores its race alone and
+    // writes nothing back.
+    ScoringRun run(m_dm, m_ui, m_group);
+    run.setCurrentFactor(m_currentFactor);
+    run.setSilent(true);
+    if (!run.selectClass(QString::number(classNumber)))
+        return std::nullopt;
+    if (choice.singleRace()) {
+        if (!run.raceBoxEnabled(choice.race)) {
+            m_ui.message(MsgKind::Warning,
+                         QStringLiteral("Für die Klassen-Nr. %1  wurden in der Wettfahrt %2 bisher keine Ergebnisse eingegeben!")
+                             .arg(classNumber)
+                             .arg(choice.race),
+                         Buttons::Ok);
+            return std::nullopt;
+        }
+        for (int w = 1; w <= 15; ++w)
+            run.setRaceChecked(w, w == choice.race);
+        run.setDiscards(0);
+        run.setSingleRaceList(true);
+    }
+    if (!run.start())
+        return std::nullopt;
+
+    const int capacity = ListType::raceCapacity(choice.listType);
+    if (capacity > 0 && run.parameters().marks.lastCountedRace() > capacity
+        && m_ui.message(MsgKind::Warning,
+                        QStringLiteral("Der gewählte Listentyp ist für die Anzahl der gewerteten Wettfahrten zu klein!\r"
+                                       "Einige Wettfahrtergebisse werden auf der Liste fehlen.\r\r"
+                                       "Möchten Sie die Liste trotzdem drucken?"),
+                        Buttons::YesNo)
+               != Answer::Yes)
+        return std::nullopt;
+
+    const ScoredClass scored{run.workspace(), run.parameters().marks};
+    if (choice.listType == ListType::Certificates)
+        built.lines = TextLists::certificates(src, scored, m_separator);
+    else if (format == ListFormat::Html)
+        built.lines = HtmlLists::results(src, scored, choice, m_separator, stamp);
+    else
+        built.lines = TextLists::results(src, scored, choice, m_separator);
+    return built;
+}
+
+bool ListWriter::writeOne(const BuiltList &list, ListFormat format, const QString &folder, QStringList &written)
+{
+    QString path;
+    if (!folder.isEmpty()) {
+        path = QDir(folder).filePath(list.proposedName);
+    } else {
+        FileDialogOptions options;
+        const bool html = format == ListFormat::Html;
+        options.title = html ? QStringLiteral("HTML-Datei Speichern unter...") : QStringLiteral("Text-Datei Speichern unter...");
+        options.filter = html ? QStringLiteral("HTML-Datei (*.htm)|*.htm") : QStringLiteral("Text-Datei (*.txt)|*.txt");
+        options.defaultExt = html ? QStringLiteral("htm") : QStringLiteral("txt");
+        options.initialDir = dialogFolder;
+        options.fileName = list.proposedName;
+        const std::optional<QString> picked = m_ui.saveFile(options);
+        if (!picked || picked->isEmpty())
+            return true; // cancelled: the class is skipped without a word
+        path = *picked;
+    }
+    if (QFileInfo::exists(path) && m_ui.message(MsgKind::Warning, overwriteQuestion(), Buttons::YesNo) != Answer::Yes)
+        return true;
+    dialogFolder = QFileInfo(path).absolutePath();
+    QString why;
+    if (!TextFile::writeLines(path, list.lines, &why)) {
+        m_ui.message(MsgKind::Error, openFailure(format), Buttons::Ok);
+        return false;
+    }
+    written << path;
+    return true;
+}
+
+QStringList ListWriter::write(QList<int> classes, const ListChoice &choice, ListFormat format, const QString &folder)
+{
+    m_failed = false;
+    QStringList written;
+    const QString refusal = choiceRefusal(choice);
+    if (!refusal.isEmpty()) {
+        m_ui.message(MsgKind::Error, refusal, Buttons::Ok);
+        m_failed = true;
+        return written;
+    }
+    std::sort(classes.begin(), classes.end());
+    for (int n : classes) {
+        const std::optional<BuiltList> list = build(n, choice, format);
+        if (!list)
+            continue;
+        if (!writeOne(*list, format, folder, written))
+            m_failed = true;
+    }
+    return written;
+}
+
+} // namespace kelvane

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "output/ListChoice.h"
+#include "output/ListSource.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace kelvane {
+
+class Clock;
+class FileGroup;
+class TDataModule2;
+class UserInterface;
+
+enum class ListFormat { Text, Html };
+
+/// One list, ready to be written.
+struct BuiltList {
+    QString proposedName; ///< "Erg_Opti B.txt", the nine forbidden characters as blanks
+    QStringList lines;
+};
+
+/// Produces the text and HTML lists of the print page and the command line: per class the
+/// silent scoring run where the list needs one, the capacity question, the list's lines, the
+/// file. Messages go through the user interface with the program's texts.
+class ListWriter {
+public:
+    ListWriter(TDataModule2 &dm, UserInterface &ui, FileGroup *group, const Clock &clock);
+
+    /// Organiser club name and racing area of the program settings (HTML page heads).
+    void setOrganiser(const QString &club, const QString &racingArea);
+    void setCurrentFactor(double factor) { m_currentFactor = factor; }
+    /// The decimal separator of numbers; the system's by default.
+    void setSeparator(QChar separator) { m_separator = separator; }
+    /// The locale of the list time stamp; the system's by default.
+    void setLocale(const QLocale &locale) { m_locale = locale; }
+
+    /// The proposed file name of a list of a class.
+    static QString proposedName(int listType, const QString &className, ListFormat format);
+    /// The check before any list is produced; the refusal text, empty when fine.
+    static QString choiceRefusal(const ListChoice &choice);
+
+    /// The list of one class, or nothing when the class is skipped (no results, an aborted
+    /// run, the capacity question answered No); the reason was shown.
+    std::optional<BuiltList> build(int classNumber, const ListChoice &choice, ListFormat format);
+
+    /// Writes the list of each class, in ascending order. With a folder every file goes there
+    /// under its proposed name; without one the save dialog asks per class. Returns the files
+    /// written; failed() tells whether any class could not be written.
+    QStringList write(QList<int> classes, const ListChoice &choice, ListFormat format, const QString &folder = {});
+    bool failed() const { return m_failed; }
+    /// Where the save dialog opens next.
+    QString dialogFolder;
+
+    static QString overwriteQuestion();
+    static QString openFailure(ListFormat format);
+
+private:
+    bool writeOne(const BuiltList &list, ListFormat format, const QString &folder, QStringList &written);
+
+    TDataModule2 &m_dm;
+    UserInterface &m_ui;
+    FileGroup *m_group;
+    const Clock &m_clock;
+    QString m_organiserClub, m_racingArea;
+    double m_currentFactor = 1.0;
+    QChar m_separator;
+    QLocale m_locale = QLocale::system();
+    bool m_failed = false;
+};
+
+} // namespace kelvane

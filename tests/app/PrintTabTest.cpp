@@ -1,0 +1,137 @@
+#include "support/ExchangeFixtures.h"
+#include "support/ProgramFixture.h"
+
+#include "entry/PrintPage.h"
+#include "entry/TDlgMehrKl.h"
+
+#include <QFileInfo>
+
+namespace kelvane {
+namespace {
+
+/// The print tab of the whole program on the small regatta of the fixtures.
+class PrintTabTest : public ProgramFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        ASSERT_TRUE(program->mainForm().trigger("ActFileNew"));
+        ui.discardPending();
+        ASSERT_TRUE(importFixture(program->dataModule(), program->fileGroup(), "Kleinregatta_V4.7.csv"));
+        program->entryTabs().rules().reloadClassCache();
+        ASSERT_TRUE(program->formA().showTab(Tab::Drucken));
+        ui.messages.clear();
+    }
+    PrintPage &page() { return program->printPage(); }
+    void typeClass(const QString &text)
+    {
+        page().EdDrKlNr.text = text;
+        page().EdDrKlNr.modified = true;
+        page().EdDrKlNrExit();
+    }
+    int classField(int n, const char *field)
+    {
+        TableView &k = program->dataModule().Klassen;
+        return k.findKey({n}) ? k.integer(QString::fromLatin1(field)) : -1;
+    }
+};
+
+TEST_F(PrintTabTest, FileCommandsFollowTheListType)
+{
+    typeClass(QStringLiteral("1"));
+    // list type, text file, HTML file, preview and print
+    const int cases[][4] = {{11, 0, 0, 1},  {12, 1, 1, 1},  {13, 0, 0, 1},  {14, 0, 0, 1},  {21, 0, 0, 1},
+                            {22, 0, 0, 1},  {23, 0, 0, 1},  {24, 0, 0, 1},  {25, 0, 0, 1},  {26, 0, 0, 1},
+                            {131, 1, 1, 1}, {233, 1, 1, 1}, {235, 1, 1, 1}, {238, 1, 1, 1}, {240, 0, 0, 1},
+                            {245, 1, 1, 1}, {246, 1, 1, 1}, {248, 1, 0, 0}, {249, 0, 1, 1}, {250, 0, 1, 1}};
+    for (const auto &c : cases) {
+        page().chooseList(c[0]);
+        EXPECT_EQ(page().BtnTextDatei.enabled, c[1] == 1) << c[0];
+        EXPECT_EQ(page().BtnHtmlDatei.enabled, c[2] == 1) << c[0];
+        EXPECT_EQ(page().BtnVorschau.enabled, c[3] == 1) << c[0];
+        EXPECT_EQ(page().BtnDrucken.enabled, c[3] == 1) << c[0];
+        EXPECT_EQ(page().EdWfNr.visible, c[0] == 25 || c[0] == 131) << c[0];
+        EXPECT_FALSE(PrintPage::descriptionLines(c[0]).isEmpty() && c[0] != 248) << c[0];
+    }
+    EXPECT_TRUE(ui.messages.empty());
+
+    page().chooseList(15);
+    EXPECT_EQ(page().listType(), 12);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("Zum Drucken von Quittungen gehen Sie bitte in die Funktion")));
+
+    ui.messages.clear();
+    page().BtnDruckenClick();
+    EXPECT_EQ(ui.texts(), QStringList{PrintPage::notAvailableText()});
+}
+
+TEST_F(PrintTabTest, SeveralClassesShareStatusAndPrintFlags)
+{
+    TDlgMehrKl &selection = program->classSelection();
+    QObject::connect(&selection, &TDlgMehrKl::showRequested, &selection, [&selection] {
+        selection.setTicked(1, true);
+        selection.setTicked(3, true);
+        selection.OKClick();
+    });
+    page().chooseList(235);
+    typeClass(QStringLiteral("M"));
+    EXPECT_EQ(page().selectedClasses(), (QList<int>{1, 3}));
+    EXPECT_EQ(page().EdDrKlName.text, QStringLiteral("1, 3"));
+
+    page().setStatus(1);
+    // The three boxes are written together, as the first chosen class had them.
+    page().setPrintFlag(PrintWindCourse, false);
+    page().setPrintFlag(PrintRaceTimes, true);
+    page().setPrintFlag(PrintNote, true);
+    for (int n : {1, 3}) {
+        EXPECT_EQ(classField(n, "Erg_Status"), 1) << n;
+        EXPECT_EQ(classField(n, "DrProtokoll"), PrintRaceTimes | PrintNote) << n;
+    }
+    EXPECT_EQ(classField(2, "Erg_Status"), 0);
+    EXPECT_FALSE(program->fileGroup().IsSaved());
+
+    // A class chosen alone shows its own settings.
+    typeClass(QStringLiteral("3"));
+    EXPECT_EQ(page().RGrErgStatus.index, 1);
+    EXPECT_TRUE(page().ChBWfZeiten.checked);
+    EXPECT_FALSE(page().ChBWindBahn.checked);
+    page().noteEdited(QStringLiteral("Preisverteilung um 17 Uhr"));
+    EXPECT_TRUE(page().BtnHinweisOk.enabled);
+    page().BtnHinweisOkClick();
+    EXPECT_FALSE(page().BtnHinweisOk.enabled);
+    TableView &k = program->dataModule().Klassen;
+    ASSERT_TRUE(k.findKey({3}));
+    EXPECT_EQ(k.text(QStringLiteral("KlHinweis")), QStringLiteral("Preisverteilung um 17 Uhr"));
+}
+
+TEST_F(PrintTabTest, ChecksBeforeAListAndTheTextFileThroughTheSaveDialog)
+{
+    typeClass(QStringLiteral("16"));
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("16  ist keine gültige Klassen-Nr.! \rGültige Klassennummern sind 1 bis 15 ")});
+    ui.messages.clear();
+    typeClass(QStringLiteral("3"));
+    page().chooseList(131);
+    page().BtnTextDateiClick();
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Bitte eine Wettfahrt-Nr. eingegeben!")});
+
+    ui.messages.clear();
+    page().chooseList(22);
+    page().EdAnzBoote.text = QStringLiteral("0");
+    page().BtnVorschauClick();
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Bitte die max. Anzahl Boote für den Zieleinlauf eingegeben!")});
+
+    ui.messages.clear();
+    page().chooseList(12);
+    const QString target = dir.filePath(QStringLiteral("Meldeliste.txt"));
+    ui.fileNext(target);
+    page().BtnTextDateiClick();
+    EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'|').toStdString();
+    ASSERT_EQ(ui.fileDialogs.size(), 1u);
+    EXPECT_EQ(ui.fileDialogs[0].options.title, QStringLiteral("Text-Datei Speichern unter..."));
+    EXPECT_EQ(ui.fileDialogs[0].options.fileName, QStringLiteral("Mel_Kutter.txt"));
+    EXPECT_TRUE(QFileInfo::exists(target));
+    EXPECT_EQ(page().writer().dialogFolder, dir.path());
+}
+
+} // namespace
+} // namespace kelvane

@@ -1,0 +1,125 @@
+#include "cli/CliApp.h"
+#include "support/ExchangeFixtures.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kelvane;
+
+namespace {
+
+struct CliResult {
+    int exitCode;
+    QString out, err;
+};
+
+/// The command line in this process: same parser, same commands, streams captured.
+CliResult cli(const QStringList &args)
+{
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    const int code = CliApp(o, e).run(args);
+    return {code, out, err};
+}
+
+QByteArray digest(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1) : QByteArray();
+}
+
+class ListCli : public ::testing::Test {
+public:
+    QTemporaryDir dir;
+    QString group, out;
+
+    void SetUp() override
+    {
+        group = dir.filePath("Klein.r47");
+        out = dir.filePath("web");
+        ASSERT_TRUE(QDir().mkpath(out));
+        const CliResult imported = cli({"--ini-folder", dir.path(), "import-csv", fixturePath("Kleinregatta_V4.7.csv"), group});
+        ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
+    }
+    QStringList written() const { return QDir(out).entryList(QDir::Files, QDir::Name); }
+    CliResult list(QStringList args) { return cli(QStringList{"--ini-folder", dir.path(), "list", group} + args); }
+};
+
+TEST_F(ListCli, RefusesBadInputAndWritesNothing)
+{
+    struct Case { QStringList args; int exitCode; const char *message; };
+    const Case cases[] = {
+        {{"--type", "999", "--class", "1", "--format", "txt", "--out", out}, 1, "Listentyp '999' gibt es nicht"},
+        {{"--type", "248", "--class", "1", "--format", "html", "--out", out}, 1, "Listentyp 248 gibt es nicht als HTML-Datei."},
+        {{"--type", "250", "--class", "1", "--format", "txt", "--out", out}, 1, "Listentyp 250 gibt es nicht als Text-Datei."},
+        {{"--type", "235", "--class", "1", "--format", "txt", "--out", out, "--status", "3"}, 1, "Ergebnis-Status '3' gibt es nicht"},
+        {{"--type", "235", "--class", "16", "--format", "txt", "--out", out}, 1, "'16' ist keine gültige Klassen-Nr."},
+        {{"--type", "235", "--class", "7", "--format", "txt", "--out", out}, 1, "Die Klassen-Nr. 7  existiert nicht!"},
+        {{"--type", "235", "--class", "1", "--format", "pdf", "--out", out}, 1, "--format erwartet txt oder html"},
+        {{"--type", "12", "--class", "1", "--format", "txt", "--out", out, "--lang", "fr"}, 1, "--lang erwartet de oder en"},
+        {{"--type", "12", "--class", "1", "--format", "txt", "--out", dir.filePath("fehlt")}, 1, "existiert nicht."},
+        {{"--type", "131", "--class", "1", "--format", "txt", "--out", out}, 1, "Bitte eine Wettfahrt-Nr. eingegeben!"},
+        // Never scored: the run's warning, no file.
+        {{"--type", "235", "--class", "1", "--format", "txt", "--out", out}, 1, "Es wurden keine Wettfahrten zur Wertung markiert!"},
+        {{"--type", "235", "--class", "1", "--format", "txt"}, 2, "list erwartet GRUPPE.r47"},
+    };
+    for (const Case &c : cases) {
+        const CliResult r = list(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(u' ').toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << c.args.join(u' ').toStdString() << "\n" << r.err.toStdString();
+    }
+    EXPECT_TRUE(written().isEmpty());
+    EXPECT_FALSE(QDir(dir.filePath("fehlt")).exists());
+}
+
+TEST_F(ListCli, WritesOneFilePerClassUnderItsProposedNameAndLeavesTheGroupAsSaved)
+{
+    const QByteArray before = digest(dir.filePath("Klein.S47"));
+    CliResult r = list({"--type", "12", "--class", "all", "--format", "txt", "--out", out});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(written(), (QStringList{"Mel_Kutter.txt", "Mel_Opti B.txt", "Mel_Yardstick.txt"}));
+
+    // An existing file stays unless --yes.
+    r = list({"--type", "12", "--class", "3", "--format", "txt", "--out", out});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Eine Datei mit diesem Namen existiert bereits!  Überschreiben?")));
+
+    ASSERT_EQ(cli({"--ini-folder", dir.path(), "score", group, "--class", "1", "--races", "1-2"}).exitCode, 0);
+    const QByteArray scored = digest(dir.filePath("Klein.S47"));
+    EXPECT_NE(scored, before);
+    r = list({"--type", "131", "--race", "2", "--class", "1", "--format", "html", "--out", out, "--lang", "en"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QFile page(QDir(out).filePath("Erg_Opti B.htm"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QByteArray html = page.readAll();
+    EXPECT_TRUE(html.contains("charset=windows-1252"));
+    EXPECT_TRUE(html.contains("Results Race 2:  Opti B"));
+    EXPECT_TRUE(html.contains("Br&uuml;gge"));
+    // The silent run of the list saved nothing.
+    EXPECT_EQ(digest(dir.filePath("Klein.S47")), scored);
+}
+
+TEST_F(ListCli, PublishWritesTheScoredClassesAndAnIndex)
+{
+    CliResult r = cli({"--ini-folder", dir.path(), "publish", group, "--out", out});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Keine Klasse dieser Regatta ist gewertet")));
+    EXPECT_TRUE(written().isEmpty());
+
+    ASSERT_EQ(cli({"--ini-folder", dir.path(), "score", group, "--class", "1", "--races", "1-2"}).exitCode, 0);
+    ASSERT_EQ(cli({"--ini-folder", dir.path(), "score", group, "--class", "2", "--races", "1"}).exitCode, 0);
+    r = cli({"--ini-folder", dir.path(), "publish", group, "--out", out, "--lang", "de"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(written(), (QStringList{"Erg_Opti B.htm", "Erg_Yardstick.htm", "index.htm"}));
+    QFile index(QDir(out).filePath("index.htm"));
+    ASSERT_TRUE(index.open(QIODevice::ReadOnly));
+    const QByteArray text = index.readAll();
+    EXPECT_TRUE(text.contains("<A href=\"Erg_Opti%20B.htm\">Opti B</A>"));
+    EXPECT_TRUE(text.contains("Fr&uuml;hjahrsregatta Testsee"));
+    EXPECT_TRUE(text.contains("Stand:  "));
+}
+
+} // namespace

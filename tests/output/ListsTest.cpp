@@ -1,0 +1,227 @@
+#include "common/Clock.h"
+#include "common/TextFile.h"
+#include "data/FileGroup.h"
+#include "data/RecordRules.h"
+#include "data/TDataModule2.h"
+#include "output/HtmlLists.h"
+#include "output/ListCaptions.h"
+#include "output/ListWriter.h"
+#include "scoring/ScoringRun.h"
+#include "support/ExchangeFixtures.h"
+#include "support/ScriptedUserInterface.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kelvane;
+
+namespace {
+
+class FixedClock final : public Clock {
+public:
+    QDateTime now() const override { return QDateTime(QDate(2026, 5, 3), QTime(17, 45, 12)); }
+};
+
+TEST(ListWriterTest, ProposedNamesLoseTheNineCharacters)
+{
+    EXPECT_EQ(ListWriter::proposedName(248, QStringLiteral("A\"B*C/D:E<F>G?H\\I|J"), ListFormat::Text),
+              QStringLiteral("Urk_A B C D E F G H I J.txt"));
+    EXPECT_EQ(ListWriter::proposedName(12, QStringLiteral("Opti B"), ListFormat::Html), QStringLiteral("Mel_Opti B.htm"));
+    EXPECT_EQ(ListWriter::proposedName(131, QStringLiteral("J/24: Gold"), ListFormat::Text), QStringLiteral("Erg_J 24  Gold.txt"));
+}
+
+TEST(HtmlListsTest, EscapesMarkupAndUmlauts)
+{
+    EXPECT_EQ(HtmlLists::escaped(QStringLiteral("Mü<b>ller & Co \"Ö\" 'ß'")),
+              QStringLiteral("M&uuml;&lt;b&gt;ller &amp; Co &quot;&Ouml;&quot; &#39;&szlig;&#39;"));
+}
+
+// ---------------------------------------------------------------- the lists of a regatta
+
+/// The small regatta of the fixtures, every class scored over the races it has: class 1 places
+/// with ZFP and DPI and a ranking list, class 2 yardstick with stopped times, class 3 a crew
+/// of five with crew records.
+class ListsTest : public ::testing::Test {
+public:
+    QTemporaryDir tmp;
+    ScriptedUserInterface ui;
+    TDataModule2 dm;
+    FileGroup group{dm, ui};
+    std::unique_ptr<RecordRules> rules;
+    FixedClock clock;
+
+    void SetUp() override
+    {
+        group.setDataFolder(tmp.path());
+        group.NewFileGroup();
+        ASSERT_TRUE(group.isOpen());
+        ASSERT_TRUE(importFixture(dm, group, "Kleinregatta_V4.7.csv"));
+        rules = std::make_unique<RecordRules>(dm, group, ui);
+        rules->reloadClassCache();
+        {
+            // Boat G 7 sails in class 3 as well: its place there.
+            TDataModule2::RulesOff off(dm);
+            ASSERT_TRUE(dm.Ergeb.findKey({QStringLiteral("00       G 7GER&&&0200"), 1}));
+            dm.Ergeb.edit();
+            dm.Ergeb.setValue(QStringLiteral("GesegRang"), QStringLiteral("3"));
+            dm.Ergeb.post();
+        }
+        for (int n : {1, 2, 3}) {
+            ScoringRun run(dm, ui, &group);
+            ASSERT_TRUE(run.selectClass(QString::number(n)));
+            for (int w = 1; w <= run.highestClassRace(); ++w)
+                run.setRaceChecked(w, true);
+            ASSERT_TRUE(run.start()) << n << ui.texts().join(u'|').toStdString();
+        }
+        group.MarkSaved();
+        ui.messages.clear();
+    }
+    void TearDown() override
+    {
+        rules.reset();
+        group.MarkSaved();
+        group.CloseFileGroup();
+    }
+
+    void setRegatta(const char *field, const QVariant &value)
+    {
+        TDataModule2::RulesOff off(dm);
+        dm.Regatta.first();
+        dm.Regatta.edit();
+        dm.Regatta.setValue(QString::fromLatin1(field), value);
+        dm.Regatta.post();
+    }
+
+    QStringList list(int classNumber, ListChoice choice, ListFormat format)
+    {
+        ListWriter writer(dm, ui, &group, clock);
+        writer.setSeparator(u',');
+        writer.setLocale(QLocale(QLocale::German, QLocale::Germany));
+        writer.setOrganiser(QStringLiteral("Segelclub Testsee e.V."), QStringLiteral("Testsee Nord"));
+        const std::optional<BuiltList> built = writer.build(classNumber, choice, format);
+        return built ? built->lines : QStringList{QStringLiteral("<nichts>")};
+    }
+
+    /// The list's bytes against tests/fixtures/lists/<name>, as the file would hold them.
+    void expectGolden(const QString &name, const QStringList &lines)
+    {
+        QByteArray bytes;
+        for (const QString &l : lines)
+            bytes += TextFile::toCp1252(l) + "\r\n";
+        const QString path = fixturePath(QStringLiteral("lists/") + name);
+        if (qEnvironmentVariableIsSet("KELVANE_WRITE_GOLDEN")) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+            return;
+        }
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+        const QByteArray expected = f.readAll();
+        EXPECT_TRUE(bytes == expected) << name.toStdString() << ":\n" << TextFile::fromCp1252(bytes).toStdString();
+    }
+};
+
+ListChoice choiceOf(int type, int race = 0)
+{
+    ListChoice c;
+    c.listType = type;
+    c.race = race;
+    c.raceText = race ? QString::number(race) : QString();
+    return c;
+}
+
+TEST_F(ListsTest, TextListsMatchTheirGoldenFiles)
+{
+    setRegatta("Schiedsrichter", true);
+    setRegatta("SchiedsrName", QStringLiteral("Jens Jury"));
+    struct Case { const char *file; int cls, type, race; };
+    const Case cases[] = {
+        {"erg_235_k1.txt", 1, 235, 0}, {"erg_233_k1.txt", 1, 233, 0}, {"erg_246_k1.txt", 1, 246, 0},
+        {"erg_245_k3.txt", 3, 245, 0}, {"erg_238_k2.txt", 2, 238, 0}, {"erg_131_k1_w2.txt", 1, 131, 2},
+        {"urk_248_k3.txt", 3, 248, 0}, {"mel_12_k3.txt", 3, 12, 0},
+    };
+    for (const Case &c : cases)
+        expectGolden(QString::fromLatin1(c.file), list(c.cls, choiceOf(c.type, c.race), ListFormat::Text));
+    ListChoice en = choiceOf(235);
+    en.language = ListLanguage::English;
+    en.status = 2;
+    expectGolden(QStringLiteral("erg_235_k1_en.txt"), list(1, en, ListFormat::Text));
+    ListChoice entryEn = choiceOf(12);
+    entryEn.language = ListLanguage::English;
+    entryEn.content = EntryListContent::ClubNames;
+    expectGolden(QStringLiteral("mel_12_k1_en.txt"), list(1, entryEn, ListFormat::Text));
+    EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'|').toStdString();
+}
+
+TEST_F(ListsTest, HtmlListsMatchTheirGoldenFiles)
+{
+    {
+        // A sailor's name and the regatta's name are text on the page, never markup.
+        TDataModule2::RulesOff off(dm);
+        ASSERT_TRUE(dm.Segler.findKey({QStringLiteral("00       301GER&&&0300")}));
+        dm.Segler.edit();
+        dm.Segler.setValue(QStringLiteral("StmName"), QStringLiteral("Mü<b>ller & Co"));
+        dm.Segler.post();
+        ASSERT_TRUE(dm.Klassen.findKey({1}));
+        dm.Klassen.edit();
+        dm.Klassen.setValue(QStringLiteral("DrProtokoll"), 7);
+        dm.Klassen.post();
+    }
+    setRegatta("RegName", QStringLiteral("Frühjahrsregatta <Testsee> & Co"));
+    expectGolden(QStringLiteral("erg_235_k1.htm"), list(1, choiceOf(235), ListFormat::Html));
+    expectGolden(QStringLiteral("erg_246_k3.htm"), list(3, choiceOf(246), ListFormat::Html));
+    expectGolden(QStringLiteral("erg_238_k2.htm"), list(2, choiceOf(238), ListFormat::Html));
+    expectGolden(QStringLiteral("mel_12_k3.htm"), list(3, choiceOf(12), ListFormat::Html));
+
+    setRegatta("Sprache", QStringLiteral("Englisch"));
+    setRegatta("HTM_KopfErweit", true);
+    for (const char *flag : {"HTM_Club", "HTM_Veranst", "HTM_ErgKl", "HTM_Datum", "HTM_WertArt", "HTM_Revier"})
+        setRegatta(flag, true);
+    setRegatta("FontHTMKopf", QStringLiteral("312111111"));
+    ListChoice final = choiceOf(235);
+    final.status = 2;
+    expectGolden(QStringLiteral("erg_235_k1_en.htm"), list(1, final, ListFormat::Html));
+    expectGolden(QStringLiteral("mel_12_k3_en.htm"), list(3, choiceOf(12), ListFormat::Html));
+    EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'|').toStdString();
+}
+
+TEST_F(ListsTest, RefusalsAndSkippedClasses)
+{
+    ListWriter writer(dm, ui, &group, clock);
+    // No race number for the single-race list: nothing is written.
+    EXPECT_TRUE(writer.write({1}, choiceOf(131), ListFormat::Text, tmp.path()).isEmpty());
+    EXPECT_TRUE(writer.failed());
+    ASSERT_EQ(ui.texts(), QStringList{QStringLiteral("Bitte eine Wettfahrt-Nr. eingegeben!")});
+
+    // A class whose races were never scored has nothing to list.
+    {
+        TDataModule2::RulesOff off(dm);
+        ASSERT_TRUE(dm.Klassen.findKey({2}));
+        dm.Klassen.edit();
+        dm.Klassen.setValue(QStringLiteral("Gewert_Wf"), QStringLiteral("000000000000000"));
+        dm.Klassen.post();
+    }
+    ui.messages.clear();
+    const QStringList written = writer.write({3, 2, 1}, choiceOf(235), ListFormat::Text, tmp.path());
+    EXPECT_EQ(written, (QStringList{tmp.filePath(QStringLiteral("Erg_Opti B.txt")), tmp.filePath(QStringLiteral("Erg_Kutter.txt"))}));
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Es wurden keine Wettfahrten zur Wertung markiert!")});
+
+    // An existing file is replaced only when the question is answered Yes.
+    ui.messages.clear();
+    ui.answerNext(Answer::No);
+    EXPECT_TRUE(writer.write({1}, choiceOf(235), ListFormat::Text, tmp.path()).isEmpty());
+    EXPECT_EQ(ui.texts(), QStringList{ListWriter::overwriteQuestion()});
+
+    // A folder that cannot be written: the message, and no file.
+    ui.messages.clear();
+    const QString missing = tmp.filePath(QStringLiteral("fehlt"));
+    EXPECT_TRUE(writer.write({1}, choiceOf(12), ListFormat::Html, missing).isEmpty());
+    EXPECT_TRUE(writer.failed());
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Fehler beim Öffnen der HTML-Datei! ")});
+    EXPECT_FALSE(QDir(missing).exists());
+}
+
+} // namespace

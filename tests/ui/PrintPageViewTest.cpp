@@ -1,0 +1,81 @@
+#include "app/Program.h"
+#include "support/ExchangeFixtures.h"
+#include "support/ScriptedUserInterface.h"
+#include "ui/FormAView.h"
+#include "ui/MainFormView.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kelvane {
+namespace {
+
+QPushButton *button(QWidget *root, const QString &text)
+{
+    for (QPushButton *b : root->findChildren<QPushButton *>())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+
+TEST(PrintPageViewTest, TheTabMirrorsItsPageAndWritesAnHtmlList)
+{
+    QTemporaryDir dir;
+    ScriptedUserInterface ui;
+    Program program(ui, ProgramLocation{dir.path(), dir.filePath("kelvane")});
+    MainFormView frame(program);
+    frame.resize(1280, 860);
+    frame.show();
+    ASSERT_TRUE(program.mainForm().trigger("ActFileNew"));
+    ui.discardPending();
+    ASSERT_TRUE(importFixture(program.dataModule(), program.fileGroup(), "Kleinregatta_V4.7.csv"));
+    program.entryTabs().rules().reloadClassCache();
+    frame.formA()->tabs()->setCurrentIndex(static_cast<int>(Tab::Drucken));
+    ui.messages.clear();
+
+    QWidget *tab = frame.formA()->tabs()->currentWidget();
+    QPushButton *html = button(tab, QStringLiteral("HTML-Datei"));
+    QPushButton *text = button(tab, QStringLiteral("Text-Datei"));
+    ASSERT_TRUE(html && text);
+    EXPECT_FALSE(html->isEnabled()); // no class chosen yet
+
+    auto *classField = tab->findChild<QLineEdit *>(QStringLiteral("EdDrKlNr"));
+    ASSERT_TRUE(classField);
+    classField->setFocus();
+    QTest::keyClicks(classField, QStringLiteral("3"));
+    QTest::keyClick(classField, Qt::Key_Return);
+    EXPECT_EQ(program.printPage().selectedClasses(), QList<int>{3});
+    EXPECT_TRUE(html->isEnabled());
+    EXPECT_TRUE(text->isEnabled());
+
+    // The certificate data exist as text only.
+    auto *certificates = tab->findChild<QRadioButton *>(QStringLiteral("RBtnListe1_248"));
+    ASSERT_TRUE(certificates);
+    certificates->click();
+    EXPECT_FALSE(html->isEnabled());
+    EXPECT_TRUE(text->isEnabled());
+    EXPECT_FALSE(button(tab, QStringLiteral("&Drucken"))->isEnabled());
+    tab->findChild<QRadioButton *>(QStringLiteral("RBtnListe1_12"))->click();
+
+    const QString target = dir.filePath(QStringLiteral("Mel_Kutter.htm"));
+    ui.fileNext(target);
+    html->click();
+    EXPECT_TRUE(QFileInfo::exists(target)) << ui.texts().join(u'|').toStdString();
+
+    // For a look at the tab: KELVANE_SCREENSHOT=/tmp/shot.png.
+    if (const QString shot = qEnvironmentVariable("KELVANE_SCREENSHOT"); !shot.isEmpty())
+        frame.grab().save(shot);
+    program.fileGroup().MarkSaved();
+    program.fileGroup().CloseFileGroup();
+}
+
+} // namespace
+} // namespace kelvane
