@@ -6,6 +6,7 @@
 #include "data/TableEngine.h"
 #include "exchange/RegattaCsvExport.h"
 #include "exchange/RegattaCsvImport.h"
+#include "cli/RegistrationCommand.h"
 #include "cli/ScoreCommand.h"
 
 #include <QFileInfo>
@@ -33,6 +34,8 @@ QString CliApp::usage()
         "                     CSV-Austauschdatei schreiben (als ZIEL_V4.7.csv)\n"
         "  score GRUPPE.r47 --class N [--races LISTE] [--discards K]\n"
         "                     Klasse N werten, zurückschreiben, speichern; Ergebnistabelle (Tab-getrennt)\n"
+        "  import-registration GRUPPE.r47 MELDUNGEN.csv [--online] [--map FELDER.ini]\n"
+        "                     Meldedaten importieren, speichern; Fehlerprotokoll auf stderr\n"
         "Rückgabe: 0 erledigt, 1 abgelehnt oder abgebrochen, 2 falscher Aufruf.\n");
 }
 
@@ -97,6 +100,13 @@ int CliApp::runCommand(const QStringList &arguments)
         return cmdExportCsv(args, yes);
     if (command == QLatin1String("score"))
         return cmdScore(args, yes);
+    if (command == QLatin1String("import-registration")) {
+        RegistrationOptions options = parseRegistrationOptions(args);
+        if (!options.error.isEmpty())
+            return usageError(options.error);
+        options.iniFolder = m_iniFolder;
+        return runRegistrationCommand(options, yes, m_out, m_err);
+    }
     return usageError(QStringLiteral("unbekannter Befehl '%1'").arg(command));
 }
 
