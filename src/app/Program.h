@@ -14,6 +14,7 @@
 #include "data/TDataModule2.h"
 #include "entry/ProtocolPage.h"
 #include "entry/TDlgMehrKl.h"
+#include "exchange/TMeldeImp.h"
 
 #include <QString>
 
@@ -61,6 +62,9 @@ public:
     ScoringPage &scoringPage() { return m_scoringPage; }
     /// The `Wf-Protokoll` tab.
     ProtocolPage &protocolPage() { return m_protocolPage; }
+    /// The registration import dialog and its error protocol window.
+    TMeldeImp &meldeImp() { return m_meldeImp; }
+    TMeldeImpProt &meldeImpProt() { return m_meldeImpProt; }
 
     // FileGroupObserver
     void savedStateChanged(bool saved) override;
@@ -96,6 +100,8 @@ private:
     ScoringPage m_scoringPage;
     TDlgMehrKl m_classSelection;
     ProtocolPage m_protocolPage;
+    TMeldeImpProt m_meldeImpProt;
+    TMeldeImp m_meldeImp;
 };
 
 } // namespace kelvane
