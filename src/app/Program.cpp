@@ -3,6 +3,7 @@
 #include "app/IniFolderRules.h"
 #include "exchange/RegattaCsvExport.h"
 #include "exchange/RegattaCsvImport.h"
+#include "exchange/RegistrationImport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,7 +33,9 @@ Program::Program(UserInterface &ui, const ProgramLocation &location)
       m_classSelection(m_dm.classCache),
       m_protocolPage(m_dm, m_fileGroup, m_entryTabs.rules(), m_classSelection, ui),
       m_resultsPage(m_dm, m_fileGroup, m_entryTabs.rules(), ui),
-      m_printPage(m_dm, ui, m_fileGroup, m_classSelection, m_clock)
+      m_printPage(m_dm, ui, m_fileGroup, m_classSelection, m_clock),
+      m_meldeImpProt(ui),
+      m_meldeImp(m_dm, m_fileGroup, ui, m_entryTabs.rules(), m_meldeImpProt)
 {
     // The frame: title and commands come from its model; with no group every group command
     // and the Bearbeiten and Optionen menus start disabled.
@@ -120,6 +123,22 @@ void Program::wireExchangeCommands()
         if (m_dm.Regatta.isOpen())
             RegattaCsvExport(m_dm, m_fileGroup, m_ui).run(m_settings.folders.csvExport);
     });
+    // The registration imports read their field maps from the ini folder.
+    m_meldeImp.setIniFolderSource([this] { return m_settingsFiles.iniFolder(); });
+    m_meldeImp.setProgramFolder(m_location.folder);
+    m_meldeImp.setDialogFolder(&m_settings.folders.registrationCsv);
+    m_meldeImp.setClubsSource([this] {
+        return m_dm.Clubs.isOpen() ? RegistrationImport::clubsOfFile(m_dm.Clubs.filePath()) : QHash<QString, QString>();
+    });
+    m_mainForm.wire(QStringLiteral("ActMeldeImport"), [this] {
+        if (m_dm.Segler.isOpen())
+            m_meldeImp.Show(false);
+    });
+    m_mainForm.wire(QStringLiteral("ActRaceOfficeImport"), [this] {
+        if (m_dm.Segler.isOpen())
+            m_meldeImp.Show(true);
+    });
+    m_mainForm.wire(QStringLiteral("MnMeldeIni"), [this] { m_meldeImp.OpenIniFile(); });
 }
 
 void Program::wireProtocolTab()

@@ -17,6 +17,7 @@
 #include "entry/PrintPage.h"
 #include "entry/ProtocolPage.h"
 #include "entry/TDlgMehrKl.h"
+#include "exchange/TMeldeImp.h"
 
 #include <QString>
 
@@ -68,6 +69,9 @@ public:
     ResultsPage &resultsPage() { return m_resultsPage; }
     /// The `Drucken` tab.
     PrintPage &printPage() { return m_printPage; }
+    /// The registration import dialog and its error protocol window.
+    TMeldeImp &meldeImp() { return m_meldeImp; }
+    TMeldeImpProt &meldeImpProt() { return m_meldeImpProt; }
 
     // FileGroupObserver
     void savedStateChanged(bool saved) override;
@@ -108,6 +112,8 @@ private:
     ResultsPage m_resultsPage;
     SystemClock m_clock;
     PrintPage m_printPage;
+    TMeldeImpProt m_meldeImpProt;
+    TMeldeImp m_meldeImp;
 };
 
 } // namespace kelvane

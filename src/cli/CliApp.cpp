@@ -9,6 +9,7 @@
 #include "cli/EnterResultsCommand.h"
 #include "cli/ListCommand.h"
 #include "cli/PublishCommand.h"
+#include "cli/RegistrationCommand.h"
 #include "cli/ScoreCommand.h"
 
 #include <QFileInfo>
@@ -43,6 +44,8 @@ QString CliApp::usage()
         "                     Melde- oder Ergebnisliste je Klasse als Text- oder HTML-Datei schreiben\n"
         "  publish GRUPPE.r47 --out ORDNER [--lang de|en]\n"
         "                     HTML-Ergebnislisten aller gewerteten Klassen und index.htm schreiben\n"
+        "  import-registration GRUPPE.r47 MELDUNGEN.csv [--online] [--map FELDER.ini]\n"
+        "                     Meldedaten importieren, speichern; Fehlerprotokoll auf stderr\n"
         "Rückgabe: 0 erledigt, 1 abgelehnt oder abgebrochen, 2 falscher Aufruf.\n");
 }
 
@@ -117,6 +120,13 @@ int CliApp::runCommand(const QStringList &arguments)
         return cmdList(args, yes);
     if (command == QLatin1String("publish"))
         return cmdPublish(args, yes);
+    if (command == QLatin1String("import-registration")) {
+        RegistrationOptions options = parseRegistrationOptions(args);
+        if (!options.error.isEmpty())
+            return usageError(options.error);
+        options.iniFolder = m_iniFolder;
+        return runRegistrationCommand(options, yes, m_out, m_err);
+    }
     return usageError(QStringLiteral("unbekannter Befehl '%1'").arg(command));
 }
 

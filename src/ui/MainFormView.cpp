@@ -13,6 +13,7 @@
 #include "ui/ResultsPageView.h"
 #include "ui/ScoringPageView.h"
 #include "ui/FormAView.h"
+#include "ui/RegistrationViews.h"
 #include "ui/SettingsDialogs.h"
 #include "ui/DlgMehrKlView.h"
 #include "ui/WindowPlacement.h"
@@ -82,6 +83,7 @@ MainFormView::MainFormView(Program &program, const Clock *clock, QWidget *parent
     connect(&model, &MainFormModel::closeRequested, this, &QWidget::close);
     connect(&m_program.formA(), &FormAModel::changed, this, &MainFormView::sync);
     connectSettingsDialogs(m_program, this);
+    connectRegistrationDialogs(m_program, this);
     connectClassSelection(m_program, this);
     installDatabaseViews(m_program, *m_formA, this);
     qApp->installEventFilter(this);
@@ -94,6 +96,7 @@ MainFormView::~MainFormView()
     MainFormModel &model = m_program.mainForm();
     model.setOpenDocumentHandler({});
     model.setAboutHandler({});
+    m_program.meldeImp().setOpenDocumentHandler({});
 }
 
 QAction *MainFormView::makeAction(const Command &command)

@@ -34,14 +34,14 @@ protected:
 TEST_F(MainFormModelTest, AtStartOnlyTheCommandsWithoutAGroupAreEnabled)
 {
     for (const char *name : {"ActFileNew", "ActFileOpen", "MnDatenKopieren", "MnDateiLoeschen",
-                             "MnIniOrdner", "MnBeenden", "MnHilfe", "MnInfo"})
+                             "MnIniOrdner", "MnMeldeIni", "MnBeenden", "MnHilfe", "MnInfo"})
         EXPECT_TRUE(model().isEnabled(name)) << name;
 
     // The group commands, and the always-available ones whose features are not there yet.
     for (const char *name : {"ActFileClose", "ActFileSave", "ActFileSaveAs", "ActFilePrint",
                              "ActImportCSVFile", "ActExportCSVFile", "ActMeldeImport",
                              "ActRaceOfficeImport", "MnKaenguruh", "TbOptionen",
-                             "MnMeldeIni", "MnDruckerEinrichtung"})
+                             "MnDruckerEinrichtung"})
         EXPECT_FALSE(model().isEnabled(name)) << name;
 
     for (Menu menu : {Menu::Bearbeiten, Menu::Stammdaten, Menu::Clubs, Menu::Boote, Menu::Optionen})

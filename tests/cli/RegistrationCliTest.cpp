@@ -1,0 +1,109 @@
+#include "data/FileGroup.h"
+#include "data/TDataModule2.h"
+#include "data/TableBulk.h"
+#include "support/ExchangeFixtures.h"
+#include "support/ScriptedUserInterface.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kelvane;
+
+namespace {
+
+struct CliRun {
+    int exitCode;
+    QString out, err;
+};
+
+CliRun cli(const QStringList &args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(KELVANE_CLI_BINARY), args);
+    p.waitForFinished(60000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+QString registration(const char *name)
+{
+    return QStringLiteral(KELVANE_FIXTURES "/registration/") + QLatin1String(name);
+}
+
+/// Key, sail number, helmsman and primary class of every entry of the saved group.
+QStringList savedEntries(const QString &groupPath)
+{
+    ScriptedUserInterface ui;
+    TDataModule2 dm;
+    FileGroup group(dm, ui);
+    group.OpenFileGroupPath(groupPath);
+    QStringList rows;
+    {
+        TableScan scan(dm.Segler.filePath(), {"SSNr", "YachtName", "StmName", "PKl", "StmDSV"});
+        while (scan.next())
+            rows << QStringList{scan.text(0), scan.text(1), scan.text(2), scan.text(3), scan.text(4)}.join(u'|');
+    }
+    group.CloseFileGroup();
+    return rows;
+}
+
+TEST(RegistrationCli, ImportsARegistrationFileIntoTheGroupAndPrintsTheProtocol)
+{
+    QTemporaryDir tmp;
+    const QString group = tmp.filePath("Testsee.r47");
+    ASSERT_EQ(cli({"--yes", "import-csv", fixturePath("Kleinregatta_V4.7.csv"), group}).exitCode, 0);
+    const int before = savedEntries(group).size();
+
+    const QStringList args{"--ini-folder", tmp.path(), "import-registration", group, registration("Meldungen.csv"), "--map",
+                           registration("MeldeDaten.ini")};
+    const CliRun first = cli(args);
+    EXPECT_EQ(first.exitCode, 0) << first.err.toStdString();
+    EXPECT_TRUE(first.err.contains("Information: Es wurden die Meldedaten von  3  Booten  importiert!")) << first.err.toStdString();
+    EXPECT_TRUE(first.err.contains("       301\tGER\tLehmann\t\tSegel-Nr und Landeskenner in der Klasse \"03\" bereits vorhanden"));
+    EXPECT_TRUE(first.err.contains("      4711\tGER\tNeumann\t\tDSV-Nr \"B123\" wurde in Club-Datei nicht gefunden"));
+    const QStringList entries = savedEntries(group);
+    EXPECT_EQ(entries.size(), before + 3);
+    EXPECT_TRUE(entries.contains("00      4711GER&&&0100|Flink; schnell|Neumann|1|B123"));
+    EXPECT_TRUE(entries.contains("00       301GER&&&0000|Kormoran|Lehmann||"));
+    EXPECT_TRUE(entries.contains("00        55DEN&&&0200|Hav|Sørensen|2|DEN"));
+
+    // The same file again updates the boats it brought.
+    EXPECT_EQ(cli(args).exitCode, 0);
+    EXPECT_EQ(savedEntries(group), entries);
+
+    // The online download, through the map restored from the back-up delivered with the program.
+    const CliRun online = cli({"--ini-folder", tmp.path(), "import-registration", group, registration("RaceOffice.csv"), "--online"});
+    EXPECT_EQ(online.exitCode, 0) << online.err.toStdString();
+    EXPECT_TRUE(online.err.contains("wurde nicht gefunden.\nEs wird deshalb eine Ini-Datei mit gleichem Inhalt aus einem Back-Up erstellt."));
+    EXPECT_TRUE(QFile::exists(tmp.filePath("MeldeDatenRaceOffice.ini")));
+    EXPECT_EQ(savedEntries(group).size(), before + 3);
+    EXPECT_TRUE(savedEntries(group).contains("00      4711GER&&&0100|Flink, schnell|Neumann|1|B123"));
+}
+
+TEST(RegistrationCli, NothingImportedGivesExitCodeOne)
+{
+    QTemporaryDir tmp;
+    const QString group = tmp.filePath("Testsee.r47");
+    ASSERT_EQ(cli({"--yes", "import-csv", fixturePath("Kleinregatta_V4.7.csv"), group}).exitCode, 0);
+    const QStringList entries = savedEntries(group);
+
+    const CliRun missing = cli({"--ini-folder", tmp.path(), "import-registration", group, tmp.filePath("fehlt.csv"), "--map",
+                                registration("MeldeDaten.ini")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.contains("Warnung: Die CSV-Datei mit den Meldedaten"));
+
+    // Without a map of its own the command makes the template to fill in and imports nothing.
+    const CliRun noMap = cli({"--ini-folder", tmp.path(), "import-registration", group, registration("Meldungen.csv")});
+    EXPECT_EQ(noMap.exitCode, 1);
+    EXPECT_TRUE(noMap.err.contains("Es wird eine neue Ini-Datei angelegt."));
+    EXPECT_TRUE(QFile::exists(tmp.filePath("MeldeDaten.ini")));
+    EXPECT_EQ(savedEntries(group), entries);
+
+    EXPECT_EQ(cli({"import-registration", group}).exitCode, 2);
+}
+
+} // namespace
