@@ -656,22 +656,23 @@ QVariant storedValue(const FieldDef &def, const QVariant &v, const QString &path
 
 void TableFile::beginTransaction()
 {
-    if (m_txDepth++ == 0) {
+    if (m_txDepth == 0) {
         m_rollback = false;
-        exec(QStringLiteral("BEGIN IMMEDIATE"));
+        exec(QStringLiteral("BEGIN EXCLUSIVE")); // a refused lock leaves no transaction begun
     }
+    ++m_txDepth;
 }
 
-void TableFile::endTransaction(bool rollback)
+bool TableFile::endTransaction(bool rollback)
 {
     if (m_txDepth == 0)
-        return;
+        return true;
     m_rollback = m_rollback || rollback;
     if (--m_txDepth > 0)
-        return;
+        return true;
     if (m_rollback) {
         exec(QStringLiteral("ROLLBACK"));
-        return;
+        return false;
     }
     try {
         exec(QStringLiteral("COMMIT"));
@@ -685,6 +686,7 @@ void TableFile::endTransaction(bool rollback)
         }
         throw;
     }
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -82,8 +82,11 @@ public:
     /// Rows changed by the last finished INSERT, UPDATE or DELETE.
     int changes() const;
 
+    /// The outermost begin takes the file's write lock whole, so that the commit cannot be
+    /// refused by another connection's lock afterwards.
     void beginTransaction();
-    void endTransaction(bool rollback);
+    /// false when the transaction ended in a rollback (asked here or by an inner scope).
+    bool endTransaction(bool rollback);
     bool inTransaction() const { return m_txDepth > 0; }
 
     [[noreturn]] void fail(const QString &what) const;

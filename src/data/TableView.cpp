@@ -780,14 +780,26 @@ void TableView::removeWatcher(int id)
 
 TransactionScope::TransactionScope(std::initializer_list<TableView *> views)
 {
-    for (TableView *v : views) {
-        if (!v || !v->isOpen())
-            continue;
-        auto file = TableFile::acquire(v->filePath());
-        if (std::find(m_files.begin(), m_files.end(), file) != m_files.end())
-            continue;
-        file->beginTransaction();
-        m_files.push_back(file);
+    try {
+        for (TableView *v : views) {
+            if (!v || !v->isOpen())
+                continue;
+            auto file = TableFile::acquire(v->filePath());
+            if (std::find(m_files.begin(), m_files.end(), file) != m_files.end())
+                continue;
+            file->beginTransaction();
+            m_files.push_back(file);
+        }
+    } catch (...) {
+        // A file that cannot be locked: the ones begun before it end unchanged.
+        for (auto &file : m_files) {
+            try {
+                file->endTransaction(true);
+            } catch (const EngineError &) {
+            }
+        }
+        m_files.clear();
+        throw;
     }
 }
 
@@ -798,7 +810,9 @@ void TransactionScope::commit()
     std::optional<EngineError> failure;
     for (auto &file : files) {
         try {
-            file->endTransaction(m_rollback || failure.has_value());
+            // A rollback of an inner scope takes this one with it: nothing was committed.
+            if (!file->endTransaction(m_rollback || failure.has_value()) && !m_rollback && !failure)
+                failure = EngineError(file->path(), QStringLiteral("Die Transaktion wurde zurückgesetzt."));
         } catch (const EngineError &e) {
             if (!failure)
                 failure = e;

@@ -242,6 +242,56 @@ TEST_F(GroupSafetyTest, ASecondProgramIsRefusedUntilTheFirstClosesAndAStaleLockI
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("KielR.db.lock"))));
 }
 
+TEST_F(GroupSafetyTest, SaveAsOverAGroupWithCrewsLeavesNoForeignCrewsBehind)
+{
+    // Kiel has a class of five and a crew file. Ost has a class of three and, once saved and
+    // closed, no crew file; opened again and saved as Kiel, it must not take Kiel's crews.
+    saveGroupA();
+    const QString ost = path(QStringLiteral("Ost.r47"));
+    {
+        Desk d(tmp.path());
+        d.group.NewFileGroup();
+        ASSERT_TRUE(d.dm.Regatta.insert());
+        ASSERT_TRUE(d.dm.Regatta.post());
+        ASSERT_TRUE(d.dm.Klassen.insert());
+        d.dm.Klassen.setInteger(QStringLiteral("KlNr"), 1);
+        d.dm.Klassen.setText(QStringLiteral("Msch_St"), QStringLiteral("3"));
+        ASSERT_TRUE(d.dm.Klassen.post());
+        ASSERT_TRUE(d.dm.Segler.insert());
+        d.dm.Segler.setText(QStringLiteral("SSNr"), QStringLiteral("E1"));
+        d.dm.Segler.setText(QStringLiteral("PKl"), QStringLiteral("1"));
+        ASSERT_TRUE(d.dm.Segler.post());
+        d.group.MarkChanged();
+        d.ui.fileNext(ost);
+        d.group.SaveCommand();
+        d.group.CloseFileGroup();
+        ASSERT_FALSE(QFileInfo::exists(path(QStringLiteral("Ost.C47"))));
+    }
+    {
+        Desk d(tmp.path());
+        d.open(ost);
+        ASSERT_TRUE(d.group.isOpen());
+        ASSERT_FALSE(d.dm.Crew.isOpen());
+        d.ui.fileNext(kiel);
+        d.ui.answerNext(Answer::Yes); // overwrite?
+        d.group.SaveFileGroupAs();
+        ASSERT_EQ(d.group.savedPath(), kiel) << d.ui.texts().join(QLatin1Char('|')).toStdString();
+        d.group.CloseFileGroup();
+    }
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Kiel.C47"))));
+
+    Desk next(tmp.path());
+    next.open(kiel);
+    ASSERT_TRUE(next.group.isOpen()) << next.ui.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(next.ui.messages.empty()) << next.ui.texts().join(QLatin1Char('|')).toStdString();
+    if (next.dm.Crew.isOpen()) {
+        next.dm.Crew.setMasterLinkActive(false);
+        EXPECT_EQ(next.dm.Crew.recordCount(), 0) << "the crews of the old Kiel";
+        next.dm.Crew.setMasterLinkActive(true);
+    }
+    next.group.CloseFileGroup();
+}
+
 TEST_F(GroupSafetyTest, UnsavedWorkOfAProgramThatDiedIsOfferedBack)
 {
     saveGroupA();

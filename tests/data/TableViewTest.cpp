@@ -1,5 +1,6 @@
 #include "data/TableBulk.h"
 #include "data/TableEngine.h"
+#include "data/TableFile.h"
 #include "data/TableView.h"
 
 #include <QFile>
@@ -415,6 +416,118 @@ TEST_F(TableViewTest, TransactionScopeCommitsWhatWasPostedOrRollsBack)
     other.setFilePath(path);
     other.open();
     EXPECT_EQ(keys(other), QStringList({"A", "B"}));
+}
+
+TEST_F(TableViewTest, NestedScopesEndAsOneTransaction)
+{
+    TableView v;
+    v.setFilePath(path);
+    v.open();
+    add(v, "A", "1", "1");
+    TableView other;
+    other.setFilePath(path);
+    other.open();
+
+    // An inner rollback takes the outer scope with it; the outer commit reports that nothing
+    // was committed instead of passing for a success.
+    {
+        TransactionScope outer{&v};
+        add(v, "B", "2", "1");
+        {
+            TransactionScope inner{&v};
+            add(v, "C", "3", "1");
+            inner.rollback();
+        }
+        add(v, "D", "4", "1");
+        EXPECT_THROW(outer.commit(), EngineError);
+    }
+    other.refresh();
+    EXPECT_EQ(keys(other), QStringList{"A"});
+
+    // An inner commit is part of the outer scope: the outer rollback undoes it.
+    {
+        TransactionScope outer{&v};
+        add(v, "B", "2", "1");
+        {
+            TransactionScope inner{&v};
+            add(v, "C", "3", "1");
+            inner.commit();
+        }
+        outer.rollback();
+    }
+    other.refresh();
+    EXPECT_EQ(keys(other), QStringList{"A"});
+
+    // Both committed: both stay, and the next scope starts clean.
+    {
+        TransactionScope outer{&v};
+        add(v, "B", "2", "1");
+        {
+            TransactionScope inner{&v};
+            add(v, "C", "3", "1");
+            inner.commit();
+        }
+        outer.commit();
+    }
+    other.refresh();
+    EXPECT_EQ(keys(other), QStringList({"A", "B", "C"}));
+}
+
+TEST_F(TableViewTest, AScopeOverSeveralFilesThatCannotCommitOneLeavesEveryFileAsItWas)
+{
+    const QString second = dir.filePath(QStringLiteral("testE.db"));
+    Engine::createTable(second, EntryFields, QStringLiteral("Ergeb"));
+    Engine::addPrimaryIndex(second, QStringLiteral("SSNr"));
+    TableView first, results;
+    first.setFilePath(path);
+    first.open();
+    results.setFilePath(second);
+    results.open();
+    add(first, "A", "1", "1");
+    add(results, "A", "1", "1");
+
+    // Another program reads the second file all the while: its lock keeps every write out.
+    sqlite3 *reader = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(second).constData(), &reader), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM Ergeb;", nullptr, nullptr, nullptr), SQLITE_OK);
+    try {
+        TransactionScope tx{&first, &results};
+        add(first, "B", "2", "1");
+        add(results, "B", "2", "1");
+        tx.commit();
+        ADD_FAILURE() << "the second file was written under another program's read lock";
+    } catch (const EngineError &e) {
+        EXPECT_EQ(e.file(), second);
+    }
+    sqlite3_exec(reader, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(reader);
+
+    TableView check1, check2;
+    check1.setFilePath(path);
+    check1.open();
+    check2.setFilePath(second);
+    check2.open();
+    EXPECT_EQ(keys(check1), QStringList{"A"});
+    EXPECT_EQ(keys(check2), QStringList{"A"});
+
+    // No transaction is left open on either file: the next post is on disk at once, and the
+    // next scope commits as one.
+    add(first, "C", "3", "1");
+    {
+        TransactionScope tx{&first, &results};
+        add(results, "C", "3", "1");
+        tx.commit();
+    }
+    EXPECT_FALSE(TableFile::acquire(second)->inTransaction());
+    EXPECT_FALSE(TableFile::acquire(path)->inTransaction());
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    sqlite3_stmt *st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM Segler", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 2);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
 }
 
 TEST_F(TableViewTest, DeleteKeepsThePositionAndEmptyTableIsEofAndBof)

@@ -52,6 +52,23 @@ TEST_F(ClassesPageTest, HandicapScoringSwitchesAPlaceResultToStoppedTime)
     EXPECT_TRUE(dm.classCache[2].kangaroo);
 }
 
+TEST_F(ClassesPageTest, TheCrewSizeIsOneDigitFromOneToSix)
+{
+    typeClass(1, "Pirat", "2");
+    struct Case { const char *typed, *stored; } cases[] = {
+        {"1", "1"}, {"6", "6"}, {"0", "6"}, {"7", "6"}, {"12", "6"}, {"", "6"}, {" 5 ", "5"}, {"-1", "5"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << '"' << c.typed << '"');
+        ASSERT_TRUE(dm.Klassen.findKey({1}));
+        classes.selectRow(classes.grid().rowOfKey("1"));
+        classes.setText("ComboMsch", c.typed);
+        EXPECT_EQ(classes.control("ComboMsch").text, c.stored);
+        ASSERT_TRUE(classes.navPost());
+        EXPECT_EQ(dm.classCache[1].crewSize, QByteArray(c.stored).toInt());
+    }
+}
+
 TEST_F(ClassesPageTest, RefusedNumberKeepsTheRecordForCorrection)
 {
     typeClass(5, "Fünf");

@@ -153,6 +153,60 @@ TEST_F(EntriesPageTest, FieldRulesCheckWhatIsTyped)
     EXPECT_TRUE(entries.navPost());
 }
 
+/// A boat-type database that knows every boat with yardstick 111 and counts the questions.
+struct CountingLookups : NullEntryLookups {
+    int boatLookups = 0;
+    bool lookupBoat(QString &, QString &yardstick) override
+    {
+        ++boatLookups;
+        yardstick = QStringLiteral("111");
+        return true;
+    }
+};
+
+TEST_F(EntriesPageTest, TheBoatTypeGivesAYardstickOnlyWhereTheClassScoresByYardstick)
+{
+    CountingLookups lookups;
+    entries.setLookups(&lookups);
+    struct Case {
+        const char *name;
+        int scoringIndex; // of the class page's scoring box
+        int resultIndex;  // of its result box: 0 place, 1 stopped time
+        bool lookedUp;
+        const char *yardstick;
+    } cases[] = {
+        {"yardstick, stopped time", 1, 1, true, "111"},
+        {"yardstick with current", 2, 1, true, "111"},
+        {"kangaroo start, places", 3, 0, true, "111"},
+        {"ORC time on time", 4, 1, false, ""},
+        {"ORC time on distance", 5, 1, false, ""},
+        {"class scoring, stopped time", 0, 1, true, "111"},
+        {"class scoring, places", 0, 0, false, ""},
+    };
+    int sail = 100;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(dm.Klassen.findKey({2}));
+        classes.selectRow(classes.grid().rowOfKey("2"));
+        classes.setIndex("Combo_WArt", c.scoringIndex);
+        classes.setIndex("Combo_EArt", c.resultIndex);
+        ASSERT_TRUE(classes.navPost());
+        ASSERT_TRUE(classes.leave());
+        selectClass("2");
+        typeEntry(QString::number(++sail));
+        ASSERT_TRUE(dm.Segler.edit());
+        dm.Segler.setText("Ystck", "99");
+        lookups.boatLookups = 0;
+        entries.setText("Boot", "Folkeboot");
+        entries.exitControl("Boot");
+        EXPECT_EQ(lookups.boatLookups, c.lookedUp ? 1 : 0);
+        EXPECT_EQ(dm.Segler.text("Ystck"), c.yardstick);
+        EXPECT_EQ(dm.Segler.text("Boot"), "Folkeboot");
+        ASSERT_TRUE(entries.navPost());
+    }
+    entries.setLookups(nullptr);
+}
+
 TEST_F(EntriesPageTest, PendingChecksRunBeforeThePost)
 {
     selectClass("A");

@@ -1,5 +1,6 @@
 #include "common/ErrorReport.h"
 #include "common/TextFile.h"
+#include "data/ClassCacheLoader.h"
 #include "data/FileGroup.h"
 #include "data/TDataModule2.h"
 #include "exchange/RegattaCsvExport.h"
@@ -123,16 +124,49 @@ public: // the table of cases below checks through the fixture
     }
 };
 
-TEST_F(RegattaCsvTest, ExportAfterImportGivesTheSameBytes)
+// The small regatta, and the same with its third class numbered 15, the highest number.
+class RoundTrip : public RegattaCsvTest, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(RoundTrip, ExportAfterImportGivesTheSameBytes)
 {
     const int busy = ui.busyBegun;
-    ASSERT_TRUE(import(fixturePath("Kleinregatta_V4.7.csv")));
+    ASSERT_TRUE(import(fixturePath(QString::fromLatin1(GetParam()))));
     EXPECT_EQ(ui.texts(), QStringList{Imported});
     EXPECT_EQ(ui.busyBegun, busy + 1);
     EXPECT_EQ(ui.busyEnded, ui.busyBegun);
     EXPECT_FALSE(group.IsSaved()) << "the imported regatta waits to be saved";
     EXPECT_EQ(stepNumber(), 0);
-    EXPECT_EQ(exported(), readBytes(fixturePath("Kleinregatta_V4.7.csv")));
+    EXPECT_EQ(exported(), readBytes(fixturePath(QString::fromLatin1(GetParam()))));
+}
+
+INSTANTIATE_TEST_SUITE_P(RegattaCsv, RoundTrip, ::testing::Values("Kleinregatta_V4.7.csv", "Klasse15_V4.7.csv"),
+                         [](const ::testing::TestParamInfo<const char *> &info) {
+                             return std::string(info.param).substr(0, std::string(info.param).find('_'));
+                         });
+
+TEST_F(RegattaCsvTest, ClassFifteenIsCachedAndCountedLikeEveryOther)
+{
+    ASSERT_TRUE(import(fixturePath("Klasse15_V4.7.csv")));
+    loadClassCache(dm, &group);
+    ASSERT_TRUE(dm.classCache.exists(15));
+    EXPECT_EQ(dm.classCache[15].name, QStringLiteral("Kutter"));
+    EXPECT_EQ(dm.classCache[15].crewSize, 5);
+
+    // Two boats of its own and G 7 as a secondary class: the recount of a save finds all three.
+    {
+        TDataModule2::RulesOff off(dm);
+        ASSERT_TRUE(dm.Klassen.findKey({15}));
+        dm.Klassen.edit();
+        dm.Klassen.setInteger("Anz_Segler", 0);
+        ASSERT_TRUE(dm.Klassen.post());
+    }
+    dm.classCache[15].entryCount = 0;
+    group.MarkChanged();
+    group.PostAll();
+    dm.Klassen.refresh();
+    ASSERT_TRUE(dm.Klassen.findKey({15}));
+    EXPECT_EQ(dm.Klassen.integer("Anz_Segler"), 3);
+    EXPECT_EQ(dm.classCache[15].entryCount, 3);
 }
 
 // The old format lacks the last columns of four sections, wrote reals with the system's comma

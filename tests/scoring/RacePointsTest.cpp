@@ -166,7 +166,11 @@ TEST(RacePoints, BonusPointCodes)
     // 10 boats, one of them DNA: n - d = 9; the boat under test is the third.
     const Case cases[] = {
         {"ZFP adds 0.2 × 9 = 1.8 → 2 places", "3 ZFP:1", 10.0f, 5},
-        {"SCP beyond n - d is lowered to n - d + 1", "3 SCP:7", 16.0f, 10},
+        {"SCP landing exactly on the last finishing place n - d", "3 SCP:6", 15.0f, 9},
+        {"SCP one beyond, on n - d + 1", "3 SCP:7", 16.0f, 10},
+        {"SCP two beyond is lowered to n - d + 1", "3 SCP:8", 16.0f, 10},
+        {"ZFP 0.2 × 9 × 4 = 7.2 → 7 places: one beyond, on n - d + 1", "3 ZFP:4", 16.0f, 10},
+        {"ZFP 0.2 × 9 × 5 = 9 places is lowered to n - d + 1", "3 ZFP:5", 16.0f, 10},
         {"DNF scores as place n - d + 1", "DNF", 16.0f, 10},
         {"RDG 5.7 is third place", "RDG:5.7", 5.7f, 3},
         {"RDG above 11.7", "RDG:14.5", 14.5f, 8},

@@ -150,6 +150,10 @@ TEST(CorrectedTime, InputsThatWouldDivideByZeroAreRefusedNamingClassRaceAndBoat)
          u"Klasse 4   Segel-Nr. GER 1234   Wettfahrt 1\rDie Yardstick-Zahl ergibt mit der Yardstick-Korrektur den "
          u"Wert  -4 !\rEine Berechnete Zeit kann nur mit einer Yardstick-Zahl größer als 0 ermittelt werden.\r\r"
          u"Die Auswertung wird abgebrochen!"},
+        {"yardstick corrected to exactly 0", ScoringKind::YardstickCurrent, {5, -5}, 3600, {10.0, 2.0, 0},
+         u"Klasse 4   Segel-Nr. GER 1234   Wettfahrt 1\rDie Yardstick-Zahl ergibt mit der Yardstick-Korrektur den "
+         u"Wert  0 !\rEine Berechnete Zeit kann nur mit einer Yardstick-Zahl größer als 0 ermittelt werden.\r\r"
+         u"Die Auswertung wird abgebrochen!"},
     };
     for (const Case &c : cases) {
         ScoringParameters params = handicapParameters(c.kind);
@@ -190,6 +194,8 @@ TEST(SailedTime, FinishMinusTheStartOfTheResultType)
     const Case cases[] = {
         {"clock time", ResultKind::ClockTime, "11:15:30", "", "10:00:00", 1, 4530, false},
         {"finish before start", ResultKind::ClockTime, "09:59:00", "", "10:00:00", 1, 0, true},
+        {"finish exactly at the start", ResultKind::ClockTime, "10:00:00", "", "10:00:00", 1, 0, false},
+        {"individual finish exactly at its start", ResultKind::IndividualStart, "10:05:00", "10:05:00", "", 1, 0, false},
         {"stopwatch beyond a day", ResultKind::StoppedTime, "25:30:00", "", "00:00:00", 1, 91800, false},
         {"second slot", ResultKind::ClockTime, "12:00:00", "", "10:00:0011:00:00", 2, 3600, false},
         {"missing slot counts 00:00:00", ResultKind::StoppedTime, "01:00:00", "", "10:00:00", 3, 3600, false},

@@ -10,6 +10,7 @@
 #include "support/ScriptedUserInterface.h"
 
 #include <QFile>
+#include <functional>
 #include <optional>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -84,6 +85,33 @@ public:
         }
         rules->reloadClassCache();
     }
+    /// Writes fields of one record as it stands in the tables, without the record rules.
+    void store(TableView &view, const QVariantList &key, std::initializer_list<std::pair<const char *, QVariant>> fields)
+    {
+        TDataModule2::RulesOff off(dm);
+        view.setIndexAndFilter(QString(), QString(), false);
+        if (view.findKey(key)) {
+            view.edit();
+        } else {
+            view.insert();
+        }
+        for (const auto &[field, value] : fields)
+            view.setValue(QString::fromLatin1(field), value);
+        ASSERT_TRUE(view.post());
+    }
+    /// Class 2 (G 7 and G 41, stopped times) as another kind of handicap class.
+    void makeClass2(const char *kind)
+    {
+        store(dm.Klassen, {2}, {{"Wert_Art", QString::fromLatin1(kind)}});
+        rules->reloadClassCache();
+    }
+    void protocolOfClass2Race1(const char *key, std::initializer_list<std::pair<const char *, QVariant>> values)
+    {
+        store(dm.Wf, {QString::fromLatin1(key)},
+              {{"KlWf", QString::fromLatin1(key)}, {"KlNr", "2"}, {"WfNr", "1"},
+               {"WfArt", QString::fromLatin1(key).endsWith(u"G1") ? "Gültige Wf" : "Abgebrochen"}});
+        store(dm.Wf, {QString::fromLatin1(key)}, values);
+    }
     QString entryField(const QString &key, const QString &field)
     {
         dm.Segler.refresh();
@@ -116,6 +144,59 @@ public:
 const QString K1207 = QStringLiteral("00      1207GER&&&0100");
 const QString K988 = QStringLiteral("00       988GER&&&0100");
 const QString K1311 = QStringLiteral("00      1311DEN&&&0100");
+const QString G7 = QStringLiteral("00       G 7GER&&&0200");
+const QString G41 = QStringLiteral("00      G 41GER&&&0200");
+
+TEST_F(ScoringRunTest, AYardstickClassWithCurrentReadsCourseLengthAndCurrentOfItsValidProtocol)
+{
+    // An abandoned start of race 1 without values, then the valid race: 12.5 km against
+    // 2.4 km/h, current factor 0.8. The course length in nautical miles belongs to other classes.
+    makeClass2("S");
+    protocolOfClass2Race1("0201A1", {{"BahnL", ""}, {"StromG", ""}});
+    protocolOfClass2Race1("0201G1", {{"BahnL", "12,5"}, {"StromG", "2,4"}, {"BahnLaenge", "7"}});
+    run->setCurrentFactor(0.8);
+    ASSERT_TRUE(run->selectClass(QStringLiteral("2")));
+    tick({1});
+    ASSERT_TRUE(run->start());
+    EXPECT_TRUE(ui.messages.empty()) << ui.texts().join('|').toStdString();
+    // 3520 s on yardstick 108 and 3723 s on 111 through the Schabrod steps in single precision.
+    EXPECT_EQ(resultField(G7, 1, "BerechZeit"), "01:03:55");
+    EXPECT_EQ(resultField(G41, 1, "BerechZeit"), "01:06:27");
+    EXPECT_EQ(resultField(G7, 1, "WfPkt"), "1.0 ");
+    EXPECT_EQ(resultField(G41, 1, "WfPkt"), "2.0 ");
+}
+
+TEST_F(ScoringRunTest, ATimeOnDistanceClassReadsTheCourseLengthInNauticalMiles)
+{
+    // 5.5 nm; the course length in km (9) is the current formula's and must not be read.
+    makeClass2("G");
+    store(dm.Segler, {G7}, {{"PLT", 1.05}, {"PLD", 150.0}});
+    store(dm.Segler, {G41}, {{"PLT", 0.98}, {"PLD", 160.0}});
+    protocolOfClass2Race1("0201G1", {{"BahnLaenge", "5,5"}, {"BahnL", "9"}, {"StromG", "2"}});
+    ASSERT_TRUE(run->selectClass(QStringLiteral("2")));
+    tick({1});
+    ASSERT_TRUE(run->start());
+    EXPECT_TRUE(ui.messages.empty()) << ui.texts().join('|').toStdString();
+    // G 7: 3520 × 1.05 − 5.5 × 150 = 2871 s; G 41: 3723 × 0.98 − 5.5 × 160 = 2768.54 → 2769 s.
+    EXPECT_EQ(resultField(G7, 1, "BerechZeit"), "00:47:51");
+    EXPECT_EQ(resultField(G41, 1, "BerechZeit"), "00:46:09");
+    EXPECT_EQ(resultField(G41, 1, "WfPkt"), "1.0 ");
+    EXPECT_EQ(resultField(G7, 1, "WfPkt"), "2.0 ");
+}
+
+/// One pre-check of the run: what the tables lack, the message it gives, the class and races.
+struct PreCheckCase {
+    const char *name;
+    std::function<void(ScoringRunTest &)> arrange;
+    const char *classNumber;
+    std::vector<int> races;
+    QString message;
+};
+
+void PrintTo(const PreCheckCase &c, std::ostream *os) { *os << c.name; }
+
+class PreCheck : public ScoringRunTest, public ::testing::WithParamInterface<PreCheckCase> {};
+
 
 TEST_F(ScoringRunTest, AWholeClassIsWrittenBackFieldByField)
 {
@@ -528,6 +609,39 @@ TEST_F(ScoringRunTest, AFailedWriteLeavesEveryTableAsItWasAndNamesTheFile)
     EXPECT_TRUE(group.IsSaved());
 }
 
+TEST_F(ScoringRunTest, AResultsFileAnotherProgramReadsLeavesEveryTableAsItWas)
+{
+    // The entries are written before the results: a results file that cannot take the
+    // write-back must not leave the entries with totals of a run that never was.
+    ASSERT_TRUE(run->selectClass(QStringLiteral("1")));
+    tick({1, 2});
+    run->setDiscards(0);
+    auto tables = [&] {
+        return QStringList{entryField(K988, "GesamtPk"), entryField(K1311, "GesamtRg"), resultField(K988, 1, "WfPkt"),
+                           classField(1, "Gewert_Ok"), classField(1, "Gewert_Wf")};
+    };
+    const QStringList before = tables();
+    sqlite3 *reader = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(dm.Ergeb.filePath()).constData(), &reader), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM Ergeb;", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(run->start());
+    sqlite3_exec(reader, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(reader);
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Beim Schreiben der Wertung in die Datei \"%1\"\rist ein Fehler "
+                                                     "aufgetreten!\rDie Daten der Regatta sind unverändert.")
+                                          .arg(dm.Ergeb.filePath())});
+    EXPECT_EQ(tables(), before);
+    EXPECT_TRUE(group.IsSaved());
+
+    // Once the other program is done, the run writes everything.
+    ui.messages.clear();
+    ASSERT_TRUE(run->selectClass(QStringLiteral("1")));
+    tick({1, 2});
+    run->setDiscards(0);
+    ASSERT_TRUE(run->start());
+    EXPECT_EQ(entryField(K988, "GesamtPk"), "4.0");
+}
+
 TEST_F(ScoringRunTest, BoxClicksOfAFinalClassSetTheFinalRaceAndKeepThePairConsistent)
 {
     FinalSeriesSettings final;
@@ -700,5 +814,123 @@ TEST_F(ScoringRunTest, RedressWithoutCodeNoRacesAndTooManyDiscardsAreAsked)
     EXPECT_EQ(ui.messages[0].buttons, Buttons::YesNo);
     EXPECT_EQ(classField(1, "Anz_Strei"), "2");
 }
+
+TEST_P(PreCheck, StopsTheRunWithItsMessageBeforeAnythingIsWritten)
+{
+    const PreCheckCase &c = GetParam();
+    c.arrange(*this);
+    group.MarkSaved();
+    const QString before = classField(QString::fromLatin1(c.classNumber).toInt(), "Gewert_Ok");
+    ASSERT_TRUE(run->selectClass(QString::fromLatin1(c.classNumber)));
+    tick(std::initializer_list<int>{});
+    for (int w : c.races)
+        run->setRaceChecked(w, true);
+    ui.messages.clear();
+    ui.answerNext(Answer::Ok);
+    EXPECT_FALSE(run->start());
+    EXPECT_TRUE(run->aborted());
+    EXPECT_EQ(ui.texts(), QStringList({c.message, Incomplete}));
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[0].kind, MsgKind::Error);
+    EXPECT_EQ(ui.messages[0].buttons, Buttons::OkCancel);
+    EXPECT_EQ(ui.messages[1].buttons, Buttons::Ok);
+    EXPECT_FALSE(run->hasResult());
+    EXPECT_TRUE(group.IsSaved());
+    EXPECT_EQ(classField(QString::fromLatin1(c.classNumber).toInt(), "Gewert_Ok"), before);
+
+    // Cancel ends the run at that message.
+    ui.messages.clear();
+    ui.answerNext(Answer::Cancel);
+    EXPECT_FALSE(run->start());
+    EXPECT_TRUE(run->aborted());
+    EXPECT_EQ(ui.texts(), QStringList{c.message});
+}
+
+const QString CannotScore = QStringLiteral("\rDie Auswertung kann nicht durchgeführt werden!");
+const QString CannotRun = QStringLiteral("\rAuswertung kann nicht durchgeführt werden!");
+const QString ProtocolHead = QStringLiteral("In der Klasse  \"2\"  wurde für die Wettfahrt  \"1\"  ");
+const QString EnterInProtocol = QStringLiteral(
+    "\r\rBitte legen Sie in der Funktion \"Wf-Protokoll\" für jede zu wertende Wettfahrt\r"
+    "einen Protokollsatz an und geben Sie dort die ");
+
+INSTANTIATE_TEST_SUITE_P(
+    ScoringRun, PreCheck,
+    ::testing::Values(
+        PreCheckCase{"MissingYardstick",
+                     [](ScoringRunTest &t) { t.store(t.dm.Segler, {G41}, {{"Ystck", ""}}); }, "2", {1},
+                     "Segel-Nr. GER G 41\rEs wurde keine Yardstick-Zahl eingegeben, \robwohl Yardstick-Wertung "
+                     "vorgesehen ist!\r" + CannotScore},
+        PreCheckCase{"MissingTimeFactor",
+                     [](ScoringRunTest &t) {
+                         t.makeClass2("I");
+                         t.store(t.dm.Segler, {G7}, {{"ILC", 0.95}});
+                     },
+                     "2", {1},
+                     "Segel-Nr. GER G 41\rEs wurde kein Zeit-Faktor (TMF) eingegeben, \robwohl ORC-Club-Wertung nach "
+                     "dem Zeit/Zeit-System vorgesehen ist!\r" + CannotScore},
+        PreCheckCase{"MissingPldOnDistance",
+                     [](ScoringRunTest &t) {
+                         t.makeClass2("G");
+                         t.store(t.dm.Segler, {G7}, {{"PLT", 1.05}, {"PLD", 150.0}});
+                         t.store(t.dm.Segler, {G41}, {{"PLT", 0.98}});
+                         t.protocolOfClass2Race1("0201G1", {{"BahnLaenge", "5,5"}});
+                     },
+                     "2", {1},
+                     "Segel-Nr. GER G 41\rEs wurde kein PLT-Faktor oder kein PLD-Faktor eingegeben, \robwohl "
+                     "ORC-Club-Wertung nach dem Zeit/Distanz-System vorgesehen ist!\r" + CannotScore},
+        PreCheckCase{"CodeWithoutRedress",
+                     [](ScoringRunTest &t) { t.store(t.dm.Ergeb, {K1207, 2}, {{"WiedgutPkt", ""}}); }, "1", {1, 2},
+                     "Segel-Nr. GER 1207   Wettfahrt 2\rKennzeichen RDG, SCP oder DPI, aber keine \rWiedergutmachung "
+                     "bzw. Strafe eingegeben!" + CannotRun},
+        PreCheckCase{"RedressWithoutCode",
+                     [](ScoringRunTest &t) { t.store(t.dm.Ergeb, {K988, 1}, {{"WiedgutPkt", "3"}}); }, "1", {1, 2},
+                     "Segel-Nr. GER 988   Wettfahrt 1\rWiedergutmachung bzw. Strafe eingegeben,\raber keine "
+                     "Kennzeichen RDG, SCP oder DPI vorhanden!" + CannotRun},
+        PreCheckCase{"ZfpWithoutSailedPlace",
+                     [](ScoringRunTest &t) { t.store(t.dm.Ergeb, {K988, 2}, {{"GesegRang", ""}}); }, "1", {1, 2},
+                     "Segel-Nr. GER 988   Wettfahrt 2\rKennzeichen \"ZFP\"  (Z-Flaggen-Strafe), aber es wurde kein "
+                     "gesegelter Rang \rbzw. keine gesegelte Zeit eingegeben!" + CannotRun},
+        PreCheckCase{"ZfpWithoutSailedTime",
+                     [](ScoringRunTest &t) {
+                         t.store(t.dm.Ergeb, {G41, 1}, {{"DNF", "ZFP"}, {"AnzZFP", 1}, {"GestopZeit", ""}});
+                     },
+                     "2", {1},
+                     "Segel-Nr. GER G 41   Wettfahrt 1\rKennzeichen \"ZFP\"  (Z-Flaggen-Strafe), aber es wurde kein "
+                     "gesegelter Rang \rbzw. keine gesegelte Zeit eingegeben!" + CannotRun},
+        PreCheckCase{"MissingCourseLengthWithCurrent",
+                     [](ScoringRunTest &t) {
+                         t.makeClass2("S");
+                         t.protocolOfClass2Race1("0201G1", {{"StromG", "2,4"}, {"BahnLaenge", "7"}});
+                     },
+                     "2", {1},
+                     ProtocolHead + "keine gesegelte Bahnlänge eingegeben!\r\rFür eine Yardstick-Wertung mit der "
+                     "Schabrod-Strom-Formel  (Wertungsart \"Yardstick/Strom\")\rmuss die Bahnlänge pro Wettfahrt im "
+                     "Wettfahrt-Protokoll  v o r  dem Wertungslauf\reingegeben werden!" + EnterInProtocol
+                         + "gesegelte Bahnlänge ein."},
+        PreCheckCase{"MissingCurrent",
+                     [](ScoringRunTest &t) {
+                         t.makeClass2("S");
+                         t.protocolOfClass2Race1("0201G1", {{"BahnL", "12,5"}});
+                     },
+                     "2", {1},
+                     ProtocolHead + "keine Stromstärke eingegeben!\r\rFür eine Yardstick-Wertung mit der "
+                     "Schabrod-Strom-Formel  (Wertungsart \"Yardstick/Strom\")\rmuss die Stromstärke in km/h pro "
+                     "Wettfahrt im Wettfahrt-Protokoll  v o r  dem\rWertungslauf eingegeben werden!" + EnterInProtocol
+                         + "Stromstärke ein."},
+        PreCheckCase{"MissingCourseLengthOnDistance",
+                     [](ScoringRunTest &t) {
+                         t.makeClass2("G");
+                         t.store(t.dm.Segler, {G7}, {{"PLT", 1.05}, {"PLD", 150.0}});
+                         t.store(t.dm.Segler, {G41}, {{"PLT", 0.98}, {"PLD", 160.0}});
+                         t.protocolOfClass2Race1("0201G1", {{"BahnL", "12,5"}});
+                     },
+                     "2", {1},
+                     ProtocolHead + "keine gesegelte Bahnlänge eingegeben!\r\rFür eine ORC-Club-Wertung nach dem "
+                     "Zeit/Distanz-System muss die Bahnlänge pro Wettfahrt\rim Wettfahrt-Protokoll  v o r  dem "
+                     "Wertungslauf eingegeben werden!" + EnterInProtocol + "gesegelte Bahnlänge ein."},
+        PreCheckCase{"IncompleteResults",
+                     [](ScoringRunTest &t) { t.store(t.dm.Ergeb, {K1207, 1}, {{"GesegRang", ""}}); }, "1", {1, 2},
+                     "Segel-Nr. GER 1207   Wettfahrt 1\rErgebnis-Daten unvollständig eingegeben!" + CannotRun}),
+    [](const ::testing::TestParamInfo<PreCheckCase> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 using namespace kelvane;
@@ -77,41 +78,74 @@ TEST(SeriesOrder, TotalsAreComparedAtTwoDecimals)
     EXPECT_EQ(totalPointsText(boat(workspace, 1).totalPoints, u'.'), QStringLiteral("4.4"));
 }
 
-TEST(TieBreaks, MorePlacesOfTheBetterKindGoAhead)
+struct TieBreakCase {
+    const char *name;
+    std::vector<std::vector<RaceScore>> boats; // sail numbers 1, 2, … in load order
+    const char *marks;
+    int discards;
+    QStringList order;
+};
+
+void PrintTo(const TieBreakCase &c, std::ostream *os) { *os << c.name; }
+
+class TieBreakRows : public ::testing::TestWithParam<TieBreakCase> {};
+
+TEST_P(TieBreakRows, EqualTotalsInTheirOrder)
 {
-    // B (2, 2, 4) is loaded first; A (1, 3, 4) has the first place.
-    ScoringWorkspace workspace = fixedClass({
-        {fixedResult(2, 2), fixedResult(2, 2), fixedResult(4, 4)},
-        {fixedResult(1, 1), fixedResult(3, 3), fixedResult(4, 4)},
-    });
-    workspace = scored(std::move(workspace), placesParameters("222"));
-    EXPECT_EQ(sailNumbers(workspace), (QStringList{"2", "1"}));
-    EXPECT_EQ(boat(workspace, 2).overallRank, 1);
-    EXPECT_EQ(boat(workspace, 1).overallRank, 2);
+    const TieBreakCase &c = GetParam();
+    ScoringWorkspace workspace;
+    int number = 0;
+    for (const std::vector<RaceScore> &races : c.boats) {
+        ScoringEntry entry;
+        entry.sailNumber = QString::number(++number);
+        for (size_t i = 0; i < races.size(); ++i)
+            entry.races[i] = races[i];
+        workspace.append(entry);
+    }
+    ScoringParameters params = placesParameters(c.marks);
+    params.discards = c.discards;
+    workspace = scored(std::move(workspace), params);
+    EXPECT_EQ(sailNumbers(workspace), c.order);
+    for (int i = 1; i < workspace.size(); ++i)
+        EXPECT_EQ(workspace.at(i - 1).totalPoints, workspace.at(i).totalPoints) << "every row ties on the total";
 }
 
-TEST(TieBreaks, EqualCountsAreDecidedByTheLastRaces)
+// Results as fixed races: points and place as written, so the rows read like a result sheet.
+RaceScore placed(int place) { return fixedResult(static_cast<float>(place), place); }
+
+INSTANTIATE_TEST_SUITE_P(
+    TieBreaks, TieBreakRows,
+    ::testing::Values(
+        // B (2, 2, 4) is loaded first; A (1, 3, 4) has the first place.
+        TieBreakCase{"MoreFirstPlacesAhead", {{placed(2), placed(2), placed(4)}, {placed(1), placed(3), placed(4)}}, "222", 0, {"2", "1"}},
+        // Both have a first place: the second places decide, not the sum of places.
+        TieBreakCase{"EqualFirstsMoreSecondsAhead", {{placed(1), placed(3), placed(3)}, {placed(1), placed(2), placed(4)}}, "222", 0, {"2", "1"}},
+        // Equal places as far as the shorter list goes: the entry with one place more is ahead.
+        TieBreakCase{"LongerListOfPlacesAhead",
+                     {{placed(2), fixedResult(2, 0)}, {placed(2), placed(2)}}, "22", 0, {"2", "1"}},
+        TieBreakCase{"EqualCountsTheLastRaceDecides", {{placed(1), placed(2)}, {placed(2), placed(1)}}, "22", 0, {"2", "1"}},
+        TieBreakCase{"LastRaceEqualTheRaceBeforeDecides", {{placed(1), placed(3), placed(2)}, {placed(3), placed(1), placed(2)}}, "222", 0, {"2", "1"}},
+        // Places and the races after race 1 are equal; the discarded race 1 decides by its value.
+        TieBreakCase{"RaceOneDecidesAtTheEndOfTheWalk", {{placed(6), placed(1), placed(2)}, {placed(5), placed(1), placed(2)}}, "222", 1, {"2", "1"}},
+        TieBreakCase{"RacesNotCountedDoNotDecide", {{placed(1), placed(2), placed(1)}, {placed(2), placed(1), placed(9)}}, "220", 0, {"2", "1"}},
+        TieBreakCase{"EqualInEveryRaceKeepTheLoadOrder", {{placed(1), placed(2)}, {placed(1), placed(2)}}, "22", 0, {"1", "2"}},
+        // Z and X tie on places (1, 3), Y (2, 2) has none of them first; the last race orders
+        // Z and X, but never moves Y, which by its last race alone would be between them.
+        TieBreakCase{"LastRacesStayInsideTheirTieGroup", {{placed(1), placed(3)}, {placed(2), placed(2)}, {placed(3), placed(1)}}, "22", 0,
+                     {"3", "1", "2"}}),
+    [](const ::testing::TestParamInfo<TieBreakCase> &info) { return std::string(info.param.name); });
+
+TEST(SeriesOrder, EqualTotalsOfDifferentSinglePrecisionSumsGoToTheTieBreak)
 {
-    struct Case {
-        const char *name;
-        std::initializer_list<std::initializer_list<RaceScore>> boats;
-        const char *marks;
-        QStringList order;
-    };
-    const Case cases[] = {
-        {"the last race", {{fixedResult(1, 1), fixedResult(2, 2)}, {fixedResult(2, 2), fixedResult(1, 1)}}, "22",
-         {"2", "1"}},
-        {"the race before when the last is equal",
-         {{fixedResult(1, 1), fixedResult(3, 3), fixedResult(2, 2)}, {fixedResult(3, 3), fixedResult(1, 1), fixedResult(2, 2)}},
-         "222", {"2", "1"}},
-        {"races not counted do not decide",
-         {{fixedResult(1, 1), fixedResult(2, 2), fixedResult(1, 1)}, {fixedResult(2, 2), fixedResult(1, 1), fixedResult(9, 9)}},
-         "220", {"2", "1"}},
-    };
-    for (const Case &c : cases) {
-        ScoringWorkspace workspace = scored(fixedClass(c.boats), placesParameters(c.marks));
-        EXPECT_EQ(sailNumbers(workspace), c.order) << c.name;
-    }
+    // 5.7 + 5.7 + 13 adds up to 24.399999, 13 + 5.7 + 5.7 to 24.400002: both are 24.40 and
+    // tied. Their places are equal; the last race puts the second entry ahead.
+    ScoringWorkspace workspace = fixedClass({{fixedResult(5.7f, 3), fixedResult(5.7f, 3), fixedResult(13, 7)},
+                                             {fixedResult(13, 7), fixedResult(5.7f, 3), fixedResult(5.7f, 3)}});
+    workspace = scored(std::move(workspace), placesParameters("222", PointsSystem::BonusPoint));
+    ASSERT_LT(boat(workspace, 1).totalPoints, boat(workspace, 2).totalPoints) << "the sums differ in single precision";
+    EXPECT_EQ(sailNumbers(workspace), (QStringList{"2", "1"}));
+    EXPECT_EQ(totalPointsText(boat(workspace, 1).totalPoints, u'.'), QStringLiteral("24.4"));
+    EXPECT_EQ(totalPointsText(boat(workspace, 2).totalPoints, u'.'), QStringLiteral("24.4"));
 }
 
 TEST(TieBreaks, FullyTiedEntriesShareARankOnlyInAQualifyingClass)
@@ -135,6 +169,13 @@ TEST(TieBreaks, FullyTiedEntriesShareARankOnlyInAQualifyingClass)
     EXPECT_EQ(boat(qualifying, 1).overallRank, 1);
     EXPECT_EQ(boat(qualifying, 2).overallRank, 1);
     EXPECT_EQ(boat(qualifying, 3).overallRank, 3);
+
+    // Ranking-list points follow the shared rank: 100 × (3 + 1 − 1) ÷ 3 for both.
+    params.rankingList = true;
+    qualifying = scored(workspace(), params);
+    EXPECT_EQ(rankingPointsText(boat(qualifying, 1).rankingPoints, u'.'), QStringLiteral("100.00"));
+    EXPECT_EQ(rankingPointsText(boat(qualifying, 2).rankingPoints, u'.'), QStringLiteral("100.00"));
+    EXPECT_EQ(rankingPointsText(boat(qualifying, 3).rankingPoints, u'.'), QStringLiteral("33.33"));
 }
 
 TEST(TieBreaks, PlaceOfEachResult)
@@ -166,6 +207,29 @@ TEST(TieBreaks, PlaceOfEachResult)
         EXPECT_EQ(tieBreakPlace(c.score, 10, c.system), c.place) << c.name;
 }
 
+// The place a result counts as, written out from the rule for the reference walk below (the
+// walk must not share the engine's helpers it checks).
+int referencePlace(const RaceScore &score, int n, PointsSystem system)
+{
+    const QString code = score.code.text().trimmed();
+    if (code.isEmpty())
+        return score.computedRank;
+    if (code == u"RDG" || code == u"ZFP" || code == u"SCP" || code == u"DPI") {
+        const float value = code == u"RDG" ? score.redress : score.points;
+        const int v = static_cast<int>(std::nearbyint(value)); // halves to even in the default mode
+        if (system == PointsSystem::LowPoint)
+            return v;
+        const int bonusPlaces[] = {1, 1, 1, 2, 2, 2, 3, 3, 4, 4, 5, 5, 6};
+        return v <= 12 ? bonusPlaces[std::max(v, 0)] : v - 6;
+    }
+    if (code == u"DNA")
+        return n + 2;
+    for (const char *dnfGroup : {"DNF", "RET", "OCS", "DSQ", "DNE", "BFD", "SRS", "DNS", "DNC", "DGM"})
+        if (code == QLatin1String(dnfGroup))
+            return n + 1;
+    return 0;
+}
+
 // The tie-break as a walk over neighbouring pairs that starts again from the head after every
 // swap. The engine must reach the same order without the quadratic walk.
 std::vector<const ScoringEntry *> walkedOrder(const ScoringWorkspace &loaded, const ScoringParameters &params)
@@ -173,14 +237,14 @@ std::vector<const ScoringEntry *> walkedOrder(const ScoringWorkspace &loaded, co
     std::vector<const ScoringEntry *> list;
     for (const ScoringEntry &entry : loaded)
         list.push_back(&entry);
-    const auto total = [](const ScoringEntry *e) { return roundHalfEven(static_cast<double>(e->totalPoints) * 100.0); };
+    const auto total = [](const ScoringEntry *e) { return std::nearbyint(static_cast<double>(e->totalPoints) * 100.0); };
     std::stable_sort(list.begin(), list.end(), [&](auto a, auto b) { return total(a) < total(b); });
     const int n = loaded.size();
     const auto counts = [&](const ScoringEntry *e) {
         std::vector<int> count(static_cast<size_t>(n + 3));
         for (int race = 1; race <= MaxRaces; ++race) {
             const RaceScore &score = e->race(race);
-            const int place = tieBreakPlace(score, n, params.pointsSystem);
+            const int place = referencePlace(score, n, params.pointsSystem);
             if (params.marks.counts(race) && !score.isDiscarded() && place >= 1 && place <= n + 2)
                 ++count[static_cast<size_t>(place)];
         }
