@@ -189,6 +189,8 @@ void Program::wirePrintTab()
         m_printPage.setCurrentFactor(m_option.currentFactor().replace(u',', u'.').toDouble());
         m_printPage.enter();
     });
+    m_printPage.setBoatSelection(m_settings.prizeGivingChoice - 1);
+    m_printPage.setBoatSelectionStore([this](int index) { m_settings.prizeGivingChoice = index + 1; });
     m_printPage.setOrganiserSource([this] {
         return std::make_pair(m_option.clubText(TOption::Name), m_option.clubText(TOption::Revier));
     });

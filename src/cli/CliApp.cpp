@@ -40,7 +40,7 @@ QString CliApp::usage()
         "  enter-results GRUPPE.r47 --class N --race W DATEI\n"
         "                     Ergebnisse einer Wettfahrt aus DATEI eingeben (ersetzt die Wettfahrt), speichern\n"
         "  list GRUPPE.r47 --type T --class N|all --format txt|html --out ORDNER\n"
-        "       [--status S] [--race W] [--lang de|en]\n"
+        "       [--status S] [--race W] [--lang de|en] [--boats all|third|N] [--without-club] [--home-town]\n"
         "                     Melde- oder Ergebnisliste je Klasse als Text- oder HTML-Datei schreiben\n"
         "  publish GRUPPE.r47 --out ORDNER [--lang de|en]\n"
         "                     HTML-Ergebnislisten aller gewerteten Klassen und index.htm schreiben\n"

@@ -19,6 +19,7 @@ CliProgramSettings CliProgramSettings::read(const QString &iniFolder)
     s.currentFactor = TOption::storedCurrentFactor(ini).replace(u',', u'.').toDouble();
     s.organiserClub = ini.value(QStringLiteral("Club"), QStringLiteral("Name"));
     s.racingArea = ini.value(QStringLiteral("Club"), QStringLiteral("Revier"));
+    s.clubsDatabase = ini.value(QStringLiteral("Verzeichnis"), QStringLiteral("ClubLesen"));
     return s;
 }
 

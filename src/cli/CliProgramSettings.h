@@ -10,6 +10,7 @@ struct CliProgramSettings {
     double currentFactor = 1.0; ///< `StromFaktor`
     QString organiserClub;      ///< the organiser's club name
     QString racingArea;         ///< the organiser's racing area
+    QString clubsDatabase;      ///< `ClubLesen`: the club database the program opens at start
 
     static CliProgramSettings read(const QString &iniFolder);
 };

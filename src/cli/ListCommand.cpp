@@ -4,6 +4,7 @@
 #include "cli/CliProgramSettings.h"
 #include "common/Clock.h"
 #include "data/FileGroup.h"
+#include "data/LongLivedDatabases.h"
 #include "data/RecordRules.h"
 #include "data/TDataModule2.h"
 
@@ -21,6 +22,28 @@ bool parseListLanguage(const QString &text, ListChoice &choice)
         return false;
     return true;
 }
+
+namespace {
+
+/// "--boats" of the prize-giving and press lists: all, third or the first N boats.
+bool parseBoatSelection(const QString &text, ListChoice &choice)
+{
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    if (text == QLatin1String("all"))
+        choice.boats = BoatSelection::All;
+    else if (text == QLatin1String("third"))
+        choice.boats = BoatSelection::FirstThird;
+    else if (!ok || n < 1)
+        return false;
+    else {
+        choice.boats = BoatSelection::FirstN;
+        choice.firstBoats = n;
+    }
+    return true;
+}
+
+} // namespace
 
 QString outputFolderRefusal(const QString &folder)
 {
@@ -47,7 +70,7 @@ ListOptions parseListOptions(const QStringList &args)
             o.choice.listType = ListType::fromText(value);
             if (o.choice.listType == 0)
                 o.refusal = QStringLiteral("Listentyp '%1' gibt es nicht als Datei (Text: 12, 131, 233, 235, 238, 245, 246, "
-                                           "248; HTML: 12, 131, 233, 235, 238, 245, 246).")
+                                           "248; HTML: 12, 131, 233, 235, 238, 245, 246, 249, 250).")
                                 .arg(value);
         } else if (a == QLatin1String("--class") && hasValue) {
             ++i;
@@ -82,6 +105,14 @@ ListOptions parseListOptions(const QStringList &args)
             o.choice.raceText = value.trimmed();
             if (!ok || o.choice.race < 1 || o.choice.race > 15)
                 o.refusal = QStringLiteral("'%1' ist keine gültige Wettfahrt-Nr. (1 bis 15).").arg(value);
+        } else if (a == QLatin1String("--boats") && hasValue) {
+            ++i;
+            if (!parseBoatSelection(value, o.choice))
+                o.refusal = QStringLiteral("--boats erwartet all, third oder eine Anzahl ab 1, nicht '%1'.").arg(value);
+        } else if (a == QLatin1String("--without-club")) {
+            o.choice.withoutClubData = true;
+        } else if (a == QLatin1String("--home-town")) {
+            o.choice.homeTown = true;
         } else if (a == QLatin1String("--lang") && hasValue) {
             ++i;
             if (!parseListLanguage(value, o.choice))
@@ -135,6 +166,12 @@ int runListCommand(const ListOptions &options, bool yes, QTextStream &out, QText
                        Buttons::Ok);
         } else {
             const CliProgramSettings settings = CliProgramSettings::read(options.iniFolder);
+            // Full club names come from the program's club database, when there is one.
+            LongLivedDatabases databases(dm, ui);
+            if (!settings.clubsDatabase.isEmpty() && QFileInfo::exists(settings.clubsDatabase)) {
+                databases.setClubsPath(settings.clubsDatabase);
+                databases.AutoOpenClubs();
+            }
             SystemClock clock;
             ListWriter writer(dm, ui, &group, clock);
             writer.setCurrentFactor(settings.currentFactor);
@@ -145,6 +182,7 @@ int runListCommand(const ListOptions &options, bool yes, QTextStream &out, QText
                 out << file << '\n';
             out.flush();
             exitCode = written.isEmpty() || writer.failed() ? 1 : 0;
+            databases.CloseAll();
         }
     }
     // The silent scoring runs only served the lists: the group stays as it was saved.

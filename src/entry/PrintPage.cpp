@@ -57,6 +57,12 @@ QStringList PrintPage::contentCaptions()
             QStringLiteral("Grund für Yardstick-Korrektur"), QStringLiteral("ORC Club mit Faktoren")};
 }
 
+QStringList PrintPage::boatSelectionCaptions()
+{
+    return {QStringLiteral("Alle Boote der Klasse"), QStringLiteral("Das erste Drittel der Boote"),
+            QStringLiteral("Die ersten … Boote")};
+}
+
 QStringList PrintPage::languageCaptions()
 {
     return {QStringLiteral("Deutsch"), QStringLiteral("Englisch")};
@@ -78,6 +84,8 @@ PrintPage::PrintPage(TDataModule2 &dm, UserInterface &ui, FileGroup &group, TDlg
     CBoxSprache.index = 0;
     SpinKopien.text = QStringLiteral("1");
     RGrSeglerDrucken.index = 0;
+    RGrSiegerehrung.index = 0;
+    SpinErsteBoote.text = QStringLiteral("3");
     updateControls();
 }
 
@@ -162,6 +170,9 @@ void PrintPage::loadClassSettings()
     ChBHinweis.checked = flags & PrintNote;
     MemoHinweis.text = k.text(QStringLiteral("KlHinweis"));
     MemoHinweis.modified = false;
+    m_firstBoatsMax = 1;
+    for (int n : classes)
+        m_firstBoatsMax = std::max(m_firstBoatsMax, m_dm.classCache[n].entryCount);
     if (m_listType == 22 || m_listType == 24) {
         int boats = 0;
         for (int n : classes)
@@ -266,6 +277,34 @@ void PrintPage::setSailorChoice(int index)
     emit changed();
 }
 
+void PrintPage::setBoatSelection(int index)
+{
+    if (index < 0 || index > 2)
+        return;
+    RGrSiegerehrung.index = index;
+    if (m_boatSelectionStore)
+        m_boatSelectionStore(index);
+    updateControls();
+}
+
+void PrintPage::setFirstBoats(const QString &text)
+{
+    SpinErsteBoote.text = text.trimmed();
+    emit changed();
+}
+
+void PrintPage::setWithoutClubData(bool on)
+{
+    ChBOhneClub.checked = on;
+    emit changed();
+}
+
+void PrintPage::setHomeTown(bool on)
+{
+    ChBWohnort.checked = on;
+    emit changed();
+}
+
 void PrintPage::enter()
 {
     TableView &r = m_dm.Regatta;
@@ -290,6 +329,12 @@ void PrintPage::updateControls()
     RGrDruckenVon.visible = t == ListType::EntryList;
     RGrSeglerDrucken.visible = t == 11 || t == ListType::EntryList;
     EdAnzBoote.visible = t == 22 || t == 24;
+    const bool prizeGiving = t == ListType::PrizeGiving || t == ListType::Press;
+    RGrSiegerehrung.visible = prizeGiving;
+    SpinErsteBoote.visible = prizeGiving;
+    SpinErsteBoote.enabled = RGrSiegerehrung.index == 2;
+    ChBOhneClub.visible = t == ListType::PrizeGiving;
+    ChBWohnort.visible = t == ListType::Press;
     const bool results = ListType::needsScoring(t) && t != ListType::Certificates;
     RGrErgStatus.enabled = results;
     ChBWindBahn.enabled = ChBWfZeiten.enabled = ChBHinweis.enabled = results;
@@ -316,6 +361,10 @@ bool PrintPage::checksBeforeList()
         m_ui.message(MsgKind::Error, QStringLiteral("Bitte zuerst eine Klassen-Nr. eingeben!"), Buttons::Ok);
         return false;
     }
+    if (const QString refusal = ListWriter::choiceRefusal(choice()); !refusal.isEmpty()) {
+        m_ui.message(MsgKind::Error, refusal, Buttons::Ok);
+        return false;
+    }
     return true;
 }
 
@@ -327,6 +376,10 @@ ListChoice PrintPage::choice() const
     c.raceText = EdWfNr.text.trimmed();
     c.race = parseClassNumber(c.raceText).value_or(0);
     c.content = static_cast<EntryListContent>(std::clamp(RGrDruckenVon.index, 0, 3));
+    c.boats = static_cast<BoatSelection>(std::clamp(RGrSiegerehrung.index, 0, 2));
+    c.firstBoats = SpinErsteBoote.text.toInt();
+    c.withoutClubData = ChBOhneClub.checked;
+    c.homeTown = ChBWohnort.checked;
     return c;
 }
 
@@ -342,6 +395,11 @@ void PrintPage::writeFiles(ListFormat format)
     m_ui.beginBusy();
     m_writer.write(selectedClasses(), choice(), format);
     m_ui.endBusy();
+    // More boats asked for than a class has: the count follows the class.
+    if (const int boats = m_writer.firstBoatsLoweredTo(); boats > 0) {
+        m_firstBoatsMax = boats;
+        SpinErsteBoote.text = QString::number(boats);
+    }
     SpinKopien.text = QStringLiteral("1");
     emit changed();
 }

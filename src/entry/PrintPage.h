@@ -81,6 +81,20 @@ public:
     ControlState SpinKopien;       ///< copies
     ControlState RGrSeglerDrucken; ///< "Alle", "Nur mit Check-In", "Nur ohne Check-In" (11, 12)
     void setSailorChoice(int index);
+    /// "Drucken ..." of the prize-giving and press lists (249, 250): all boats, the first
+    /// third, the first n boats; kept in the program settings as `Siegerehrung` 1 to 3.
+    ControlState RGrSiegerehrung;
+    void setBoatSelection(int index);
+    /// Where a changed boat selection is kept (the program settings).
+    void setBoatSelectionStore(std::function<void(int)> store) { m_boatSelectionStore = std::move(store); }
+    ControlState SpinErsteBoote;   ///< n of "Die ersten … Boote", 1 to firstBoatsMax()
+    void setFirstBoats(const QString &text);
+    int firstBoatsMax() const { return m_firstBoatsMax; }
+    ControlState ChBOhneClub;      ///< "Ohne Club-Abkürz. u. DSV-Nr." (249)
+    ControlState ChBWohnort;       ///< "Wohnort des Steuermannes" (250)
+    void setWithoutClubData(bool on);
+    void setHomeTown(bool on);
+    static QStringList boatSelectionCaptions();
 
     // --- commands ---
     ControlState BtnVorschau, BtnDrucken, BtnTextDatei, BtnHtmlDatei;
@@ -113,9 +127,11 @@ private:
     TDlgMehrKl &m_classSelection;
     ListWriter m_writer;
     std::function<std::pair<QString, QString>()> m_organiser;
+    std::function<void(int)> m_boatSelectionStore;
     double m_currentFactor = 1.0;
     int m_group = 0;
     int m_listType = ListType::EntryList;
+    int m_firstBoatsMax = 999;
 };
 
 } // namespace kelvane

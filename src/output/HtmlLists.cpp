@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace kelvane::HtmlLists {
 
 using namespace ListCells;
@@ -51,6 +53,7 @@ struct Page {
     int listedRaces = 0;
     QChar separator;
     QString timeStamp;
+    bool prizeGiving = false; ///< prize-giving and press lists: large cells, no scoring line
 };
 
 QStringList documentHead(const Page &p)
@@ -70,7 +73,7 @@ QStringList documentHead(const Page &p)
     out << QStringLiteral("H5 {FONT-SIZE: 8pt; Font-Family: Arial, Helvetica; MARGIN-TOP: 0mm; MARGIN-BOTTOM: 0mm;}")
         << QStringLiteral("H6 {FONT-SIZE: 8pt; Font-Family: Arial, Helvetica; Font-Weight:Lighter; MARGIN-TOP: 0mm; "
                           "MARGIN-BOTTOM: 0mm;}");
-    const QString size = p.listedRaces < 7 ? QStringLiteral("10pt") : QStringLiteral("8pt");
+    const QString size = p.listedRaces < 7 || p.prizeGiving ? QStringLiteral("10pt") : QStringLiteral("8pt");
     out << QStringLiteral("TD {FONT-SIZE: %1; Font-Family: Arial, Helvetica; MARGIN-TOP: 1mm;}").arg(size)
         << QStringLiteral("TH {FONT-SIZE: %1; Font-Family: Arial, Helvetica; MARGIN-TOP: 1mm;}").arg(size)
         << QStringLiteral("-->") << QStringLiteral("</STYLE>") << QStringLiteral("</HEAD>") << QStringLiteral("<BODY>");
@@ -85,7 +88,7 @@ QStringList documentHead(const Page &p)
         out << QStringLiteral("<TR>") << QStringLiteral("  <TH><H3>") + escaped(r.name) + QStringLiteral("</H3></TH></TR>");
         out << QStringLiteral("<TR>") << QStringLiteral("  <TH><font size=2>") + escaped(r.date) + QStringLiteral("</font></TH></TR>");
         out << QStringLiteral("<TR>") << QStringLiteral("  <TH><H3>") + escaped(p.title) + QStringLiteral("</H3></TH></TR>");
-        if (c.wertArt != QLatin1String("K") || c.groupScoring || c.kangaroo || c.finalSeries)
+        if (!p.prizeGiving && (c.wertArt != QLatin1String("K") || c.groupScoring || c.kangaroo || c.finalSeries))
             out << QStringLiteral("<TR>") << QStringLiteral("  <TH><font size=2>") + scoring + QStringLiteral("</font></TH></TR>");
         out << QStringLiteral("<TR>") << QStringLiteral("  <TH><font size=2>") + stamp + QStringLiteral("</font></TH></TR>");
         return out;
@@ -359,6 +362,111 @@ QStringList results(const ListSource &src, const ScoredClass &scored, const List
                    + QStringLiteral("</font></TD></TR>")
             << QStringLiteral("</TABLE>");
     out << documentEnd(columns);
+    return out;
+}
+
+int selectedBoats(const ListChoice &choice, int boats)
+{
+    switch (choice.boats) {
+    case BoatSelection::All:
+        return boats;
+    case BoatSelection::FirstThird:
+        return (boats + 2) / 3;
+    case BoatSelection::FirstN:
+        return std::clamp(choice.firstBoats, 0, boats);
+    }
+    return boats;
+}
+
+QString boatSelectionSuffix(const ListChoice &choice, int listed, int boats, const ListCaptions &captions)
+{
+    const bool en = captions.english();
+    switch (choice.boats) {
+    case BoatSelection::All:
+        return en ? QStringLiteral(" - all boats") : QStringLiteral(" - alle Boote");
+    case BoatSelection::FirstThird:
+        return en ? QStringLiteral(" - the first third of the boats") : QStringLiteral(" - das erste Drittel der Boote");
+    case BoatSelection::FirstN:
+        return (en ? QStringLiteral(" - the first %1 of %2 boats") : QStringLiteral(" - die ersten %1 von %2 Booten"))
+            .arg(listed)
+            .arg(boats);
+    }
+    return {};
+}
+
+QStringList prizeGiving(const ListSource &src, const ScoredClass &scored, const ListChoice &choice, QChar separator,
+                        const QString &timeStamp)
+{
+    const ListRegatta &r = src.regatta;
+    const ListClass &c = src.cls;
+    const ListCaptions cap = r.captions();
+    const bool en = cap.english();
+    const bool press = choice.listType == ListType::Press;
+    const bool homeTown = press && choice.homeTown;
+    const bool clubData = !homeTown && !(!press && choice.withoutClubData);
+    const bool rankingColumn = c.status == 2 && c.rankingList;
+
+    const int boats = static_cast<int>(scored.workspace.size());
+    const int listed = selectedBoats(choice, boats);
+    const QString heading = press ? (en ? QStringLiteral("Results for the press: ") : QStringLiteral("Ergebnisliste für Presse: "))
+                                  : (en ? QStringLiteral("Results for the prize-giving: ")
+                                        : QStringLiteral("Ergebnisliste für Siegerehrung: "));
+    Page page{src, cap, heading + c.name + boatSelectionSuffix(choice, listed, boats, cap), false, false, 0, separator,
+              timeStamp, true};
+    QStringList out = documentHead(page);
+
+    const QList<Identity> ids = identityColumns(r);
+    out << tableStart() << QStringLiteral("<TR valign=Bottom align=left>");
+    out << QStringLiteral("  <TH width=30 align=center>") + cap(21) + QStringLiteral("</TH>");
+    for (Identity id : ids) {
+        const QString width = id == Identity::Nationality ? QStringLiteral("27")
+            : id == Identity::SailNumber                  ? QStringLiteral("80")
+            : r.yachtBesideSail                           ? QStringLiteral("110")
+                                                          : QStringLiteral("70");
+        out << QStringLiteral("  <TH width=") + width + u'>' + identityHeader(id, r, cap) + QStringLiteral("</TH>");
+    }
+    out << QStringLiteral("  <TH width=160>") + cap(personCaptionHtml(c)) + QStringLiteral("</TH>");
+    if (c.birthYear)
+        out << QStringLiteral("  <TH width=25>") + cap(10) + QStringLiteral("</TH>");
+    if (homeTown)
+        out << QStringLiteral("  <TH width=110>") + (en ? QStringLiteral("Home town") : QStringLiteral("Heimatort"))
+                + QStringLiteral("</TH>");
+    if (clubData) {
+        out << QStringLiteral("  <TH width=60>Club</TH>");
+        if (!r.noFederation)
+            out << QStringLiteral("  <TH width=50>DSVNr</TH>");
+    }
+    out << QStringLiteral("  <TH width=350>") + cap(91) + QStringLiteral("</TH>");
+    out << QStringLiteral("  <TH width=45 align=center>") + cap(23) + QStringLiteral("</TH>");
+    if (rankingColumn)
+        out << QStringLiteral("  <TH width=50 align=center>") + cap(58) + QStringLiteral("</TH>");
+    out << QStringLiteral("</TR>");
+
+    int columns = 0;
+    int n = 0;
+    for (const ScoringEntry &boat : scored.workspace) {
+        if (n == listed)
+            break;
+        ++n;
+        const ListEntry *e = src.entry(boat.entryKey);
+        if (!e)
+            continue;
+        QStringList cells{centered(rankCell(boat))};
+        for (Identity id : ids)
+            cells << plain(escaped(identityCell(id, r, *e)));
+        cells << personCellsHtml(*e, r, c, clubData);
+        if (homeTown)
+            cells << plain(escaped(e->homeTown));
+        cells << plain(escaped(e->persons[0].fullClub));
+        cells << centered(decimalText(boat.totalPoints, 1, separator));
+        if (rankingColumn)
+            cells << centered(decimalText(boat.rankingPoints, 2, separator));
+        columns = static_cast<int>(cells.size());
+        out << QStringLiteral("<TR valign=Top>") << cells << QStringLiteral("</TR>");
+    }
+    if (columns == 0)
+        columns = 3 + static_cast<int>(ids.size());
+    out << QStringLiteral("</Table>") << documentEnd(columns);
     return out;
 }
 

@@ -19,6 +19,13 @@ QString escaped(const QString &text);
 /// `timeStamp` is the list time stamp of the page head.
 QStringList results(const ListSource &src, const ScoredClass &scored, const ListChoice &choice, QChar separator,
                     const QString &timeStamp);
+/// The prize-giving list (249) and the press list (250): rank, persons, the helmsman's full
+/// club name and the total points of the first boats of the choice's boat selection.
+QStringList prizeGiving(const ListSource &src, const ScoredClass &scored, const ListChoice &choice, QChar separator,
+                        const QString &timeStamp);
+/// How many boats the boat selection lists out of `boats`, and the title's suffix.
+int selectedBoats(const ListChoice &choice, int boats);
+QString boatSelectionSuffix(const ListChoice &choice, int listed, int boats, const ListCaptions &captions);
 /// The entry list (12).
 QStringList entries(const ListSource &src, const ListChoice &choice, QChar separator, const QString &timeStamp);
 

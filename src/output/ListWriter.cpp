@@ -38,6 +38,9 @@ QString ListWriter::choiceRefusal(const ListChoice &choice)
 {
     if (choice.singleRace() && (choice.race < 1 || choice.race > 15))
         return QStringLiteral("Bitte eine Wettfahrt-Nr. eingegeben!");
+    if ((choice.listType == ListType::PrizeGiving || choice.listType == ListType::Press)
+        && choice.boats == BoatSelection::FirstN && choice.firstBoats < 1)
+        return QStringLiteral("Bitte die Anzahl der Boote für die Liste eingeben!");
     return {};
 }
 
@@ -107,12 +110,17 @@ std::optional<BuiltList> ListWriter::build(int classNumber, const ListChoice &gi
         return std::nullopt;
 
     const ScoredClass scored{run.workspace(), run.parameters().marks};
-    if (choice.listType == ListType::Certificates)
+    if (choice.listType == ListType::Certificates) {
         built.lines = TextLists::certificates(src, scored, m_separator);
-    else if (format == ListFormat::Html)
+    } else if (choice.listType == ListType::PrizeGiving || choice.listType == ListType::Press) {
+        built.lines = HtmlLists::prizeGiving(src, scored, choice, m_separator, stamp);
+        if (choice.boats == BoatSelection::FirstN && choice.firstBoats > run.workspace().size())
+            built.firstBoatsLoweredTo = run.workspace().size();
+    } else if (format == ListFormat::Html) {
         built.lines = HtmlLists::results(src, scored, choice, m_separator, stamp);
-    else
+    } else {
         built.lines = TextLists::results(src, scored, choice, m_separator);
+    }
     return built;
 }
 
@@ -149,6 +157,7 @@ bool ListWriter::writeOne(const BuiltList &list, ListFormat format, const QStrin
 QStringList ListWriter::write(QList<int> classes, const ListChoice &choice, ListFormat format, const QString &folder)
 {
     m_failed = false;
+    m_firstBoatsLoweredTo = 0;
     QStringList written;
     const QString refusal = choiceRefusal(choice);
     if (!refusal.isEmpty()) {
@@ -161,6 +170,9 @@ QStringList ListWriter::write(QList<int> classes, const ListChoice &choice, List
         const std::optional<BuiltList> list = build(n, choice, format);
         if (!list)
             continue;
+        if (list->firstBoatsLoweredTo > 0
+            && (m_firstBoatsLoweredTo == 0 || list->firstBoatsLoweredTo < m_firstBoatsLoweredTo))
+            m_firstBoatsLoweredTo = list->firstBoatsLoweredTo;
         if (!writeOne(*list, format, folder, written))
             m_failed = true;
     }

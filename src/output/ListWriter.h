@@ -24,6 +24,9 @@ enum class ListFormat { Text, Html };
 struct BuiltList {
     QString proposedName; ///< "Erg_Opti B.txt", the nine forbidden characters as blanks
     QStringList lines;
+    /// Prize-giving and press lists: the boats of the class, when "Die ersten … Boote" asked
+    /// for more; 0 otherwise.
+    int firstBoatsLoweredTo = 0;
 };
 
 /// Produces the text and HTML lists of the print page and the command line: per class the
@@ -55,6 +58,9 @@ public:
     /// written; failed() tells whether any class could not be written.
     QStringList write(QList<int> classes, const ListChoice &choice, ListFormat format, const QString &folder = {});
     bool failed() const { return m_failed; }
+    /// The smallest class of the last write() whose boats were fewer than "Die ersten … Boote"
+    /// asked for, as the number of its boats; 0 when none.
+    int firstBoatsLoweredTo() const { return m_firstBoatsLoweredTo; }
     /// Where the save dialog opens next.
     QString dialogFolder;
 
@@ -73,6 +79,7 @@ private:
     QChar m_separator;
     QLocale m_locale = QLocale::system();
     bool m_failed = false;
+    int m_firstBoatsLoweredTo = 0;
 };
 
 } // namespace kelvane

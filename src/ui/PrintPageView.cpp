@@ -191,6 +191,37 @@ QWidget *PrintPageView::buildOptions()
     m_boatsLabel = new QLabel(QStringLiteral("Max. Anzahl Boote für Zieleinlauf"), box);
     form->addRow(m_boatsLabel, m_boats);
 
+    auto *prizeGiving = new QGroupBox(QStringLiteral("Drucken ..."), box);
+    prizeGiving->setObjectName(QStringLiteral("RGrSiegerehrung"));
+    m_prizeGiving = prizeGiving;
+    auto *selection = new QGridLayout(prizeGiving);
+    const QStringList selectionCaptions = PrintPage::boatSelectionCaptions();
+    for (int i = 0; i < selectionCaptions.size(); ++i) {
+        auto *radio = new QRadioButton(selectionCaptions[i], prizeGiving);
+        connect(radio, &QRadioButton::clicked, this, [this, i] { m_page.setBoatSelection(i); });
+        selection->addWidget(radio, i, 0);
+        m_boatSelection.push_back(radio);
+    }
+    m_firstBoats = new QSpinBox(prizeGiving);
+    m_firstBoats->setObjectName(QStringLiteral("SpinErsteBoote"));
+    m_firstBoats->setRange(1, 999);
+    m_firstBoats->setFixedWidth(70);
+    connect(m_firstBoats, &QSpinBox::valueChanged, this, [this](int n) {
+        if (!m_syncing)
+            m_page.setFirstBoats(QString::number(n));
+    });
+    selection->addWidget(m_firstBoats, 2, 1, Qt::AlignLeft);
+    selection->setColumnStretch(2, 1);
+    m_withoutClub = new QCheckBox(QStringLiteral("Ohne Club-Abkürz. u. DSV-Nr."), prizeGiving);
+    m_withoutClub->setObjectName(QStringLiteral("ChBOhneClub"));
+    connect(m_withoutClub, &QCheckBox::clicked, this, [this](bool on) { m_page.setWithoutClubData(on); });
+    selection->addWidget(m_withoutClub, 3, 0, 1, 2);
+    m_homeTown = new QCheckBox(QStringLiteral("Wohnort des Steuermannes"), prizeGiving);
+    m_homeTown->setObjectName(QStringLiteral("ChBWohnort"));
+    connect(m_homeTown, &QCheckBox::clicked, this, [this](bool on) { m_page.setHomeTown(on); });
+    selection->addWidget(m_homeTown, 4, 0, 1, 2);
+    form->addRow(prizeGiving);
+
     m_copies = new QSpinBox(box);
     m_copies->setObjectName(QStringLiteral("SpinKopien"));
     m_copies->setRange(1, 99);
@@ -262,6 +293,16 @@ void PrintPageView::sync()
     m_boats->setVisible(m_page.EdAnzBoote.visible);
     m_boatsLabel->setVisible(m_page.EdAnzBoote.visible);
     m_boats->setText(m_page.EdAnzBoote.text);
+    m_prizeGiving->setVisible(m_page.RGrSiegerehrung.visible);
+    for (size_t i = 0; i < m_boatSelection.size(); ++i)
+        m_boatSelection[i]->setChecked(static_cast<int>(i) == m_page.RGrSiegerehrung.index);
+    m_firstBoats->setMaximum(m_page.firstBoatsMax());
+    m_firstBoats->setValue(m_page.SpinErsteBoote.text.toInt());
+    m_firstBoats->setEnabled(m_page.SpinErsteBoote.enabled);
+    m_withoutClub->setVisible(m_page.ChBOhneClub.visible);
+    m_withoutClub->setChecked(m_page.ChBOhneClub.checked);
+    m_homeTown->setVisible(m_page.ChBWohnort.visible);
+    m_homeTown->setChecked(m_page.ChBWohnort.checked);
     m_copies->setValue(m_page.SpinKopien.text.toInt());
     m_preview->setEnabled(m_page.BtnVorschau.enabled);
     m_print->setEnabled(m_page.BtnDrucken.enabled);

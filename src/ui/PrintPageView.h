@@ -53,6 +53,10 @@ private:
     QLabel *m_sailorsLabel = nullptr;
     QLineEdit *m_boats = nullptr;
     QLabel *m_boatsLabel = nullptr;
+    QWidget *m_prizeGiving = nullptr; ///< "Drucken ..." of the prize-giving and press lists
+    std::vector<QRadioButton *> m_boatSelection;
+    QSpinBox *m_firstBoats = nullptr;
+    QCheckBox *m_withoutClub = nullptr, *m_homeTown = nullptr;
     QSpinBox *m_copies = nullptr;
     QPushButton *m_preview = nullptr, *m_print = nullptr, *m_text = nullptr, *m_html = nullptr;
     bool m_syncing = false;

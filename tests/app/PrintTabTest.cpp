@@ -3,7 +3,9 @@
 
 #include "entry/PrintPage.h"
 #include "entry/TDlgMehrKl.h"
+#include "scoring/ScoringRun.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace kelvane {
@@ -131,6 +133,68 @@ TEST_F(PrintTabTest, ChecksBeforeAListAndTheTextFileThroughTheSaveDialog)
     EXPECT_EQ(ui.fileDialogs[0].options.fileName, QStringLiteral("Mel_Kutter.txt"));
     EXPECT_TRUE(QFileInfo::exists(target));
     EXPECT_EQ(page().writer().dialogFolder, dir.path());
+}
+
+TEST_F(PrintTabTest, PrizeGivingAndPressListsHaveTheirBoatSelection)
+{
+    typeClass(QStringLiteral("1"));
+    // list type, "Drucken ..." shown, "Ohne Club-Abkürz. u. DSV-Nr." shown, "Wohnort des Steuermannes" shown
+    const int cases[][4] = {{12, 0, 0, 0}, {235, 0, 0, 0}, {249, 1, 1, 0}, {250, 1, 0, 1}, {22, 0, 0, 0}};
+    for (const auto &c : cases) {
+        page().chooseList(c[0]);
+        EXPECT_EQ(page().RGrSiegerehrung.visible, c[1] == 1) << c[0];
+        EXPECT_EQ(page().SpinErsteBoote.visible, c[1] == 1) << c[0];
+        EXPECT_EQ(page().ChBOhneClub.visible, c[2] == 1) << c[0];
+        EXPECT_EQ(page().ChBWohnort.visible, c[3] == 1) << c[0];
+    }
+    EXPECT_EQ(PrintPage::boatSelectionCaptions(),
+              (QStringList{QStringLiteral("Alle Boote der Klasse"), QStringLiteral("Das erste Drittel der Boote"),
+                           QStringLiteral("Die ersten … Boote")}));
+
+    {
+        ScoringRun run(program->dataModule(), ui, &program->fileGroup());
+        ASSERT_TRUE(run.selectClass(QStringLiteral("1")));
+        for (int w = 1; w <= run.highestClassRace(); ++w)
+            run.setRaceChecked(w, true);
+        ASSERT_TRUE(run.start()) << ui.texts().join(u'|').toStdString();
+        ui.messages.clear();
+    }
+
+    // The count is only for "Die ersten … Boote".
+    page().chooseList(250);
+    EXPECT_EQ(page().RGrSiegerehrung.index, 0);
+    EXPECT_FALSE(page().SpinErsteBoote.enabled);
+    page().setBoatSelection(2);
+    EXPECT_TRUE(page().SpinErsteBoote.enabled);
+    EXPECT_EQ(program->settings().prizeGivingChoice, 3); // kept for the next start
+    EXPECT_EQ(page().firstBoatsMax(), 3);
+
+    // More boats than the class has: the list holds them all, the count field follows.
+    page().setFirstBoats(QStringLiteral("20"));
+    page().setHomeTown(true);
+    const QString target = dir.filePath(QStringLiteral("Presse.htm"));
+    ui.fileNext(target);
+    page().BtnHtmlDateiClick();
+    EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'|').toStdString();
+    ASSERT_EQ(ui.fileDialogs.size(), 1u);
+    EXPECT_EQ(ui.fileDialogs[0].options.title, QStringLiteral("HTML-Datei Speichern unter..."));
+    EXPECT_EQ(ui.fileDialogs[0].options.fileName, QStringLiteral("Erg_Opti B.htm"));
+    EXPECT_EQ(page().SpinErsteBoote.text, QStringLiteral("3"));
+    EXPECT_EQ(page().firstBoatsMax(), 3);
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray html = file.readAll();
+    EXPECT_TRUE(html.contains("Ergebnisliste f&uuml;r Presse: Opti B - die ersten 3 von 3 Booten")) << html.constData();
+    EXPECT_TRUE(html.contains(">Heimatort</TH>"));
+    EXPECT_FALSE(html.contains(">Club</TH>"));
+
+    // No count at all: refused before anything is written.
+    ui.messages.clear();
+    ui.fileDialogs.clear();
+    page().setFirstBoats(QStringLiteral("0"));
+    page().BtnHtmlDateiClick();
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Bitte die Anzahl der Boote für die Liste eingeben!")});
+    EXPECT_TRUE(ui.fileDialogs.empty());
 }
 
 } // namespace

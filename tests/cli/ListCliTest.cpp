@@ -1,5 +1,9 @@
 #include "cli/CliApp.h"
+#include "data/ClubBoatRules.h"
+#include "data/LongLivedDatabases.h"
+#include "data/TDataModule2.h"
 #include "support/ExchangeFixtures.h"
+#include "support/ScriptedUserInterface.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -62,6 +66,8 @@ TEST_F(ListCli, RefusesBadInputAndWritesNothing)
         {{"--type", "12", "--class", "1", "--format", "txt", "--out", out, "--lang", "fr"}, 1, "--lang erwartet de oder en"},
         {{"--type", "12", "--class", "1", "--format", "txt", "--out", dir.filePath("fehlt")}, 1, "existiert nicht."},
         {{"--type", "131", "--class", "1", "--format", "txt", "--out", out}, 1, "Bitte eine Wettfahrt-Nr. eingegeben!"},
+        {{"--type", "249", "--class", "1", "--format", "html", "--out", out, "--boats", "0"}, 1, "--boats erwartet all, third oder eine Anzahl ab 1"},
+        {{"--type", "250", "--class", "1", "--format", "html", "--out", out, "--boats", "half"}, 1, "--boats erwartet all, third oder eine Anzahl ab 1"},
         // Never scored: the run's warning, no file.
         {{"--type", "235", "--class", "1", "--format", "txt", "--out", out}, 1, "Es wurden keine Wettfahrten zur Wertung markiert!"},
         {{"--type", "235", "--class", "1", "--format", "txt"}, 2, "list erwartet GRUPPE.r47"},
@@ -120,6 +126,43 @@ TEST_F(ListCli, PublishWritesTheScoredClassesAndAnIndex)
     EXPECT_TRUE(text.contains("<A href=\"Erg_Opti%20B.htm\">Opti B</A>"));
     EXPECT_TRUE(text.contains("Fr&uuml;hjahrsregatta Testsee"));
     EXPECT_TRUE(text.contains("Stand:  "));
+}
+
+TEST_F(ListCli, PrizeGivingListTakesFullClubNamesFromTheProgramsClubDatabase)
+{
+    // The club database the program opens at start, named in the program ini.
+    const QString clubsPath = dir.filePath("Clubs.db");
+    {
+        TDataModule2 dm;
+        ScriptedUserInterface ui;
+        LongLivedDatabases dbs(dm, ui);
+        dbs.setIniFolder(dir.path());
+        ui.fileNext(clubsPath);
+        dbs.NewClubs();
+        ASSERT_TRUE(dm.Clubs.isOpen());
+        dm.Clubs.insert();
+        dm.Clubs.setText("ClubIndex", ClubBoatKeys::clubIndex(QStringLiteral("SVT"), 1));
+        dm.Clubs.setText("Club", QStringLiteral("SVT"));
+        dm.Clubs.setText("DSVNr", QStringLiteral("N 201"));
+        dm.Clubs.setText("ClubName", QStringLiteral("Segelverein Testsee & Söhne"));
+        ASSERT_TRUE(dm.Clubs.post());
+        dbs.CloseAll();
+    }
+    QFile ini(dir.filePath("kelvane.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Verzeichnis]\r\nClubLesen=" + QDir::toNativeSeparators(clubsPath).toLocal8Bit() + "\r\n");
+    ini.close();
+
+    ASSERT_EQ(cli({"--ini-folder", dir.path(), "score", group, "--class", "1", "--races", "1-2"}).exitCode, 0);
+    const CliResult r = list({"--type", "249", "--class", "1", "--format", "html", "--out", out, "--boats", "2"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(written(), QStringList{"Erg_Opti B.htm"});
+    QFile page(QDir(out).filePath("Erg_Opti B.htm"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QByteArray html = page.readAll();
+    EXPECT_TRUE(html.contains("Ergebnisliste f&uuml;r Siegerehrung: Opti B - die ersten 2 von 3 Booten")) << html.constData();
+    EXPECT_TRUE(html.contains("<TD>Segelverein Testsee &amp; S&ouml;hne</TD>")) << html.constData();
+    EXPECT_EQ(html.count("<TR valign=Top>"), 2);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "common/Clock.h"
 #include "common/TextFile.h"
+#include "data/ClubBoatRules.h"
 #include "data/FileGroup.h"
+#include "data/LongLivedDatabases.h"
 #include "data/RecordRules.h"
 #include "data/TDataModule2.h"
 #include "output/HtmlLists.h"
@@ -14,6 +16,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <array>
 
 using namespace kelvane;
 
@@ -185,6 +189,118 @@ TEST_F(ListsTest, HtmlListsMatchTheirGoldenFiles)
     final.status = 2;
     expectGolden(QStringLiteral("erg_235_k1_en.htm"), list(1, final, ListFormat::Html));
     expectGolden(QStringLiteral("mel_12_k3_en.htm"), list(3, choiceOf(12), ListFormat::Html));
+    EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'|').toStdString();
+}
+
+TEST_F(ListsTest, PrizeGivingAndPressListsMatchTheirGoldenFiles)
+{
+    // Full club names come from the club database; a club name and a home town are text,
+    // never markup.
+    LongLivedDatabases dbs(dm, ui);
+    dbs.setIniFolder(tmp.path());
+    ui.fileNext(tmp.filePath(QStringLiteral("Vereine.db")));
+    dbs.NewClubs();
+    ASSERT_TRUE(dm.Clubs.isOpen());
+    const std::array<std::array<const char *, 3>, 3> clubs{{{"SVT", "N 201", "Segelverein Testsee e.V."},
+                                                           {"KYC", "S 012", "Kieler Yacht-Club <Düsternbrook>"},
+                                                           {"SCT", "N 305", "Segel-Club \"Tümmler\" & Freunde"}}};
+    for (const auto &club : clubs) {
+        dm.Clubs.insert();
+        dm.Clubs.setText("ClubIndex", ClubBoatKeys::clubIndex(QString::fromUtf8(club[0]), 1));
+        dm.Clubs.setText("Club", QString::fromUtf8(club[0]));
+        dm.Clubs.setText("DSVNr", QString::fromUtf8(club[1]));
+        dm.Clubs.setText("ClubName", QString::fromUtf8(club[2]));
+        ASSERT_TRUE(dm.Clubs.post()) << club[0];
+    }
+    struct Sailor { const char *key, *name, *club, *federation, *home; };
+    const Sailor sailors[] = {
+        {"00       301GER&&&0300", "Mü<b>ller & Co", "KYC", "S 012", "24103 Kiel <Düsternbrook>"},
+        {"00       302GER&&&0300", "Janssen", "SCT", "N 305", "Testsee"},
+        {"00      G 41GER&&&0200", "Claußen", "SCT", "N 305", "Neustadt & Umgebung"},
+        {"00      1207GER&&&0100", "Ahlers", "SVT", "N 201", "Testsee-Süd"},
+        {"00       988GER&&&0100", "Brügge", "SVT", "N 201", "Seedorf"},
+    };
+    {
+        TDataModule2::RulesOff off(dm);
+        for (const Sailor &s : sailors) {
+            ASSERT_TRUE(dm.Segler.findKey({QString::fromUtf8(s.key)})) << s.key;
+            dm.Segler.edit();
+            dm.Segler.setValue(QStringLiteral("StmName"), QString::fromUtf8(s.name));
+            dm.Segler.setValue(QStringLiteral("StmClub"), QString::fromUtf8(s.club));
+            dm.Segler.setValue(QStringLiteral("StmDSV"), QString::fromUtf8(s.federation));
+            dm.Segler.setValue(QStringLiteral("StmPLZOrt"), QString::fromUtf8(s.home));
+            dm.Segler.post();
+        }
+    }
+    setRegatta("RegName", QStringLiteral("Frühjahrsregatta <Testsee> & Co"));
+    struct Case { const char *file; int cls, type; BoatSelection boats; int first; bool withoutClub, homeTown; bool english; };
+    const Case cases[] = {
+        {"sieg_249_k1.htm", 1, 249, BoatSelection::All, 0, false, false, false},
+        {"sieg_249_k3_ohne_club.htm", 3, 249, BoatSelection::FirstThird, 0, true, false, false},
+        {"presse_250_k1_wohnort.htm", 1, 250, BoatSelection::FirstN, 2, false, true, false},
+        {"presse_250_k3_wohnort.htm", 3, 250, BoatSelection::All, 0, false, true, false},
+        {"presse_250_k2.htm", 2, 250, BoatSelection::All, 0, false, false, false},
+        {"sieg_249_k1_en.htm", 1, 249, BoatSelection::FirstN, 2, false, false, true},
+        {"presse_250_k1_wohnort_en.htm", 1, 250, BoatSelection::FirstThird, 0, false, true, true},
+    };
+    for (const Case &c : cases) {
+        ListChoice choice = choiceOf(c.type);
+        choice.boats = c.boats;
+        choice.firstBoats = c.first;
+        choice.withoutClubData = c.withoutClub;
+        choice.homeTown = c.homeTown;
+        if (c.english)
+            choice.language = ListLanguage::English;
+        expectGolden(QString::fromLatin1(c.file), list(c.cls, choice, ListFormat::Html));
+    }
+    EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'|').toStdString();
+    dbs.CloseAll();
+}
+
+TEST(HtmlListsTest, BoatSelectionCountsAndSuffixes)
+{
+    const ListCaptions de(ListLanguage::German, 3, 2);
+    const ListCaptions en(ListLanguage::English, 3, 2);
+    struct Case { BoatSelection boats; int first, inClass, listed; const char *german, *english; };
+    const Case cases[] = {
+        {BoatSelection::All, 0, 10, 10, " - alle Boote", " - all boats"},
+        {BoatSelection::FirstThird, 0, 10, 4, " - das erste Drittel der Boote", " - the first third of the boats"},
+        {BoatSelection::FirstThird, 0, 9, 3, " - das erste Drittel der Boote", " - the first third of the boats"},
+        {BoatSelection::FirstThird, 0, 1, 1, " - das erste Drittel der Boote", " - the first third of the boats"},
+        {BoatSelection::FirstN, 5, 12, 5, " - die ersten 5 von 12 Booten", " - the first 5 of 12 boats"},
+        {BoatSelection::FirstN, 20, 12, 12, " - die ersten 12 von 12 Booten", " - the first 12 of 12 boats"},
+    };
+    for (const Case &c : cases) {
+        ListChoice choice;
+        choice.listType = ListType::PrizeGiving;
+        choice.boats = c.boats;
+        choice.firstBoats = c.first;
+        const int listed = HtmlLists::selectedBoats(choice, c.inClass);
+        EXPECT_EQ(listed, c.listed) << c.german;
+        EXPECT_EQ(HtmlLists::boatSelectionSuffix(choice, listed, c.inClass, de), QString::fromUtf8(c.german));
+        EXPECT_EQ(HtmlLists::boatSelectionSuffix(choice, listed, c.inClass, en), QString::fromUtf8(c.english));
+    }
+}
+
+TEST_F(ListsTest, FirstBoatsBeyondTheClassAreLoweredToItsBoats)
+{
+    ListWriter writer(dm, ui, &group, clock);
+    ListChoice choice = choiceOf(250);
+    choice.boats = BoatSelection::FirstN;
+    choice.firstBoats = 0;
+    EXPECT_TRUE(writer.write({1}, choice, ListFormat::Html, tmp.path()).isEmpty());
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Bitte die Anzahl der Boote für die Liste eingeben!")});
+
+    ui.messages.clear();
+    choice.firstBoats = 99;
+    const QStringList written = writer.write({1}, choice, ListFormat::Html, tmp.path());
+    ASSERT_EQ(written, QStringList{tmp.filePath(QStringLiteral("Erg_Opti B.htm"))});
+    const std::optional<BuiltList> built = writer.build(1, choice, ListFormat::Html);
+    ASSERT_TRUE(built);
+    EXPECT_GT(built->firstBoatsLoweredTo, 0);
+    EXPECT_EQ(writer.firstBoatsLoweredTo(), built->firstBoatsLoweredTo);
+    EXPECT_TRUE(built->lines.join(u'\n').contains(
+        QStringLiteral(" - die ersten %1 von %1 Booten").arg(built->firstBoatsLoweredTo)));
     EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'|').toStdString();
 }
 

@@ -5,10 +5,12 @@
 #include "ui/MainFormView.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -64,6 +66,36 @@ TEST(PrintPageViewTest, TheTabMirrorsItsPageAndWritesAnHtmlList)
     EXPECT_TRUE(text->isEnabled());
     EXPECT_FALSE(button(tab, QStringLiteral("&Drucken"))->isEnabled());
     tab->findChild<QRadioButton *>(QStringLiteral("RBtnListe1_12"))->click();
+
+    // The boat selection of the prize-giving and press lists, only there; the count only for
+    // "Die ersten … Boote".
+    auto *selection = tab->findChild<QWidget *>(QStringLiteral("RGrSiegerehrung"));
+    auto *firstBoats = tab->findChild<QSpinBox *>(QStringLiteral("SpinErsteBoote"));
+    auto *withoutClub = tab->findChild<QCheckBox *>(QStringLiteral("ChBOhneClub"));
+    auto *homeTown = tab->findChild<QCheckBox *>(QStringLiteral("ChBWohnort"));
+    ASSERT_TRUE(selection && firstBoats && withoutClub && homeTown);
+    EXPECT_FALSE(selection->isVisible());
+    tab->findChild<QRadioButton *>(QStringLiteral("RBtnGruppe2"))->click();
+    tab->findChild<QRadioButton *>(QStringLiteral("RBtnListe2_249"))->click();
+    EXPECT_TRUE(selection->isVisible());
+    EXPECT_TRUE(withoutClub->isVisible());
+    EXPECT_FALSE(homeTown->isVisible());
+    EXPECT_FALSE(firstBoats->isEnabled());
+    const QList<QRadioButton *> boats = selection->findChildren<QRadioButton *>();
+    ASSERT_EQ(boats.size(), 3);
+    boats[2]->click();
+    EXPECT_EQ(program.printPage().RGrSiegerehrung.index, 2);
+    EXPECT_TRUE(firstBoats->isEnabled());
+    tab->findChild<QRadioButton *>(QStringLiteral("RBtnListe2_250"))->click();
+    EXPECT_FALSE(withoutClub->isVisible());
+    EXPECT_TRUE(homeTown->isVisible());
+    homeTown->click();
+    EXPECT_TRUE(program.printPage().ChBWohnort.checked);
+    if (const QString shot = qEnvironmentVariable("KELVANE_SCREENSHOT_PRESS"); !shot.isEmpty())
+        frame.grab().save(shot);
+    tab->findChild<QRadioButton *>(QStringLiteral("RBtnGruppe1"))->click();
+    tab->findChild<QRadioButton *>(QStringLiteral("RBtnListe1_12"))->click();
+    EXPECT_FALSE(selection->isVisible());
 
     const QString target = dir.filePath(QStringLiteral("Mel_Kutter.htm"));
     ui.fileNext(target);
