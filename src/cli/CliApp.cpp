@@ -38,7 +38,7 @@ QString CliApp::usage()
         "                     Klasse N werten, zurückschreiben, speichern; Ergebnistabelle (Tab-getrennt)\n"
         "  enter-results GRUPPE.r47 --class N --race W DATEI\n"
         "                     Ergebnisse einer Wettfahrt aus DATEI eingeben (ersetzt die Wettfahrt), speichern\n"
-        "  list GRUPPE.r47 --type T --class N|all --format txt|html --out ORDNER\n"
+        "  list GRUPPE.r47 --type T --class N|all --format txt|html|pdf --out ORDNER\n"
         "       [--status S] [--race W] [--lang de|en]\n"
         "                     Melde- oder Ergebnisliste je Klasse als Text- oder HTML-Datei schreiben\n"
         "  publish GRUPPE.r47 --out ORDNER [--lang de|en]\n"
