@@ -23,6 +23,8 @@ Report::Definition fromTable(const ListTable &table, const ListSource &src, cons
     d.titleBlock = table.headBlock;
     while (!d.titleBlock.isEmpty() && d.titleBlock.last().isEmpty())
         d.titleBlock.removeLast();
+    if (!d.titleBlock.isEmpty())
+        d.titleBlock << QString(); // a line's space above the column captions
     d.columns = table.columns;
 
     // The text list's closing lines are tab-separated; on paper the legend needs no columns.

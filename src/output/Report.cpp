@@ -32,11 +32,19 @@ QFont listFont(double pointSize, bool bold)
     return f;
 }
 
-/// Ranks, points, times and amounts stand right in their column.
-bool looksNumeric(const QString &text)
+enum class CellKind { Number, Code, Text };
+
+/// Ranks, points, times and amounts stand right in their column; a finishing code ("DNF",
+/// "(OCS)") among them keeps the column right-aligned, but a column of codes alone (the
+/// nationality) stays left.
+CellKind cellKind(const QString &text)
 {
     static const QRegularExpression number(QStringLiteral(R"(^\(?[0-9]+([.,:][0-9]+)*\)?[a-z]?$)"));
-    return number.match(text.trimmed()).hasMatch();
+    static const QRegularExpression code(QStringLiteral(R"(^\(?[A-Z]{3}\)?$)"));
+    const QString t = text.trimmed();
+    if (number.match(t).hasMatch())
+        return CellKind::Number;
+    return code.match(t).hasMatch() ? CellKind::Code : CellKind::Text;
 }
 
 struct Grid {
@@ -62,8 +70,13 @@ Grid columnGrid(const QStringList &captions, const std::vector<Record> &records,
             if (t.isEmpty())
                 continue;
             g.width[i] = std::max(g.width[i], textWidth(t, fontPt, bold));
-            if (!bold)
-                ++(looksNumeric(t) ? numeric[i] : texts[i]);
+            if (bold)
+                continue;
+            const CellKind kind = cellKind(t);
+            if (kind == CellKind::Number)
+                ++numeric[i];
+            else if (kind == CellKind::Text)
+                ++texts[i];
         }
     };
     take(captions, true);

@@ -18,7 +18,7 @@ Definition boats(int count)
     d.headerRight = QStringLiteral("03.05.26  17:45");
     d.subtitle << QStringLiteral("Opti B  -  Herbstpokal");
     d.titleBlock << QStringLiteral("Veranstaltung: Herbstpokal") << QStringLiteral("Klasse: Opti B");
-    d.columns << QStringLiteral("Rang") << QStringLiteral("Segel-Nr") << QStringLiteral("Steuermann") << QStringLiteral("Ges");
+    d.columns << QStringLiteral("Rang") << QStringLiteral("Land") << QStringLiteral("Steuermann") << QStringLiteral("Ges");
     d.summary << QStringLiteral("w = Wiedergutmachung (RDG)");
     d.footer = QStringLiteral("Kelvane");
     auto n = std::make_shared<int>(0);
@@ -26,7 +26,9 @@ Definition boats(int count)
         if (*n >= count)
             return std::nullopt;
         const int i = ++*n;
-        Record r{{QString::number(i), QStringLiteral("GER %1").arg(i), QStringLiteral("Name %1").arg(i), QStringLiteral("%1,0").arg(i)}, {}};
+        Record r{{QString::number(i), QStringLiteral("GER"), QStringLiteral("Name %1").arg(i),
+                  i == 4 ? QStringLiteral("DNF") : QStringLiteral("%1,0").arg(i)},
+                 {}};
         if (i % 3 == 0)
             r.children << QStringList{QString(), QString(), QStringLiteral("Crew %1a").arg(i)}
                        << QStringList{QString(), QString(), QStringLiteral("Crew %1b").arg(i)};
@@ -59,7 +61,7 @@ TEST(ReportTest, PagesRepeatTheHeadersKeepRecordsWholeAndNumberThemselves)
                   (QStringList{QStringLiteral("E R G E B N I S | 03.05.26  17:45"), QStringLiteral("Opti B  -  Herbstpokal")}));
         EXPECT_EQ(page.bandsOf(BandKind::Title).size(), p == 0 ? 1 : 0);
         ASSERT_EQ(page.bandsOf(BandKind::ColumnHeader).size(), 1);
-        EXPECT_EQ(page.bandsOf(BandKind::ColumnHeader)[0]->lines[0].text(), QStringLiteral("Rang | Segel-Nr | Steuermann | Ges"));
+        EXPECT_EQ(page.bandsOf(BandKind::ColumnHeader)[0]->lines[0].text(), QStringLiteral("Rang | Land | Steuermann | Ges"));
         ASSERT_EQ(page.bands.last().kind, BandKind::Footer);
         EXPECT_EQ(page.bands.last().lines[0].text(), QStringLiteral("Kelvane | Seite: %1 / %2").arg(p + 1).arg(m.pages.size()));
 
@@ -86,10 +88,13 @@ TEST(ReportTest, PagesRepeatTheHeadersKeepRecordsWholeAndNumberThemselves)
     EXPECT_EQ(expected, 151);
     EXPECT_EQ(m.pages.last().bandsOf(BandKind::Summary).size(), 1);
 
-    // Numbers stand right in their column, names left; the crew stands under the helmsman.
+    // Numbers stand right in their column, with a code among them too; names and a column of
+    // nationalities left. The crew stands under the helmsman.
     const Line &first = m.pages[0].bandsOf(BandKind::Detail)[0]->lines[0];
     EXPECT_TRUE(first.cells[0].right);
+    EXPECT_FALSE(first.cells[1].right);
     EXPECT_FALSE(first.cells[2].right);
+    EXPECT_TRUE(first.cells[3].right);
     EXPECT_DOUBLE_EQ(m.pages[0].bandsOf(BandKind::Child)[0]->lines[0].cells[0].x, first.cells[2].x);
 }
 
