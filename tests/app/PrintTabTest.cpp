@@ -81,11 +81,20 @@ TEST_F(PrintTabTest, FileCommandsFollowTheListType)
     EXPECT_EQ(printed[1].copies, 1);
     EXPECT_EQ(page().SpinKopien.text, QStringLiteral("1"));
 
+    // No printer installed: Drucken says so and prints nothing, the preview still shows.
+    page().setPrinterCheck([] { return false; });
+    page().BtnDruckenClick();
+    EXPECT_EQ(ui.texts(), QStringList{PrintPage::noPrinterText()});
+    EXPECT_EQ(printed.size(), 2u);
+    page().BtnVorschauClick();
+    EXPECT_EQ(printed.size(), 3u);
+    ui.messages.clear();
+
     // A list the engine has no layout for yet says so.
     page().chooseList(11);
     page().BtnDruckenClick();
     EXPECT_EQ(ui.texts(), QStringList{PrintPage::notAvailableText()});
-    EXPECT_EQ(printed.size(), 2u);
+    EXPECT_EQ(printed.size(), 3u);
 }
 
 TEST_F(PrintTabTest, SeveralClassesShareStatusAndPrintFlags)
