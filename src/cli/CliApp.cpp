@@ -41,7 +41,7 @@ QString CliApp::usage()
         "  list GRUPPE.r47 --type T --class N|all --format txt|html|pdf --out ORDNER\n"
         "       [--status S] [--race W] [--lang de|en]\n"
         "                     Melde- oder Ergebnisliste je Klasse als Text- oder HTML-Datei schreiben\n"
-        "  publish GRUPPE.r47 --out ORDNER [--lang de|en]\n"
+        "  publish GRUPPE.r47 --out ORDNER [--lang de|en] [--pdf]\n"
         "                     HTML-Ergebnislisten aller gewerteten Klassen und index.htm schreiben\n"
         "Rückgabe: 0 erledigt, 1 abgelehnt oder abgebrochen, 2 falscher Aufruf.\n");
 }

@@ -131,6 +131,14 @@ TEST_F(ListCli, PublishWritesTheScoredClassesAndAnIndex)
     EXPECT_TRUE(text.contains("<A href=\"Erg_Opti%20B.htm\">Opti B</A>"));
     EXPECT_TRUE(text.contains("Fr&uuml;hjahrsregatta Testsee"));
     EXPECT_TRUE(text.contains("Stand:  "));
+
+    // --pdf: the printed pages beside each page.
+    r = cli({"--ini-folder", dir.path(), "--yes", "publish", group, "--out", out, "--pdf"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(written(), (QStringList{"Erg_Opti B.htm", "Erg_Opti B.pdf", "Erg_Yardstick.htm", "Erg_Yardstick.pdf", "index.htm"}));
+    const QStringList pages = pdfPages(QDir(out).filePath("Erg_Yardstick.pdf"));
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Yardstick"))) << pages[0].toStdString();
 }
 
 } // namespace
