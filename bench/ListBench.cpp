@@ -1,6 +1,7 @@
 // The results list of a 1000-boat class over 15 races as the print page and `kelvane-cli list`
 // produce it: the silent scoring run of the class, then the lines of the text or HTML list.
-// Writing the file is left out (one buffered write of the finished lines).
+// Writing the file is left out (one buffered write of the finished lines). The printed list of
+// a 300-boat class is laid out and written as a PDF file, as the preview and `--format pdf` do.
 #include "BenchRegattas.h"
 #include "common/Clock.h"
 #include "common/TextFile.h"
@@ -11,6 +12,7 @@
 #include "output/ListWriter.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -18,8 +20,16 @@ using namespace kelvane;
 
 namespace {
 
-void resultsList(benchmark::State &state, ListFormat format)
+void resultsList(benchmark::State &state, ListFormat format, int boats)
 {
+    if (format == ListFormat::Pdf && !QGuiApplication::instance()) {
+        // The report engine measures text: a GUI application without a display.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "kelvane_bench";
+        static char *argv[] = {name, nullptr};
+        static QGuiApplication app(argc, argv);
+    }
     QTemporaryDir dir;
     bench::SilentUi ui;
     TDataModule2 dm;
@@ -33,7 +43,7 @@ void resultsList(benchmark::State &state, ListFormat format)
             state.SkipWithError("cannot write the exchange file");
             return;
         }
-        f.write(TextFile::toCp1252(bench::largeRegatta(1000)));
+        f.write(TextFile::toCp1252(bench::largeRegatta(boats)));
     }
     if (!RegattaCsvImport(dm, group, ui).importFile(csv)) {
         state.SkipWithError("the exchange file was not imported");
@@ -52,6 +62,12 @@ void resultsList(benchmark::State &state, ListFormat format)
                 state.SkipWithError(ui.last.toUtf8().constData());
                 break;
             }
+            if (format == ListFormat::Pdf && !Report::writePdf(list->pages, dir.filePath(QStringLiteral("Erg.pdf")))) {
+                state.SkipWithError("the PDF file was not written");
+                break;
+            }
+            if (format == ListFormat::Pdf)
+                state.counters["pages"] = static_cast<double>(list->pages.pages.size());
             benchmark::DoNotOptimize(list->lines.size());
         }
     }
@@ -61,14 +77,19 @@ void resultsList(benchmark::State &state, ListFormat format)
 
 void BM_ListResultsText1000(benchmark::State &state)
 {
-    resultsList(state, ListFormat::Text);
+    resultsList(state, ListFormat::Text, 1000);
 }
 void BM_ListResultsHtml1000(benchmark::State &state)
 {
-    resultsList(state, ListFormat::Html);
+    resultsList(state, ListFormat::Html, 1000);
+}
+void BM_ListResultsPdf300(benchmark::State &state)
+{
+    resultsList(state, ListFormat::Pdf, 300);
 }
 
 } // namespace
 
 BENCHMARK(BM_ListResultsText1000)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_ListResultsHtml1000)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_ListResultsPdf300)->Unit(benchmark::kMillisecond)->Iterations(6);

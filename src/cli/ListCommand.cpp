@@ -7,6 +7,7 @@
 #include "data/LongLivedDatabases.h"
 #include "data/RecordRules.h"
 #include "data/TDataModule2.h"
+#include "output/PrintedLists.h"
 
 #include <QFileInfo>
 
@@ -86,8 +87,10 @@ ListOptions parseListOptions(const QStringList &args)
                 o.format = ListFormat::Text;
             else if (value == QLatin1String("html"))
                 o.format = ListFormat::Html;
+            else if (value == QLatin1String("pdf"))
+                o.format = ListFormat::Pdf;
             else
-                o.refusal = QStringLiteral("--format erwartet txt oder html, nicht '%1'.").arg(value);
+                o.refusal = QStringLiteral("--format erwartet txt, html oder pdf, nicht '%1'.").arg(value);
         } else if (a == QLatin1String("--out") && hasValue) {
             o.outFolder = args[++i];
         } else if (a == QLatin1String("--status") && hasValue) {
@@ -128,11 +131,14 @@ ListOptions parseListOptions(const QStringList &args)
     }
     if (!o.groupPath.endsWith(QLatin1String(".r47"), Qt::CaseInsensitive) || !typeGiven || !classGiven || !formatGiven
         || o.outFolder.isEmpty()) {
-        o.usageError = QStringLiteral("list erwartet GRUPPE.r47 --type T --class N|all --format txt|html --out ORDNER");
+        o.usageError = QStringLiteral("list erwartet GRUPPE.r47 --type T --class N|all --format txt|html|pdf --out ORDNER");
         return o;
     }
     if (o.format == ListFormat::Html && !ListType::hasHtmlFile(o.choice.listType))
         o.refusal = QStringLiteral("Listentyp %1 gibt es nicht als HTML-Datei.").arg(o.choice.listType);
+    else if (o.format == ListFormat::Pdf && !PrintedLists::isPrintable(o.choice.listType))
+        o.refusal = QStringLiteral("Listentyp %1 gibt es (noch) nicht als PDF-Datei (PDF: 12, 131, 233, 235, 238, 245, 246).")
+                        .arg(o.choice.listType);
     else if (o.format == ListFormat::Text && !ListType::hasTextFile(o.choice.listType))
         o.refusal = QStringLiteral("Listentyp %1 gibt es nicht als Text-Datei.").arg(o.choice.listType);
     return o;

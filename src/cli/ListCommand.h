@@ -9,7 +9,7 @@
 
 namespace kelvane {
 
-/// `kelvane-cli list GROUP.r47 --type T --class N|all --format txt|html --out DIR [--status S]
+/// `kelvane-cli list GROUP.r47 --type T --class N|all --format txt|html|pdf --out DIR [--status S]
 /// [--race W] [--lang de|en] [--boats all|third|N] [--without-club] [--home-town]`.
 struct ListOptions {
     QString groupPath;

@@ -51,10 +51,13 @@ int runPublishCommand(const QStringList &args, const QString &iniFolder, bool ye
 {
     QString groupPath, folder;
     ListChoice choice;
+    bool pdf = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
         if (a == QLatin1String("--out") && i + 1 < args.size()) {
             folder = args[++i];
+        } else if (a == QLatin1String("--pdf")) {
+            pdf = true;
         } else if (a == QLatin1String("--lang") && i + 1 < args.size()) {
             if (!parseListLanguage(args[++i], choice)) {
                 err << "Fehler: --lang erwartet de oder en, nicht '" << args[i] << "'.\n";
@@ -69,7 +72,7 @@ int runPublishCommand(const QStringList &args, const QString &iniFolder, bool ye
         }
     }
     if (!groupPath.endsWith(QLatin1String(".r47"), Qt::CaseInsensitive) || folder.isEmpty()) {
-        usageError = QStringLiteral("publish erwartet GRUPPE.r47 --out ORDNER");
+        usageError = QStringLiteral("publish erwartet GRUPPE.r47 --out ORDNER [--pdf]");
         return 2;
     }
 
@@ -98,7 +101,7 @@ int runPublishCommand(const QStringList &args, const QString &iniFolder, bool ye
 
         // Every list is built before the first file is written, so a class that cannot be
         // listed leaves the folder as it was.
-        QList<BuiltList> lists;
+        QList<BuiltList> lists, pdfs;
         QList<QPair<QString, QString>> links;
         bool complete = true;
         for (int n = 1; n <= 15; ++n) {
@@ -116,6 +119,15 @@ int runPublishCommand(const QStringList &args, const QString &iniFolder, bool ye
             }
             links << qMakePair(dm.classCache[n].name, list->proposedName);
             lists << *list;
+            if (pdf) {
+                // The printed pages of the same list beside the page.
+                std::optional<BuiltList> pages = writer.build(n, c, ListFormat::Pdf);
+                if (!pages) {
+                    complete = false;
+                    continue;
+                }
+                pdfs << *pages;
+            }
         }
         if (lists.isEmpty()) {
             ui.message(MsgKind::Error, QStringLiteral("Keine Klasse dieser Regatta ist gewertet: es gibt nichts zu veröffentlichen."),
@@ -133,6 +145,15 @@ int runPublishCommand(const QStringList &args, const QString &iniFolder, bool ye
                 const QString path = dir.filePath(list.proposedName);
                 if (!TextFile::writeLines(path, list.lines, &why)) {
                     ui.message(MsgKind::Error, ListWriter::openFailure(ListFormat::Html) + u'\r' + why, Buttons::Ok);
+                    exitCode = 1;
+                    break;
+                }
+                out << path << '\n';
+            }
+            for (const BuiltList &list : exitCode == 0 ? pdfs : QList<BuiltList>{}) {
+                const QString path = dir.filePath(list.proposedName);
+                if (!Report::writePdf(list.pages, path)) {
+                    ui.message(MsgKind::Error, ListWriter::openFailure(ListFormat::Pdf), Buttons::Ok);
                     exitCode = 1;
                     break;
                 }

@@ -6,9 +6,9 @@
 
 namespace kelvane {
 
-/// `kelvane-cli publish GROUP.r47 --out DIR [--lang de|en]`: the HTML results list of every
-/// scored class and an `index.htm` linking them, with the regatta's name, date and the time of
-/// writing.
+/// `kelvane-cli publish GROUP.r47 --out DIR [--lang de|en] [--pdf]`: the HTML results list of
+/// every scored class and an `index.htm` linking them, with the regatta's name, date and the
+/// time of writing; with `--pdf` the printed pages of each list beside its page.
 int runPublishCommand(const QStringList &args, const QString &iniFolder, bool yes, QTextStream &out, QTextStream &err,
                       QString &usageError);
 

@@ -1,11 +1,19 @@
 #include "cli/CliApp.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <cstdio>
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The printed lists measure and draw text, which needs the GUI application; without a
+    // display the offscreen platform does.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Start-up notes of the platform (a server without XDG_RUNTIME_DIR) are not the command's
+    // output: stderr carries the program's messages only.
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    QGuiApplication app(argc, argv);
+    qInstallMessageHandler(previous);
     QCoreApplication::setApplicationName(QStringLiteral("kelvane-cli"));
     QTextStream out(stdout), err(stderr);
     out.setEncoding(QStringConverter::Utf8);

@@ -5,6 +5,7 @@
 #include "data/FileGroup.h"
 #include "data/TDataModule2.h"
 #include "entry/TDlgMehrKl.h"
+#include "output/PrintedLists.h"
 
 namespace kelvane {
 
@@ -70,8 +71,14 @@ QStringList PrintPage::languageCaptions()
 
 QString PrintPage::notAvailableText()
 {
-    return QStringLiteral("Das Drucken der Listen ist in dieser Version noch nicht möglich.\r"
-                          "Bitte schreiben Sie die Liste als Text- oder HTML-Datei.");
+    return QStringLiteral("Diese Liste kann in dieser Version noch nicht gedruckt werden.\r"
+                          "Gedruckt werden die Melde-Liste und die Ergebnislisten.");
+}
+
+QString PrintPage::noPrinterText()
+{
+    return QStringLiteral("Es ist kein Drucker installiert.\r"
+                          "Die Liste kann in der Vorschau angesehen oder als PDF-Datei gespeichert werden.");
 }
 
 PrintPage::PrintPage(TDataModule2 &dm, UserInterface &ui, FileGroup &group, TDlgMehrKl &classSelection,
@@ -416,15 +423,48 @@ void PrintPage::BtnHtmlDateiClick()
         writeFiles(ListFormat::Html);
 }
 
+void PrintPage::printLists(bool preview)
+{
+    if (!checksBeforeList())
+        return;
+    if (!PrintedLists::isPrintable(m_listType)) {
+        m_ui.message(MsgKind::Information, notAvailableText(), Buttons::Ok);
+        return;
+    }
+    if (!preview && m_printerCheck && !m_printerCheck()) {
+        m_ui.message(MsgKind::Information, noPrinterText(), Buttons::Ok);
+        return;
+    }
+    if (m_organiser) {
+        const auto [club, area] = m_organiser();
+        m_writer.setOrganiser(club, area);
+    }
+    m_writer.setCurrentFactor(m_currentFactor);
+    QList<int> classes = selectedClasses();
+    std::sort(classes.begin(), classes.end());
+    QList<Report::PageModel> lists;
+    m_ui.beginBusy();
+    for (int n : classes)
+        if (std::optional<BuiltList> built = m_writer.build(n, choice(), ListFormat::Pdf))
+            lists << built->pages;
+    m_ui.endBusy();
+    const int copies = std::max(1, SpinKopien.text.trimmed().toInt());
+    if (!lists.isEmpty() && m_printTarget)
+        m_printTarget(lists, preview, copies);
+    SpinKopien.text = QStringLiteral("1");
+    emit changed();
+}
+
 void PrintPage::BtnVorschauClick()
 {
-    if (checksBeforeList())
-        m_ui.message(MsgKind::Information, notAvailableText(), Buttons::Ok);
+    if (BtnVorschau.enabled)
+        printLists(true);
 }
 
 void PrintPage::BtnDruckenClick()
 {
-    BtnVorschauClick();
+    if (BtnDrucken.enabled)
+        printLists(false);
 }
 
 } // namespace kelvane

@@ -22,7 +22,8 @@ class UserInterface;
 /// The `Drucken` tab: the list buttons in their four groups, the class choice (a number or
 /// "M" for the class selection), result status, print flags and class note stored per class,
 /// the list language, the page options by list type and the commands that produce a list.
-/// Text and HTML files are written here; printing comes with the report layouts.
+/// Text and HTML files are written here; the printed lists are laid out here and handed to the
+/// print target (the view's preview window or printer dialog).
 class PrintPage : public QObject {
     Q_OBJECT
 public:
@@ -109,6 +110,12 @@ public:
     void setOrganiserSource(std::function<std::pair<QString, QString>()> source) { m_organiser = std::move(source); }
     void setCurrentFactor(double factor) { m_currentFactor = factor; }
     ListWriter &writer() { return m_writer; }
+    /// Shows (preview) or prints the laid-out lists of the chosen classes, `copies` times.
+    using PrintTarget = std::function<void(const QList<Report::PageModel> &lists, bool preview, int copies)>;
+    void setPrintTarget(PrintTarget target) { m_printTarget = std::move(target); }
+    /// Whether a printer is installed; without one "Drucken" says so and prints nothing.
+    void setPrinterCheck(std::function<bool()> check) { m_printerCheck = std::move(check); }
+    static QString noPrinterText();
 
 signals:
     void changed();
@@ -120,6 +127,7 @@ private:
     bool checksBeforeList();
     ListChoice choice() const;
     void writeFiles(ListFormat format);
+    void printLists(bool preview);
 
     TDataModule2 &m_dm;
     UserInterface &m_ui;
@@ -128,6 +136,8 @@ private:
     ListWriter m_writer;
     std::function<std::pair<QString, QString>()> m_organiser;
     std::function<void(int)> m_boatSelectionStore;
+    PrintTarget m_printTarget;
+    std::function<bool()> m_printerCheck;
     double m_currentFactor = 1.0;
     int m_group = 0;
     int m_listType = ListType::EntryList;

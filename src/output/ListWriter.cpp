@@ -4,6 +4,7 @@
 #include "common/TextFile.h"
 #include "common/UserInterface.h"
 #include "output/HtmlLists.h"
+#include "output/PrintedLists.h"
 #include "output/TextLists.h"
 #include "scoring/ScoreText.h"
 #include "scoring/ScoringRun.h"
@@ -31,7 +32,10 @@ QString ListWriter::proposedName(int listType, const QString &className, ListFor
     const QString prefix = listType == ListType::Certificates ? QStringLiteral("Urk_")
         : listType == ListType::EntryList                     ? QStringLiteral("Mel_")
                                                               : QStringLiteral("Erg_");
-    return safeFileName(prefix + className + (format == ListFormat::Html ? QStringLiteral(".htm") : QStringLiteral(".txt")));
+    const QString ext = format == ListFormat::Html ? QStringLiteral(".htm")
+        : format == ListFormat::Pdf                ? QStringLiteral(".pdf")
+                                                   : QStringLiteral(".txt");
+    return safeFileName(prefix + className + ext);
 }
 
 QString ListWriter::choiceRefusal(const ListChoice &choice)
@@ -51,6 +55,8 @@ QString ListWriter::overwriteQuestion()
 
 QString ListWriter::openFailure(ListFormat format)
 {
+    if (format == ListFormat::Pdf)
+        return QStringLiteral("Fehler beim Schreiben der PDF-Datei! ");
     return format == ListFormat::Html ? QStringLiteral("Fehler beim Öffnen der HTML-Datei! ")
                                       : QStringLiteral("Fehler beim Öffnen der Text-Datei! ");
 }
@@ -69,6 +75,10 @@ std::optional<BuiltList> ListWriter::build(int classNumber, const ListChoice &gi
     BuiltList built{proposedName(choice.listType, src.cls.name, format), {}};
     const QString stamp = listTimeStamp(m_clock.now(), m_locale);
 
+    if (choice.listType == ListType::EntryList && format == ListFormat::Pdf) {
+        built.pages = Report::layout(PrintedLists::entries(src, choice, m_separator, stamp));
+        return built;
+    }
     if (choice.listType == ListType::EntryList) {
         built.lines = format == ListFormat::Html ? HtmlLists::entries(src, choice, m_separator, stamp)
                                                  : TextLists::entries(src, choice, m_separator);
@@ -110,7 +120,9 @@ std::optional<BuiltList> ListWriter::build(int classNumber, const ListChoice &gi
         return std::nullopt;
 
     const ScoredClass scored{run.workspace(), run.parameters().marks};
-    if (choice.listType == ListType::Certificates) {
+    if (format == ListFormat::Pdf) {
+        built.pages = Report::layout(PrintedLists::results(src, scored, choice, m_separator, stamp));
+    } else if (choice.listType == ListType::Certificates) {
         built.lines = TextLists::certificates(src, scored, m_separator);
     } else if (choice.listType == ListType::PrizeGiving || choice.listType == ListType::Press) {
         built.lines = HtmlLists::prizeGiving(src, scored, choice, m_separator, stamp);
@@ -132,9 +144,14 @@ bool ListWriter::writeOne(const BuiltList &list, ListFormat format, const QStrin
     } else {
         FileDialogOptions options;
         const bool html = format == ListFormat::Html;
-        options.title = html ? QStringLiteral("HTML-Datei Speichern unter...") : QStringLiteral("Text-Datei Speichern unter...");
-        options.filter = html ? QStringLiteral("HTML-Datei (*.htm)|*.htm") : QStringLiteral("Text-Datei (*.txt)|*.txt");
-        options.defaultExt = html ? QStringLiteral("htm") : QStringLiteral("txt");
+        const bool pdf = format == ListFormat::Pdf;
+        options.title = html  ? QStringLiteral("HTML-Datei Speichern unter...")
+            : pdf             ? QStringLiteral("PDF-Datei Speichern unter...")
+                              : QStringLiteral("Text-Datei Speichern unter...");
+        options.filter = html ? QStringLiteral("HTML-Datei (*.htm)|*.htm")
+            : pdf             ? QStringLiteral("PDF-Datei (*.pdf)|*.pdf")
+                              : QStringLiteral("Text-Datei (*.txt)|*.txt");
+        options.defaultExt = html ? QStringLiteral("htm") : pdf ? QStringLiteral("pdf") : QStringLiteral("txt");
         options.initialDir = dialogFolder;
         options.fileName = list.proposedName;
         const std::optional<QString> picked = m_ui.saveFile(options);
@@ -146,7 +163,8 @@ bool ListWriter::writeOne(const BuiltList &list, ListFormat format, const QStrin
         return true;
     dialogFolder = QFileInfo(path).absolutePath();
     QString why;
-    if (!TextFile::writeLines(path, list.lines, &why)) {
+    const bool ok = format == ListFormat::Pdf ? Report::writePdf(list.pages, path) : TextFile::writeLines(path, list.lines, &why);
+    if (!ok) {
         m_ui.message(MsgKind::Error, openFailure(format), Buttons::Ok);
         return false;
     }

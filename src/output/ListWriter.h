@@ -2,6 +2,7 @@
 
 #include "output/ListChoice.h"
 #include "output/ListSource.h"
+#include "output/Report.h"
 
 #include <QDateTime>
 #include <QList>
@@ -18,15 +19,17 @@ class FileGroup;
 class TDataModule2;
 class UserInterface;
 
-enum class ListFormat { Text, Html };
+/// Text file, HTML page, or the printed pages (preview, printer, PDF file).
+enum class ListFormat { Text, Html, Pdf };
 
 /// One list, ready to be written.
 struct BuiltList {
     QString proposedName; ///< "Erg_Opti B.txt", the nine forbidden characters as blanks
-    QStringList lines;
+    QStringList lines; ///< text and HTML
     /// Prize-giving and press lists: the boats of the class, when "Die ersten … Boote" asked
     /// for more; 0 otherwise.
     int firstBoatsLoweredTo = 0;
+    Report::PageModel pages; ///< the printed pages
 };
 
 /// Produces the text and HTML lists of the print page and the command line: per class the

@@ -22,9 +22,10 @@ QString tabbed(const QStringList &cells)
     return line;
 }
 
-QString lead(int cells)
+/// The empty cells that put a crew line under the person columns.
+QStringList lead(int cells)
 {
-    return QString(cells, u'\t');
+    return QStringList(cells, QString());
 }
 
 bool hasCrewLines(int listType)
@@ -52,14 +53,24 @@ QStringList headerBlock(const ListSource &src, bool singleRace, QChar separator)
 
 QStringList results(const ListSource &src, const ScoredClass &scored, const ListChoice &choice, QChar separator)
 {
+    return resultsTable(src, scored, choice, separator).lines();
+}
+
+QStringList entries(const ListSource &src, const ListChoice &choice, QChar separator)
+{
+    return entriesTable(src, choice, separator).lines();
+}
+
+ListTable resultsTable(const ListSource &src, const ScoredClass &scored, const ListChoice &choice, QChar separator)
+{
     const ListRegatta &r = src.regatta;
     const ListClass &c = src.cls;
     const ListCaptions cap = r.captions();
     const int type = choice.listType;
     const bool single = choice.singleRace();
 
-    QStringList lines;
-    lines << (single ? cap(60) + choice.raceText : spacedResultTitle(r.language, choice.status));
+    ListTable table;
+    table.title = single ? cap(60) + choice.raceText : spacedResultTitle(r.language, choice.status);
     QStringList block = headerBlock(src, single, separator);
     if (single && r.open && c.wertArt == QLatin1String("G") && choice.race >= 1 && choice.race <= 15) {
         // The time-on-distance line names the race's course length.
@@ -68,7 +79,7 @@ QStringList results(const ListSource &src, const ScoredClass &scored, const List
         block[at] = scoringLine(cap, c.scoringLineClass(), ScoringLineForm::Text, true, separator,
                                 race.found ? race.courseNm : QString());
     }
-    lines << block;
+    table.headBlock = block;
 
     const QList<Identity> ids = identityColumns(r);
     const bool crew2InLine = c.crewSize > 1 && (r.crewBeside || type == ListType::Results3);
@@ -111,7 +122,7 @@ QStringList results(const ListSource &src, const ScoredClass &scored, const List
         if (c.rankingList)
             header << cap(58);
     }
-    lines << tabbed(header) << QString();
+    table.columns = header;
 
     const bool codeForPoints = type == ListType::Results6 || type == ListType::Results15;
     for (const ScoringEntry &boat : scored.workspace) {
@@ -153,13 +164,15 @@ QStringList results(const ListSource &src, const ScoredClass &scored, const List
             if (c.rankingList)
                 cells << decimalText(boat.rankingPoints, 2, separator);
         }
-        lines << tabbed(cells);
+        ListTable::Row row{cells, {}};
         if (!r.crewBeside && hasCrewLines(type))
             for (int p : crewWithNames(*e, r, c))
-                lines << lead(1 + static_cast<int>(ids.size())) + tabbed(personCells(e->persons[static_cast<size_t>(p)], r, c));
+                row.children << lead(1 + static_cast<int>(ids.size())) + personCells(e->persons[static_cast<size_t>(p)], r, c);
+        table.rows.push_back(std::move(row));
     }
 
     const ScoringFlags &f = scored.workspace.flags;
+    QStringList &lines = table.closing;
     if (f.rdg || f.scpOrDpi || f.zfp) {
         lines << QString();
         if (f.rdg)
@@ -173,17 +186,18 @@ QStringList results(const ListSource &src, const ScoredClass &scored, const List
         lines << QString();
     }
     lines << listFooterText() + u'\t';
-    return lines;
+    return table;
 }
 
-QStringList entries(const ListSource &src, const ListChoice &choice, QChar separator)
+ListTable entriesTable(const ListSource &src, const ListChoice &choice, QChar separator)
 {
     const ListRegatta &r = src.regatta;
     const ListClass &c = src.cls;
     const ListCaptions cap = r.captions();
-    QStringList lines{r.language == ListLanguage::English ? QStringLiteral("E N T R Y   L I S T")
-                                                          : QStringLiteral("M E L D E L I S T E")};
-    lines << headerBlock(src, false, separator);
+    ListTable table;
+    table.title = r.language == ListLanguage::English ? QStringLiteral("E N T R Y   L I S T")
+                                                      : QStringLiteral("M E L D E L I S T E");
+    table.headBlock = headerBlock(src, false, separator);
 
     const QList<Identity> ids = identityColumns(r);
     const bool clubNames = choice.content == EntryListContent::ClubNames;
@@ -220,7 +234,7 @@ QStringList entries(const ListSource &src, const ListChoice &choice, QChar separ
     }
     if (reason)
         header << QStringLiteral("Boot") << QStringLiteral("Yst") << QStringLiteral("YK") << QStringLiteral("YK-Grund");
-    lines << tabbed(header) << QString();
+    table.columns = header;
 
     std::vector<const ListEntry *> order;
     for (const ListEntry &e : src.entries)
@@ -264,17 +278,18 @@ QStringList entries(const ListSource &src, const ListChoice &choice, QChar separ
         }
         if (reason)
             cells << e->boat << e->yardstick << e->yardstickCorrection << e->correctionReason;
-        lines << tabbed(cells);
+        ListTable::Row row{cells, {}};
         if (!r.crewBeside)
             for (int p : crewWithNames(*e, r, c)) {
                 const ListPerson &person = e->persons[static_cast<size_t>(p)];
                 QStringList crewCells = personCells(person, r, c);
                 if (clubNames)
                     crewCells << person.fullClub;
-                lines << lead(1 + static_cast<int>(ids.size())) + tabbed(crewCells);
+                row.children << lead(1 + static_cast<int>(ids.size())) + crewCells;
             }
+        table.rows.push_back(std::move(row));
     }
-    return lines;
+    return table;
 }
 
 QStringList certificates(const ListSource &src, const ScoredClass &scored, QChar separator)
@@ -377,3 +392,20 @@ QStringList certificates(const ListSource &src, const ScoredClass &scored, QChar
 }
 
 } // namespace kelvane::TextLists
+
+namespace kelvane {
+
+QStringList ListTable::lines() const
+{
+    QStringList out{title};
+    out << headBlock << TextLists::tabbed(columns) << QString();
+    for (const Row &row : rows) {
+        out << TextLists::tabbed(row.cells);
+        for (const QStringList &child : row.children)
+            out << TextLists::tabbed(child);
+    }
+    out << closing;
+    return out;
+}
+
+} // namespace kelvane

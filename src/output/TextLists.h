@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <vector>
+
 namespace kelvane {
 
 /// A scored class as the results lists read it: the workspace in final order and the marks it
@@ -16,6 +18,23 @@ struct ScoredClass {
     const RaceMarks &marks;
 };
 
+/// A list as a table: the text list writes it line by line, the printed list lays it out.
+struct ListTable {
+    QString title;
+    QStringList headBlock; ///< the header block under the title
+    QStringList columns;   ///< the column captions
+    /// A boat or an entry: its line and the crew lines under it (their leading cells empty).
+    struct Row {
+        QStringList cells;
+        QList<QStringList> children;
+    };
+    std::vector<Row> rows;
+    QStringList closing; ///< legend and last line, as the text list writes them
+
+    /// The lines of the text list.
+    QStringList lines() const;
+};
+
 /// The tab-separated text lists, one string per line (the writer ends each with CR LF).
 namespace TextLists {
 
@@ -23,6 +42,9 @@ namespace TextLists {
 QStringList results(const ListSource &src, const ScoredClass &scored, const ListChoice &choice, QChar separator);
 /// The entry list (12).
 QStringList entries(const ListSource &src, const ListChoice &choice, QChar separator);
+/// The tables behind results() and entries().
+ListTable resultsTable(const ListSource &src, const ScoredClass &scored, const ListChoice &choice, QChar separator);
+ListTable entriesTable(const ListSource &src, const ListChoice &choice, QChar separator);
 /// Certificate data (248), German whatever the list language.
 QStringList certificates(const ListSource &src, const ScoredClass &scored, QChar separator);
 

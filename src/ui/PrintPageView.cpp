@@ -13,6 +13,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -241,15 +245,40 @@ QWidget *PrintPageView::buildCommands()
     m_print = new QPushButton(QStringLiteral("&Drucken"), w);
     m_text = new QPushButton(QStringLiteral("Text-Datei"), w);
     m_html = new QPushButton(QStringLiteral("HTML-Datei"), w);
-    m_preview->setToolTip(PrintPage::notAvailableText().replace(u'\r', u'\n'));
-    m_print->setToolTip(m_preview->toolTip());
     connect(m_preview, &QPushButton::clicked, this, [this] { m_page.BtnVorschauClick(); });
     connect(m_print, &QPushButton::clicked, this, [this] { m_page.BtnDruckenClick(); });
     connect(m_text, &QPushButton::clicked, this, [this] { m_page.BtnTextDateiClick(); });
     connect(m_html, &QPushButton::clicked, this, [this] { m_page.BtnHtmlDateiClick(); });
     for (QPushButton *b : {m_preview, m_print, m_text, m_html})
         row->addWidget(b);
+    m_page.setPrinterCheck([] { return !QPrinterInfo::availablePrinters().isEmpty(); });
+    m_page.setPrintTarget([this](const QList<Report::PageModel> &lists, bool preview, int copies) {
+        showOrPrint(lists, preview, copies);
+    });
     return w;
+}
+
+void PrintPageView::showOrPrint(const QList<Report::PageModel> &lists, bool preview, int copies)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(lists.first().layout);
+    printer.setDocName(lists.first().title);
+    printer.setCopyCount(copies);
+    // The driver makes the copies where it can; otherwise the pages are painted again.
+    auto paint = [&lists](QPrinter *target) {
+        Report::print(*target, lists, target->supportsMultipleCopies() ? 1 : target->copyCount());
+    };
+    if (preview) {
+        QPrintPreviewDialog dialog(&printer, this);
+        dialog.setWindowTitle(QStringLiteral("Vorschau"));
+        dialog.resize(900, 1000);
+        connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, paint);
+        dialog.exec();
+        return;
+    }
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted)
+        paint(&printer);
 }
 
 void PrintPageView::sync()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "output/Report.h"
+
 #include <QWidget>
 
 #include <vector>
@@ -26,6 +28,7 @@ public:
     explicit PrintPageView(PrintPage &page, QWidget *parent = nullptr);
 
 private:
+    void showOrPrint(const QList<Report::PageModel> &lists, bool preview, int copies);
     QWidget *buildListChoice();
     QWidget *buildClassChoice();
     QWidget *buildOptions();

@@ -62,9 +62,41 @@ TEST_F(PrintTabTest, FileCommandsFollowTheListType)
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("Zum Drucken von Quittungen gehen Sie bitte in die Funktion")));
 
+    // The entry list prints: its pages go to the print target with the copies, and the
+    // copies counter shows 1 again.
+    struct Printed { int lists, pages; bool preview; int copies; };
+    std::vector<Printed> printed;
+    page().setPrintTarget([&printed](const QList<Report::PageModel> &lists, bool preview, int copies) {
+        printed.push_back({static_cast<int>(lists.size()), static_cast<int>(lists[0].pages.size()), preview, copies});
+    });
     ui.messages.clear();
+    page().SpinKopien.text = QStringLiteral("3");
+    page().BtnDruckenClick();
+    page().BtnVorschauClick();
+    EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'|').toStdString();
+    ASSERT_EQ(printed.size(), 2u);
+    EXPECT_EQ(printed[0].lists, 1);
+    EXPECT_EQ(printed[0].pages, 1);
+    EXPECT_FALSE(printed[0].preview);
+    EXPECT_EQ(printed[0].copies, 3);
+    EXPECT_TRUE(printed[1].preview);
+    EXPECT_EQ(printed[1].copies, 1);
+    EXPECT_EQ(page().SpinKopien.text, QStringLiteral("1"));
+
+    // No printer installed: Drucken says so and prints nothing, the preview still shows.
+    page().setPrinterCheck([] { return false; });
+    page().BtnDruckenClick();
+    EXPECT_EQ(ui.texts(), QStringList{PrintPage::noPrinterText()});
+    EXPECT_EQ(printed.size(), 2u);
+    page().BtnVorschauClick();
+    EXPECT_EQ(printed.size(), 3u);
+    ui.messages.clear();
+
+    // A list the engine has no layout for yet says so.
+    page().chooseList(11);
     page().BtnDruckenClick();
     EXPECT_EQ(ui.texts(), QStringList{PrintPage::notAvailableText()});
+    EXPECT_EQ(printed.size(), 3u);
 }
 
 TEST_F(PrintTabTest, SeveralClassesShareStatusAndPrintFlags)

@@ -4,6 +4,7 @@
 #include "data/TDataModule2.h"
 #include "support/ExchangeFixtures.h"
 #include "support/ScriptedUserInterface.h"
+#include "support/PdfText.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -62,7 +63,8 @@ TEST_F(ListCli, RefusesBadInputAndWritesNothing)
         {{"--type", "235", "--class", "1", "--format", "txt", "--out", out, "--status", "3"}, 1, "Ergebnis-Status '3' gibt es nicht"},
         {{"--type", "235", "--class", "16", "--format", "txt", "--out", out}, 1, "'16' ist keine gültige Klassen-Nr."},
         {{"--type", "235", "--class", "7", "--format", "txt", "--out", out}, 1, "Die Klassen-Nr. 7  existiert nicht!"},
-        {{"--type", "235", "--class", "1", "--format", "pdf", "--out", out}, 1, "--format erwartet txt oder html"},
+        {{"--type", "235", "--class", "1", "--format", "odt", "--out", out}, 1, "--format erwartet txt, html oder pdf"},
+        {{"--type", "248", "--class", "1", "--format", "pdf", "--out", out}, 1, "Listentyp 248 gibt es (noch) nicht als PDF-Datei"},
         {{"--type", "12", "--class", "1", "--format", "txt", "--out", out, "--lang", "fr"}, 1, "--lang erwartet de oder en"},
         {{"--type", "12", "--class", "1", "--format", "txt", "--out", dir.filePath("fehlt")}, 1, "existiert nicht."},
         {{"--type", "131", "--class", "1", "--format", "txt", "--out", out}, 1, "Bitte eine Wettfahrt-Nr. eingegeben!"},
@@ -106,6 +108,15 @@ TEST_F(ListCli, WritesOneFilePerClassUnderItsProposedNameAndLeavesTheGroupAsSave
     EXPECT_TRUE(html.contains("Br&uuml;gge"));
     // The silent run of the list saved nothing.
     EXPECT_EQ(digest(dir.filePath("Klein.S47")), scored);
+
+    // The printed pages as a PDF file.
+    r = list({"--type", "235", "--class", "1", "--format", "pdf", "--out", out});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.trimmed(), QDir(out).filePath("Erg_Opti B.pdf"));
+    const QStringList pages = pdfPages(QDir(out).filePath("Erg_Opti B.pdf"));
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Opti B"))) << pages[0].toStdString();
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Seite: 1 / 1"))) << pages[0].toStdString();
 }
 
 TEST_F(ListCli, PublishWritesTheScoredClassesAndAnIndex)
@@ -126,6 +137,14 @@ TEST_F(ListCli, PublishWritesTheScoredClassesAndAnIndex)
     EXPECT_TRUE(text.contains("<A href=\"Erg_Opti%20B.htm\">Opti B</A>"));
     EXPECT_TRUE(text.contains("Fr&uuml;hjahrsregatta Testsee"));
     EXPECT_TRUE(text.contains("Stand:  "));
+
+    // --pdf: the printed pages beside each page.
+    r = cli({"--ini-folder", dir.path(), "--yes", "publish", group, "--out", out, "--pdf"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(written(), (QStringList{"Erg_Opti B.htm", "Erg_Opti B.pdf", "Erg_Yardstick.htm", "Erg_Yardstick.pdf", "index.htm"}));
+    const QStringList pages = pdfPages(QDir(out).filePath("Erg_Yardstick.pdf"));
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Yardstick"))) << pages[0].toStdString();
 }
 
 TEST_F(ListCli, PrizeGivingListTakesFullClubNamesFromTheProgramsClubDatabase)

@@ -10,6 +10,7 @@
 #include "output/ListWriter.h"
 #include "scoring/ScoringRun.h"
 #include "support/ExchangeFixtures.h"
+#include "support/PdfText.h"
 #include "support/ScriptedUserInterface.h"
 
 #include <QDir>
@@ -301,6 +302,56 @@ TEST_F(ListsTest, FirstBoatsBeyondTheClassAreLoweredToItsBoats)
     EXPECT_EQ(writer.firstBoatsLoweredTo(), built->firstBoatsLoweredTo);
     EXPECT_TRUE(built->lines.join(u'\n').contains(
         QStringLiteral(" - die ersten %1 von %1 Booten").arg(built->firstBoatsLoweredTo)));
+    EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'|').toStdString();
+}
+
+TEST_F(ListsTest, PrintedListsLayOutTheTablesOfTheTextLists)
+{
+    ListWriter writer(dm, ui, &group, clock);
+    writer.setSeparator(u',');
+    writer.setLocale(QLocale(QLocale::German, QLocale::Germany));
+    struct Case { int cls, type, race; QPageLayout::Orientation orientation; };
+    for (const Case &c : {Case{3, 245, 0, QPageLayout::Portrait}, Case{2, 238, 0, QPageLayout::Landscape},
+                          Case{1, 246, 0, QPageLayout::Landscape}, Case{1, 131, 2, QPageLayout::Portrait},
+                          Case{3, 12, 0, QPageLayout::Portrait}}) {
+        SCOPED_TRACE(c.type);
+        const QStringList text = list(c.cls, choiceOf(c.type, c.race), ListFormat::Text);
+        const std::optional<BuiltList> built = writer.build(c.cls, choiceOf(c.type, c.race), ListFormat::Pdf);
+        ASSERT_TRUE(built);
+        const Report::PageModel &m = built->pages;
+        ASSERT_EQ(m.pages.size(), 1);
+        EXPECT_EQ(m.layout.orientation(), c.orientation);
+        const Report::Page &page = m.pages[0];
+        EXPECT_EQ(page.bandsOf(Report::BandKind::PageHeader)[0]->lines[0].cells[0].text, text[0]);
+
+        // The column header is the text list's header line; each line under it is a detail
+        // record or one of its crew lines, cell for cell.
+        const qsizetype headerAt = text.indexOf(QString()) + 2; // after the header block's two empty lines
+        auto joined = [](QString line) {
+            QStringList cells = line.split(u'\t');
+            cells.removeAll(QString());
+            return cells.join(QStringLiteral(" | "));
+        };
+        EXPECT_EQ(page.bandsOf(Report::BandKind::ColumnHeader)[0]->lines[0].text(), joined(text[headerAt]));
+        QStringList printed;
+        for (const Report::Band &band : page.bands)
+            if (band.kind == Report::BandKind::Detail || band.kind == Report::BandKind::Child)
+                for (const Report::Line &line : band.lines)
+                    printed << line.text();
+        QStringList written;
+        for (qsizetype i = headerAt + 2; i < text.size() && !text[i].isEmpty() && !text[i].startsWith(listFooterText()); ++i)
+            written << joined(text[i]);
+        EXPECT_EQ(printed, written);
+        EXPECT_GE(printed.size(), 3);
+    }
+
+    // The PDF file beside the text files: every boat on its page.
+    const QStringList files = writer.write({3}, choiceOf(245), ListFormat::Pdf, tmp.path());
+    ASSERT_EQ(files, QStringList{tmp.filePath(QStringLiteral("Erg_Kutter.pdf"))});
+    const QStringList pages = pdfPages(files[0]);
+    ASSERT_EQ(pages.size(), 1);
+    for (const char *expected : {"ZWISCHEN-ERGEBNIS", "Kutter", "301", "Seite: 1 / 1"})
+        EXPECT_TRUE(pages[0].contains(QString::fromUtf8(expected))) << expected << "\n" << pages[0].toStdString();
     EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'|').toStdString();
 }
 
