@@ -69,7 +69,13 @@ MainFormView::MainFormView(Program &program, const Clock *clock, QWidget *parent
     m_formA->setPageContent(Tab::Segler, new EntriesPageView(m_program.entryTabs().entries()));
     m_formA->setPageContent(Tab::Wertung, new ScoringPageView(m_program.scoringPage()));
     m_formA->setPageContent(Tab::WfProtokoll, new ProtocolPageView(m_program.protocolPage()));
-    m_formA->setPageContent(Tab::Ergebnisse, new ResultsPageView(m_program.resultsPage()));
+    auto *results = new ResultsPageView(m_program.resultsPage());
+    m_formA->setPageContent(Tab::Ergebnisse, results);
+    // The start-time dialog and the finish-recording window come back where they stood.
+    WindowPositions &positions = m_program.settings().windowPositions();
+    for (auto [name, sizeable] : {std::pair{"DlgStartZt", false}, std::pair{"SeglerWahlZE", true}})
+        if (auto *window = results->findChild<QWidget *>(QLatin1String(name)))
+            WindowPlacement::follow(*window, positions, QLatin1String(name), sizeable);
     m_formA->setPageContent(Tab::Drucken, new PrintPageView(m_program.printPage()));
 
     MainFormModel &model = m_program.mainForm();

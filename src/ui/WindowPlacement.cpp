@@ -2,6 +2,7 @@
 
 #include "app/WindowPositions.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -47,6 +48,41 @@ void remember(const QWidget &window, WindowPositions &positions, const QString &
         p.height = window.height();
     }
     positions.setPosition(key, p);
+}
+
+namespace {
+
+class Follower : public QObject {
+public:
+    Follower(QWidget &window, WindowPositions &positions, QString key, bool sizeable)
+        : QObject(&window), m_positions(positions), m_key(std::move(key)), m_sizeable(sizeable)
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *window = static_cast<QWidget *>(watched);
+        // Placed before the window manager shows it; remembered as it goes.
+        if (event->type() == QEvent::Show && !event->spontaneous())
+            restore(*window, m_positions, m_key, m_sizeable);
+        else if (event->type() == QEvent::Hide && !event->spontaneous())
+            remember(*window, m_positions, m_key);
+        return false;
+    }
+
+private:
+    WindowPositions &m_positions;
+    QString m_key;
+    bool m_sizeable;
+};
+
+} // namespace
+
+void follow(QWidget &window, WindowPositions &positions, const QString &key, bool sizeable)
+{
+    new Follower(window, positions, key, sizeable);
 }
 
 } // namespace kelvane::WindowPlacement

@@ -21,5 +21,10 @@ bool restore(QWidget &window, const WindowPositions &positions, const QString &k
 /// Stores where the window stands: its normal place and size, and whether it is maximised.
 void remember(const QWidget &window, WindowPositions &positions, const QString &key);
 
+/// For a window that is shown and hidden again and again (a tool window, a dialog made once):
+/// every time it is shown it goes to its stored place, and every time it is hidden its place
+/// is stored. `positions` must outlive the window.
+void follow(QWidget &window, WindowPositions &positions, const QString &key, bool sizeable);
+
 } // namespace WindowPlacement
 } // namespace kelvane

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableView>
+#include "app/WindowPositions.h"
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -139,6 +140,28 @@ TEST_F(ResultsPageViewTest, SeveralClassesAreChosenInTheClassSelection)
     EXPECT_EQ(program->resultsPage().control(QStringLiteral("EdEKlName")).text, QStringLiteral("1"));
     EXPECT_TRUE(program->dataModule().classCache[1].resultSelected);
     EXPECT_FALSE(program->dataModule().classCache[1].printSelected);
+}
+
+
+TEST_F(ResultsPageViewTest, TheFinishWindowAndTheStartTimesComeBackWhereTheyStood)
+{
+    WindowPositions &positions = program->settings().windowPositions();
+    for (const char *name : {"SeglerWahlZE", "DlgStartZt"}) {
+        SCOPED_TRACE(name);
+        auto *window = view->findChild<QWidget *>(QLatin1String(name));
+        ASSERT_TRUE(window);
+        window->show();
+        window->move(123, 145);
+        window->hide();
+        const auto stored = positions.position(QLatin1String(name));
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->left, window->pos().x());
+        EXPECT_EQ(stored->top, window->pos().y());
+        window->move(10, 10);
+        window->show();
+        EXPECT_EQ(window->pos(), QPoint(stored->left, stored->top));
+        window->hide();
+    }
 }
 
 } // namespace
