@@ -1,6 +1,7 @@
 #include "cli/CliApp.h"
 
 #include "cli/BatchUserInterface.h"
+#include "cli/CommandGroup.h"
 #include "data/FileGroup.h"
 #include "data/TDataModule2.h"
 #include "data/TableEngine.h"
@@ -147,9 +148,7 @@ int CliApp::cmdNew(const QStringList &args, bool yes)
 
 bool CliApp::openGroup(FileGroup &group, const QString &path)
 {
-    group.OpenFileGroupPath(QFileInfo(path).absoluteFilePath());
-    m_err.flush();
-    return group.isOpen();
+    return openGroupForCommand(group, path, m_err);
 }
 
 int CliApp::saveNewGroup(BatchUserInterface &ui, FileGroup &group, const QString &target, bool filled)

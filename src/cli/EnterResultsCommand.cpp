@@ -1,5 +1,7 @@
 #include "cli/EnterResultsCommand.h"
 
+#include "cli/CommandGroup.h"
+
 #include "cli/BatchUserInterface.h"
 #include "common/Numbers.h"
 #include "common/TextFile.h"
@@ -105,11 +107,8 @@ int runEnterResultsCommand(const EnterResultsOptions &options, bool yes, QTextSt
     BatchUserInterface ui(yes, &err);
     TDataModule2 dm;
     FileGroup group(dm, ui);
-    group.OpenFileGroupPath(QFileInfo(options.groupPath).absoluteFilePath());
-    if (!group.isOpen()) {
-        err.flush();
+    if (!openGroupForCommand(group, options.groupPath, err))
         return 1;
-    }
     int exitCode = 1;
     {
         RecordRules rules{dm, group, ui};

@@ -1,5 +1,7 @@
 #include "cli/ListCommand.h"
 
+#include "cli/CommandGroup.h"
+
 #include "cli/BatchUserInterface.h"
 #include "cli/CliProgramSettings.h"
 #include "common/Clock.h"
@@ -154,11 +156,8 @@ int runListCommand(const ListOptions &options, bool yes, QTextStream &out, QText
     }
     TDataModule2 dm;
     FileGroup group(dm, ui);
-    group.OpenFileGroupPath(QFileInfo(options.groupPath).absoluteFilePath());
-    if (!group.isOpen()) {
-        err.flush();
+    if (!openGroupForCommand(group, options.groupPath, err))
         return 1;
-    }
     int exitCode = 1;
     {
         RecordRules rules{dm, group, ui};

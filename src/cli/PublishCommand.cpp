@@ -1,5 +1,7 @@
 #include "cli/PublishCommand.h"
 
+#include "cli/CommandGroup.h"
+
 #include "cli/BatchUserInterface.h"
 #include "cli/CliProgramSettings.h"
 #include "cli/ListCommand.h"
@@ -84,11 +86,8 @@ int runPublishCommand(const QStringList &args, const QString &iniFolder, bool ye
     }
     TDataModule2 dm;
     FileGroup group(dm, ui);
-    group.OpenFileGroupPath(QFileInfo(groupPath).absoluteFilePath());
-    if (!group.isOpen()) {
-        err.flush();
+    if (!openGroupForCommand(group, groupPath, err))
         return 1;
-    }
     int exitCode = 1;
     {
         RecordRules rules{dm, group, ui};

@@ -1,5 +1,7 @@
 #include "cli/RegistrationCommand.h"
 
+#include "cli/CommandGroup.h"
+
 #include "app/IniFile.h"
 #include "app/IniFolderRules.h"
 #include "app/SettingsFiles.h"
@@ -77,11 +79,8 @@ int runRegistrationCommand(const RegistrationOptions &options, bool yes, QTextSt
 
     TDataModule2 dm;
     FileGroup group(dm, ui);
-    group.OpenFileGroupPath(QFileInfo(options.groupPath).absoluteFilePath());
-    if (!group.isOpen()) {
-        err.flush();
+    if (!openGroupForCommand(group, options.groupPath, err))
         return 1;
-    }
     int exitCode = 1;
     RegistrationProtocol protocol;
     {

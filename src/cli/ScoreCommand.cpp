@@ -1,5 +1,7 @@
 #include "cli/ScoreCommand.h"
 
+#include "cli/CommandGroup.h"
+
 #include "cli/BatchUserInterface.h"
 #include "cli/CliProgramSettings.h"
 #include "data/FileGroup.h"
@@ -85,11 +87,8 @@ int runScoreCommand(const ScoreOptions &options, bool yes, QTextStream &out, QTe
     BatchUserInterface ui(yes, &err);
     TDataModule2 dm;
     FileGroup group(dm, ui);
-    group.OpenFileGroupPath(QFileInfo(options.groupPath).absoluteFilePath());
-    if (!group.isOpen()) {
-        err.flush();
+    if (!openGroupForCommand(group, options.groupPath, err))
         return 1;
-    }
     int exitCode = 1;
     {
         RecordRules rules{dm, group, ui};
