@@ -525,13 +525,7 @@ QStringList entries(const ListSource &src, const ListChoice &choice, QChar separ
     }
     out << QStringLiteral("</TR>");
 
-    std::vector<const ListEntry *> order;
-    for (const ListEntry &e : src.entries)
-        order.push_back(&e);
-    if (r.yachtBesideSail && r.yachtOnly)
-        std::stable_sort(order.begin(), order.end(), [](auto *a, auto *b) { return a->yachtName < b->yachtName; });
-    else if (r.bowBesideSail && r.bowOnly)
-        std::stable_sort(order.begin(), order.end(), [](auto *a, auto *b) { return a->bowNumber < b->bowNumber; });
+    const std::vector<const ListEntry *> order = entryListOrder(src);
 
     int n = 0;
     int columns = 0;

@@ -4,6 +4,8 @@
 #include "data/TableBulk.h"
 #include "scoring/ScoringTables.h"
 
+#include <algorithm>
+
 namespace kelvane {
 
 namespace {
@@ -205,6 +207,19 @@ ListSource loadListSource(TDataModule2 &dm, int classNumber)
         }
     }
     return src;
+}
+
+std::vector<const ListEntry *> entryListOrder(const ListSource &src)
+{
+    const ListRegatta &r = src.regatta;
+    std::vector<const ListEntry *> order;
+    for (const ListEntry &e : src.entries)
+        order.push_back(&e);
+    if (r.yachtBesideSail && r.yachtOnly)
+        std::stable_sort(order.begin(), order.end(), [](auto *a, auto *b) { return a->yachtName < b->yachtName; });
+    else if (r.bowBesideSail && r.bowOnly)
+        std::stable_sort(order.begin(), order.end(), [](auto *a, auto *b) { return a->bowNumber < b->bowNumber; });
+    return order;
 }
 
 } // namespace kelvane

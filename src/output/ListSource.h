@@ -104,4 +104,8 @@ ListRegatta loadListRegatta(TDataModule2 &dm);
 /// is open) and its race protocols. The data module's views keep their cursors and filters.
 ListSource loadListSource(TDataModule2 &dm, int classNumber);
 
+/// The entries in the order of the entry list: as loaded, or by yacht name or bow number where
+/// that column stands alone beside the sail number.
+std::vector<const ListEntry *> entryListOrder(const ListSource &src);
+
 } // namespace kelvane

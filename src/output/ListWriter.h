@@ -29,7 +29,7 @@ struct BuiltList {
     /// Prize-giving and press lists: the boats of the class, when "Die ersten … Boote" asked
     /// for more; 0 otherwise.
     int firstBoatsLoweredTo = 0;
-    Report::PageModel pages; ///< the printed pages
+    Report::PageModel pages{}; ///< the printed pages
 };
 
 /// Produces the text and HTML lists of the print page and the command line: per class the

@@ -156,8 +156,9 @@ TEST_F(MainWindowTest, MenuAcceleratorsWinOverThePagesOnEveryTab)
         EXPECT_EQ(QApplication::activePopupWidget(), frame->menu(Menu::Datei)) << tabs->tabText(tab).toStdString();
         if (QWidget *popup = QApplication::activePopupWidget())
             popup->close();
-        if (auto *edit = qobject_cast<QLineEdit *>(focused))
+        if (auto *edit = qobject_cast<QLineEdit *>(focused)) {
             EXPECT_EQ(edit->text(), typed) << tabs->tabText(tab).toStdString();
+        }
 
         // Bearbeiten opens wherever it is enabled, and never presses a page's button instead.
         if (frame->menu(Menu::Bearbeiten)->menuAction()->isEnabled()) {
