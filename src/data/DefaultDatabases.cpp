@@ -89,10 +89,11 @@ int build(const QString &dbPath, const QVector<FieldDef> &fields, const QString 
 
 QStringList sourceFolders(const QString &programFolder)
 {
-    // This file lives in src/data/ of the source tree; the lists live in data/ at its top.
-    const QString sourceTree = QFileInfo(QString::fromUtf8(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../../data"));
+    // The build names the source tree's data/ folder; a compiler cache may hand this file a
+    // relative path, so its own location is no guide.
     return {QDir(programFolder).absoluteFilePath(QStringLiteral("data")),
-            QDir(programFolder).absoluteFilePath(QStringLiteral("../share/kelvane")), QDir::cleanPath(sourceTree)};
+            QDir(programFolder).absoluteFilePath(QStringLiteral("../share/kelvane")),
+            QDir::cleanPath(QStringLiteral(KELVANE_SOURCE_DATA_DIR))};
 }
 
 int buildClubs(const QString &csvPath, const QString &dbPath)
