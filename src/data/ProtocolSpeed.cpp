@@ -14,6 +14,19 @@ std::optional<int> firstBoatMinutes(const QString &start, const QString &firstFi
     return minutesOf(firstFinish) - minutesOf(start);
 }
 
+QString otherCourseLength(double value, bool fromNauticalMiles, int maxLength)
+{
+    constexpr double KmPerNauticalMile = 1.852;
+    const double other = fromNauticalMiles ? value * KmPerNauticalMile : value / KmPerNauticalMile;
+    QString text;
+    for (int decimals = 2; decimals >= 0; --decimals) {
+        text = ValueChecks::commaDecimal(other, decimals);
+        if (text.size() <= maxLength)
+            break;
+    }
+    return text;
+}
+
 QString averageSpeedText(double lengthNm, int minutes)
 {
     return ValueChecks::formatDecimal(lengthNm / minutes * 60.0, 0, 1);

@@ -11,6 +11,10 @@ namespace kelvane::ProtocolSpeed {
 /// an average speed. std::nullopt otherwise. Below 1 the first boat finished before the start.
 std::optional<int> firstBoatMinutes(const QString &start, const QString &firstFinish, const QString &lengthNm);
 
+/// A course length in the other unit (nautical miles to kilometres or back), written with the
+/// decimal comma and as many of two decimals as fit `maxLength` characters.
+QString otherCourseLength(double value, bool fromNauticalMiles, int maxLength = 6);
+
 /// `MGeschw`: nautical miles per hour with one decimal.
 QString averageSpeedText(double lengthNm, int minutes);
 

@@ -1,5 +1,6 @@
 #include "data/RecordRules.h"
 
+#include "common/DecimalText.h"
 #include "data/TableBulk.h"
 
 #include "common/Numbers.h"
@@ -875,7 +876,10 @@ void RecordRules::protocolBeforePost(TableView &v)
             refuse(QStringLiteral("Die eingegebene Zielzeit des ersten Seglers ist kleiner als die Startzeit der Wettfahrt!"),
                    QStringLiteral("ZielErster"));
         }
-        const double nm = ValueChecks::parseDecimal(length, ValueChecks::DecimalKind::Length, m_ui);
+        // The stored length may come from a file written with either decimal mark; only a
+        // text that is no number at all is refused.
+        const std::optional<double> stored = readDecimalText(length);
+        const double nm = stored ? *stored : ValueChecks::parseDecimal(length, ValueChecks::DecimalKind::Length, m_ui);
         if (nm < 0)
             v.clearField(QStringLiteral("MGeschw"));
         else

@@ -1,5 +1,6 @@
 #include "entry/ProtocolPage.h"
 
+#include "common/DecimalText.h"
 #include "common/Numbers.h"
 #include "common/TimeText.h"
 #include "common/UserInterface.h"
@@ -700,7 +701,7 @@ void ProtocolPage::copyToOtherClasses(const QStringList &fields)
         const auto minutes = ProtocolSpeed::firstBoatMinutes(m_copyView.text(QStringLiteral("WfStart")),
                                                              m_copyView.text(QStringLiteral("ZielErster")),
                                                              m_copyView.text(QStringLiteral("BahnLaenge")));
-        const double nm = ValueChecks::parseDecimalQuiet(m_copyView.text(QStringLiteral("BahnLaenge")));
+        const double nm = readDecimalText(m_copyView.text(QStringLiteral("BahnLaenge"))).value_or(-1);
         if (minutes && *minutes >= 1 && nm >= 0)
             m_copyView.setText(QStringLiteral("MGeschw"), ProtocolSpeed::averageSpeedText(nm, *minutes));
         else

@@ -1,5 +1,7 @@
 #include "entry/ProtocolTexts.h"
 
+#include "data/ProtocolSpeed.h"
+
 #include "common/Numbers.h"
 #include "common/Rounding.h"
 #include "common/ValueChecks.h"
@@ -21,7 +23,6 @@ constexpr std::array<int, 13> KnotsUpTo{0, 3, 6, 10, 15, 21, 27, 33, 40, 47, 55,
 
 constexpr double KnotsPerMs = 1.9438445;
 constexpr double MsPerKnot = 0.5144444;
-constexpr double KmPerNauticalMile = 1.852;
 
 template <size_t N>
 int fromTable(const std::array<int, N> &table, int value)
@@ -89,14 +90,7 @@ QString convertWind(Conversion conversion, const QString &text)
 
 QString convertCourseLength(Conversion conversion, double value, int maxLength)
 {
-    const double other = conversion == Conversion::KmToNauticalMiles ? value / KmPerNauticalMile : value * KmPerNauticalMile;
-    QString text;
-    for (int decimals = 2; decimals >= 0; --decimals) {
-        text = ValueChecks::commaDecimal(other, decimals);
-        if (text.size() <= maxLength)
-            break;
-    }
-    return text;
+    return ProtocolSpeed::otherCourseLength(value, conversion == Conversion::NauticalMilesToKm, maxLength);
 }
 
 QString raceNumberRefusal(const QString &text)

@@ -1,6 +1,7 @@
 #include "scoring/ScoringTables.h"
 
 #include "common/DecimalText.h"
+#include "data/ProtocolSpeed.h"
 #include "data/TDataModule2.h"
 #include "data/TableBulk.h"
 #include "scoring/RaceTimes.h"
@@ -156,6 +157,14 @@ ScoringParameters loadParameters(TDataModule2 &dm, int classNumber)
                 p.currentKmh = v;
             if (const double v = value(QStringLiteral("BahnLaenge")); v != 0.0)
                 p.courseLengthNm = v;
+        }
+        // A protocol imported from a file may carry the course length in one unit only; the
+        // other is taken as the protocol tab would have stored it on typing (two decimals).
+        for (RaceProtocolValues &p : params.protocol) {
+            if (p.courseLengthKm == 0.0 && p.courseLengthNm != 0.0)
+                p.courseLengthKm = readDecimalText(ProtocolSpeed::otherCourseLength(p.courseLengthNm, true)).value_or(0.0);
+            else if (p.courseLengthNm == 0.0 && p.courseLengthKm != 0.0)
+                p.courseLengthNm = readDecimalText(ProtocolSpeed::otherCourseLength(p.courseLengthKm, false)).value_or(0.0);
         }
     }
     return params;

@@ -562,6 +562,9 @@ TEST_F(ProtocolRulesTest, FirstFinishMustBeAtLeastAMinuteAfterTheStart)
     EXPECT_EQ(dm.Wf.text("MGeschw"), ValueChecks::formatDecimal(4.0, 0, 1));
     ASSERT_TRUE(addProtocol(1, "2", "Gültige Wf", "10:00", "11:30", ""));
     EXPECT_EQ(dm.Wf.text("MGeschw"), "");
+    // A length stored with a decimal point (a file written on another system) is a length.
+    ASSERT_TRUE(addProtocol(1, "3", "Gültige Wf", "10:00", "11:30", "7.5"));
+    EXPECT_EQ(dm.Wf.text("MGeschw"), ValueChecks::formatDecimal(5.0, 0, 1));
     EXPECT_TRUE(ui.texts().isEmpty());
 }
 

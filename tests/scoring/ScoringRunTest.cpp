@@ -166,6 +166,21 @@ TEST_F(ScoringRunTest, AYardstickClassWithCurrentReadsCourseLengthAndCurrentOfIt
     EXPECT_EQ(resultField(G41, 1, "WfPkt"), "2.0 ");
 }
 
+TEST_F(ScoringRunTest, ACourseLengthGivenInOneUnitOnlyServesBothFormulas)
+{
+    // Protocols imported from a file may hold the length in nautical miles alone: 6.75 nm is
+    // 12.50 km as the protocol tab stores it, so the race scores as with 12.5 km typed.
+    makeClass2("S");
+    protocolOfClass2Race1("0201G1", {{"StromG", "2,4"}, {"BahnLaenge", "6,75"}});
+    run->setCurrentFactor(0.8);
+    ASSERT_TRUE(run->selectClass(QStringLiteral("2")));
+    tick({1});
+    ASSERT_TRUE(run->start());
+    EXPECT_TRUE(ui.messages.empty()) << ui.texts().join('|').toStdString();
+    EXPECT_EQ(resultField(G7, 1, "BerechZeit"), "01:03:55");
+    EXPECT_EQ(resultField(G41, 1, "BerechZeit"), "01:06:27");
+}
+
 TEST_F(ScoringRunTest, ATimeOnDistanceClassReadsTheCourseLengthInNauticalMiles)
 {
     // 5.5 nm; the course length in km (9) is the current formula's and must not be read.
@@ -900,7 +915,7 @@ INSTANTIATE_TEST_SUITE_P(
         PreCheckCase{"MissingCourseLengthWithCurrent",
                      [](ScoringRunTest &t) {
                          t.makeClass2("S");
-                         t.protocolOfClass2Race1("0201G1", {{"StromG", "2,4"}, {"BahnLaenge", "7"}});
+                         t.protocolOfClass2Race1("0201G1", {{"StromG", "2,4"}});
                      },
                      "2", {1},
                      ProtocolHead + "keine gesegelte Bahnlänge eingegeben!\r\rFür eine Yardstick-Wertung mit der "
@@ -922,7 +937,7 @@ INSTANTIATE_TEST_SUITE_P(
                          t.makeClass2("G");
                          t.store(t.dm.Segler, {G7}, {{"PLT", 1.05}, {"PLD", 150.0}});
                          t.store(t.dm.Segler, {G41}, {{"PLT", 0.98}, {"PLD", 160.0}});
-                         t.protocolOfClass2Race1("0201G1", {{"BahnL", "12,5"}});
+                         t.protocolOfClass2Race1("0201G1", {{"StromG", "2"}});
                      },
                      "2", {1},
                      ProtocolHead + "keine gesegelte Bahnlänge eingegeben!\r\rFür eine ORC-Club-Wertung nach dem "
