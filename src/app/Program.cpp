@@ -34,6 +34,7 @@ Program::Program(UserInterface &ui, const ProgramLocation &location)
       m_protocolPage(m_dm, m_fileGroup, m_entryTabs.rules(), m_classSelection, ui),
       m_resultsPage(m_dm, m_fileGroup, m_entryTabs.rules(), ui),
       m_printPage(m_dm, ui, m_fileGroup, m_classSelection, m_clock),
+      m_receiptPrint(m_dm, ui, m_clock),
       m_meldeImpProt(ui),
       m_meldeImp(m_dm, m_fileGroup, ui, m_entryTabs.rules(), m_meldeImpProt)
 {
@@ -75,6 +76,7 @@ Program::Program(UserInterface &ui, const ProgramLocation &location)
     wireProtocolTab();
     wireResultCommands();
     wirePrintTab();
+    wireReceipts();
 
     pointDataModuleAtProgramFolder();
 }
@@ -193,6 +195,25 @@ void Program::wirePrintTab()
     m_printPage.setBoatSelectionStore([this](int index) { m_settings.prizeGivingChoice = index + 1; });
     m_printPage.setOrganiserSource([this] {
         return std::make_pair(m_option.clubText(TOption::Name), m_option.clubText(TOption::Revier));
+    });
+}
+
+void Program::wireReceipts()
+{
+    m_receiptPrint.setOrganiserSource([this] {
+        return Organiser{m_option.clubText(TOption::Name), m_option.clubText(TOption::Abkuerzung),
+                         m_option.clubText(TOption::Ort)};
+    });
+    // The marked rows in the order they were marked; with none marked, the current row. What
+    // is being typed is posted first, so the receipt shows what is stored.
+    m_mainForm.wire(QStringLiteral("ActSegQuittung"), [this] {
+        EntriesPage &entries = m_entryTabs.entries();
+        if (!entries.commandAllowed(QStringLiteral("ActSegQuittung")) || !entries.leave())
+            return;
+        QStringList keys = entries.markedKeys();
+        if (keys.isEmpty() && m_dm.Segler.isOpen() && !m_dm.Segler.isEmpty())
+            keys << m_dm.Segler.text(QStringLiteral("SSNr"));
+        m_receiptPrint.print(keys);
     });
 }
 

@@ -16,6 +16,7 @@
 #include "common/Clock.h"
 #include "entry/PrintPage.h"
 #include "entry/ProtocolPage.h"
+#include "entry/ReceiptPrint.h"
 #include "entry/TDlgMehrKl.h"
 #include "exchange/TMeldeImp.h"
 
@@ -69,6 +70,8 @@ public:
     ResultsPage &resultsPage() { return m_resultsPage; }
     /// The `Drucken` tab.
     PrintPage &printPage() { return m_printPage; }
+    /// "&Quittung drucken" of the entries tab.
+    ReceiptPrint &receiptPrint() { return m_receiptPrint; }
     /// The registration import dialog and its error protocol window.
     TMeldeImp &meldeImp() { return m_meldeImp; }
     TMeldeImpProt &meldeImpProt() { return m_meldeImpProt; }
@@ -91,6 +94,7 @@ private:
     void wireProtocolTab();
     void wireResultCommands();
     void wirePrintTab();
+    void wireReceipts();
     /// Closing the long-lived databases and writing the settings when the program ends.
     void shutdown();
 
@@ -112,6 +116,7 @@ private:
     ResultsPage m_resultsPage;
     SystemClock m_clock;
     PrintPage m_printPage;
+    ReceiptPrint m_receiptPrint;
     TMeldeImpProt m_meldeImpProt;
     TMeldeImp m_meldeImp;
 };

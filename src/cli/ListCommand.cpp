@@ -73,7 +73,8 @@ ListOptions parseListOptions(const QStringList &args)
             o.choice.listType = ListType::fromText(value);
             if (o.choice.listType == 0)
                 o.refusal = QStringLiteral("Listentyp '%1' gibt es nicht als Datei (Text: 12, 131, 233, 235, 238, 245, 246, "
-                                           "248; HTML: 12, 131, 233, 235, 238, 245, 246, 249, 250).")
+                                           "248; HTML: 12, 131, 233, 235, 238, 245, 246, 249, 250; PDF: 12, 13, 14, 25, "
+                                           "131, 233, 235, 238, 245, 246).")
                                 .arg(value);
         } else if (a == QLatin1String("--class") && hasValue) {
             ++i;
@@ -131,6 +132,9 @@ ListOptions parseListOptions(const QStringList &args)
         if (!o.refusal.isEmpty())
             return o;
     }
+    // The clubs list and the fee statement cover the whole regatta: no class to name.
+    if (typeGiven && ListType::isRegattaWide(o.choice.listType))
+        classGiven = true;
     if (!o.groupPath.endsWith(QLatin1String(".r47"), Qt::CaseInsensitive) || !typeGiven || !classGiven || !formatGiven
         || o.outFolder.isEmpty()) {
         o.usageError = QStringLiteral("list erwartet GRUPPE.r47 --type T --class N|all --format txt|html|pdf --out ORDNER");
@@ -139,7 +143,8 @@ ListOptions parseListOptions(const QStringList &args)
     if (o.format == ListFormat::Html && !ListType::hasHtmlFile(o.choice.listType))
         o.refusal = QStringLiteral("Listentyp %1 gibt es nicht als HTML-Datei.").arg(o.choice.listType);
     else if (o.format == ListFormat::Pdf && !PrintedLists::isPrintable(o.choice.listType))
-        o.refusal = QStringLiteral("Listentyp %1 gibt es (noch) nicht als PDF-Datei (PDF: 12, 131, 233, 235, 238, 245, 246).")
+        o.refusal = QStringLiteral("Listentyp %1 gibt es (noch) nicht als PDF-Datei (PDF: 12, 13, 14, 25, 131, 233, 235, "
+                                   "238, 245, 246).")
                         .arg(o.choice.listType);
     else if (o.format == ListFormat::Text && !ListType::hasTextFile(o.choice.listType))
         o.refusal = QStringLiteral("Listentyp %1 gibt es nicht als Text-Datei.").arg(o.choice.listType);
@@ -166,7 +171,7 @@ int runListCommand(const ListOptions &options, bool yes, QTextStream &out, QText
         for (int n = 1; n <= 15; ++n)
             if (dm.classCache.exists(n) && (options.classNumber == 0 || options.classNumber == n))
                 classes << n;
-        if (classes.isEmpty()) {
+        if (classes.isEmpty() && !ListType::isRegattaWide(options.choice.listType)) {
             ui.message(MsgKind::Error, QStringLiteral("Die Klassen-Nr. %1  existiert nicht!").arg(options.classNumber),
                        Buttons::Ok);
         } else {

@@ -9,14 +9,14 @@
 
 namespace kelvane {
 
-/// `kelvane-cli list GROUP.r47 --type T --class N|all --format txt|html|pdf --out DIR [--status S]
+/// `kelvane-cli list GROUP.r47 --type T [--class N|all] --format txt|html|pdf --out DIR [--status S]
 /// [--race W] [--lang de|en] [--boats all|third|N] [--without-club] [--home-town]`.
 struct ListOptions {
     QString groupPath;
     QString outFolder;
     ListChoice choice;
     ListFormat format = ListFormat::Text;
-    int classNumber = 0; ///< 0: every class
+    int classNumber = 0; ///< 0: every class (and the lists of the whole regatta, which need none)
     QString iniFolder;
     QString usageError; ///< wrong usage (exit 2)
     QString refusal;    ///< a value the command does not know (exit 1)

@@ -8,6 +8,8 @@
 #include "data/RecordRules.h"
 #include "data/TDataModule2.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace kelvane {
@@ -1171,12 +1173,27 @@ void EntriesPage::selectRow(int row)
 
 void EntriesPage::setMarkedRows(const QList<int> &rows)
 {
-    QStringList keys;
+    QStringList shown;
     for (int r : rows) {
         const QString key = m_grid->keyAt(r);
         if (!key.isEmpty())
-            keys << key;
+            shown << key;
     }
+    // Rows marked before keep their place and new ones go last: receipts come out in the
+    // order the rows were marked.
+    const QSet<QString> shownSet(shown.cbegin(), shown.cend());
+    QStringList keys;
+    QSet<QString> kept;
+    for (const QString &key : std::as_const(m_marked))
+        if (shownSet.contains(key) && !kept.contains(key)) {
+            keys << key;
+            kept.insert(key);
+        }
+    for (const QString &key : std::as_const(shown))
+        if (!kept.contains(key)) {
+            keys << key;
+            kept.insert(key);
+        }
     if (keys == m_marked)
         return;
     m_marked = keys;

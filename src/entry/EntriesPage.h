@@ -108,7 +108,7 @@ public:
 
     // --- grid ---
     void selectRow(int row);
-    /// Rows marked in multi-selection mode.
+    /// Rows marked in multi-selection mode; the keys keep the order in which they were marked.
     void setMarkedRows(const QList<int> &rows);
     const QStringList &markedKeys() const { return m_marked; }
     void headerClicked(const QString &field);

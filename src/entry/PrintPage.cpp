@@ -360,7 +360,7 @@ bool PrintPage::checksBeforeList()
                      Buttons::Ok);
         return false;
     }
-    if ((t == 25 || t == ListType::SingleRace) && !parseClassNumber(EdWfNr.text.trimmed())) {
+    if ((t == ListType::FinishOrder || t == ListType::SingleRace) && !parseClassNumber(EdWfNr.text.trimmed())) {
         m_ui.message(MsgKind::Error, QStringLiteral("Bitte eine Wettfahrt-Nr. eingegeben!"), Buttons::Ok);
         return false;
     }
@@ -444,9 +444,16 @@ void PrintPage::printLists(bool preview)
     std::sort(classes.begin(), classes.end());
     QList<Report::PageModel> lists;
     m_ui.beginBusy();
-    for (int n : classes)
-        if (std::optional<BuiltList> built = m_writer.build(n, choice(), ListFormat::Pdf))
+    // The clubs list and the fee statement cover the whole regatta: once, whatever classes
+    // are chosen, or the same sheets would come out once per class.
+    if (ListType::isRegattaWide(m_listType)) {
+        if (std::optional<BuiltList> built = m_writer.buildRegattaList(choice()))
             lists << built->pages;
+    } else {
+        for (int n : classes)
+            if (std::optional<BuiltList> built = m_writer.build(n, choice(), ListFormat::Pdf))
+                lists << built->pages;
+    }
     m_ui.endBusy();
     const int copies = std::max(1, SpinKopien.text.trimmed().toInt());
     if (!lists.isEmpty() && m_printTarget)

@@ -1,5 +1,7 @@
 #include "output/ListChoice.h"
 
+#include "output/PrintedLists.h"
+
 namespace kelvane::ListType {
 
 bool hasTextFile(int t)
@@ -31,7 +33,7 @@ int fromText(const QString &text)
 {
     bool ok = false;
     const int t = text.trimmed().toInt(&ok);
-    return ok && (hasTextFile(t) || hasHtmlFile(t)) ? t : 0;
+    return ok && (hasTextFile(t) || hasHtmlFile(t) || PrintedLists::isPrintable(t)) ? t : 0;
 }
 
 } // namespace kelvane::ListType

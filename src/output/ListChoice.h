@@ -11,6 +11,10 @@ namespace kelvane {
 /// List types of the print page (the tags of its list buttons).
 namespace ListType {
 inline constexpr int EntryList = 12;
+inline constexpr int ClubsList = 13;
+inline constexpr int FeeStatement = 14;
+inline constexpr int Receipt = 15;
+inline constexpr int FinishOrder = 25;
 inline constexpr int SingleRace = 131;
 inline constexpr int Results3 = 233;
 inline constexpr int Results4 = 235;
@@ -32,11 +36,17 @@ inline bool needsScoring(int t)
 {
     return isResultsList(t) || t == Certificates || t == PrizeGiving || t == Press || t == Team;
 }
+/// The clubs list and the entry-fee statement cover the whole regatta whatever classes are
+/// chosen: they are made once, not once per class.
+inline bool isRegattaWide(int t)
+{
+    return t == ClubsList || t == FeeStatement;
+}
 bool hasTextFile(int t);
 bool hasHtmlFile(int t);
 /// Races a list type has room for; 0 for no limit.
 int raceCapacity(int t);
-/// Parses "12", "131", …: 0 for a type that has no file form.
+/// Parses "12", "131", …: 0 for a type that has neither a file form nor printed pages.
 int fromText(const QString &text);
 } // namespace ListType
 
@@ -62,6 +72,8 @@ struct ListChoice {
     std::optional<ListLanguage> language;
 
     bool singleRace() const { return listType == ListType::SingleRace; }
+    /// The single-race list and the finish order list show the race of `race`.
+    bool needsRace() const { return singleRace() || listType == ListType::FinishOrder; }
 };
 
 } // namespace kelvane

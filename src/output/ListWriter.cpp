@@ -4,6 +4,7 @@
 #include "common/TextFile.h"
 #include "common/UserInterface.h"
 #include "output/HtmlLists.h"
+#include "output/OfficeLists.h"
 #include "output/PrintedLists.h"
 #include "output/TextLists.h"
 #include "scoring/ScoreText.h"
@@ -27,8 +28,14 @@ void ListWriter::setOrganiser(const QString &club, const QString &racingArea)
     m_racingArea = racingArea;
 }
 
-QString ListWriter::proposedName(int listType, const QString &className, ListFormat format)
+QString ListWriter::proposedName(int listType, const QString &className, ListFormat format, int race)
 {
+    if (listType == ListType::ClubsList)
+        return QStringLiteral("Segelclubs.pdf");
+    if (listType == ListType::FeeStatement)
+        return QStringLiteral("Meldegeld-Abrechnung.pdf");
+    if (listType == ListType::FinishOrder)
+        return safeFileName(QStringLiteral("Ziel_%1_Wf%2.pdf").arg(className).arg(race));
     const QString prefix = listType == ListType::Certificates ? QStringLiteral("Urk_")
         : listType == ListType::EntryList                     ? QStringLiteral("Mel_")
                                                               : QStringLiteral("Erg_");
@@ -40,7 +47,7 @@ QString ListWriter::proposedName(int listType, const QString &className, ListFor
 
 QString ListWriter::choiceRefusal(const ListChoice &choice)
 {
-    if (choice.singleRace() && (choice.race < 1 || choice.race > 15))
+    if (choice.needsRace() && (choice.race < 1 || choice.race > 15))
         return QStringLiteral("Bitte eine Wettfahrt-Nr. eingegeben!");
     if ((choice.listType == ListType::PrizeGiving || choice.listType == ListType::Press)
         && choice.boats == BoatSelection::FirstN && choice.firstBoats < 1)
@@ -61,8 +68,37 @@ QString ListWriter::openFailure(ListFormat format)
                                       : QStringLiteral("Fehler beim Öffnen der Text-Datei! ");
 }
 
+std::optional<BuiltList> ListWriter::buildRegattaList(const ListChoice &choice)
+{
+    OfficeSource src = loadOfficeSource(m_dm);
+    if (choice.language)
+        src.regatta.language = *choice.language;
+    if (choice.listType == ListType::ClubsList && src.regatta.noFederation) {
+        m_ui.message(MsgKind::Warning, OfficeLists::clubsListRefusal(), Buttons::Ok);
+        return std::nullopt;
+    }
+    const QString stamp = listTimeStamp(m_clock.now(), m_locale);
+    BuiltList built{proposedName(choice.listType, QString(), ListFormat::Pdf), {}};
+    if (choice.listType == ListType::ClubsList)
+        built.pages = Report::layout(OfficeLists::clubs(src, stamp));
+    else if (choice.listType == ListType::FeeStatement)
+        built.pages = Report::layout(OfficeLists::fees(src, m_separator, stamp));
+    else
+        return std::nullopt;
+    return built;
+}
+
 std::optional<BuiltList> ListWriter::build(int classNumber, const ListChoice &given, ListFormat format)
 {
+    if (given.listType == ListType::FinishOrder) {
+        OfficeSource office = loadOfficeSource(m_dm, given.race);
+        if (given.language)
+            office.regatta.language = *given.language;
+        const OfficeClass *cls = office.cls(classNumber);
+        BuiltList built{proposedName(given.listType, cls ? cls->name : QString(), format, given.race), {}};
+        built.pages = Report::layout(OfficeLists::finishOrder(office, classNumber, listTimeStamp(m_clock.now(), m_locale)));
+        return built;
+    }
     ListChoice choice = given;
     ListSource src = loadListSource(m_dm, classNumber);
     src.regatta.organiserClub = m_organiserClub;
@@ -181,6 +217,11 @@ QStringList ListWriter::write(QList<int> classes, const ListChoice &choice, List
     if (!refusal.isEmpty()) {
         m_ui.message(MsgKind::Error, refusal, Buttons::Ok);
         m_failed = true;
+        return written;
+    }
+    if (ListType::isRegattaWide(choice.listType)) {
+        if (const std::optional<BuiltList> list = buildRegattaList(choice); list && !writeOne(*list, format, folder, written))
+            m_failed = true;
         return written;
     }
     std::sort(classes.begin(), classes.end());

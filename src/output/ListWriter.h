@@ -47,18 +47,24 @@ public:
     /// The locale of the list time stamp; the system's by default.
     void setLocale(const QLocale &locale) { m_locale = locale; }
 
-    /// The proposed file name of a list of a class.
-    static QString proposedName(int listType, const QString &className, ListFormat format);
+    /// The proposed file name of a list of a class; the finish order list names its race.
+    /// The lists of the whole regatta have names of their own.
+    static QString proposedName(int listType, const QString &className, ListFormat format, int race = 0);
     /// The check before any list is produced; the refusal text, empty when fine.
     static QString choiceRefusal(const ListChoice &choice);
 
     /// The list of one class, or nothing when the class is skipped (no results, an aborted
     /// run, the capacity question answered No); the reason was shown.
     std::optional<BuiltList> build(int classNumber, const ListChoice &choice, ListFormat format);
+    /// A list of the whole regatta (ListType::isRegattaWide()), printed pages only; nothing
+    /// when it is refused (the clubs list while federation numbers are suppressed), after the
+    /// message.
+    std::optional<BuiltList> buildRegattaList(const ListChoice &choice);
 
-    /// Writes the list of each class, in ascending order. With a folder every file goes there
-    /// under its proposed name; without one the save dialog asks per class. Returns the files
-    /// written; failed() tells whether any class could not be written.
+    /// Writes the list of each class, in ascending order (a list of the whole regatta once).
+    /// With a folder every file goes there under its proposed name; without one the save
+    /// dialog asks per class. Returns the files written; failed() tells whether any class could
+    /// not be written.
     QStringList write(QList<int> classes, const ListChoice &choice, ListFormat format, const QString &folder = {});
     bool failed() const { return m_failed; }
     /// The smallest class of the last write() whose boats were fewer than "Die ersten … Boote"

@@ -9,6 +9,7 @@
 #include "ui/ClassesPageView.h"
 #include "ui/EntriesPageView.h"
 #include "ui/PrintPageView.h"
+#include "ui/ReportPreview.h"
 #include "ui/ProtocolPageView.h"
 #include "ui/ResultsPageView.h"
 #include "ui/ScoringPageView.h"
@@ -78,6 +79,10 @@ MainFormView::MainFormView(Program &program, const Clock *clock, QWidget *parent
             WindowPlacement::follow(*window, positions, QLatin1String(name), sizeable);
     m_formA->setPageContent(Tab::Drucken, new PrintPageView(m_program.printPage()));
 
+    // Receipts go to the preview window, from which they are printed.
+    m_program.receiptPrint().setPrintTarget(
+        [this](const QList<Report::PageModel> &receipts) { showOrPrintReports(this, receipts, true); });
+
     MainFormModel &model = m_program.mainForm();
     model.setOpenDocumentHandler(
         [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
@@ -103,6 +108,7 @@ MainFormView::~MainFormView()
     model.setOpenDocumentHandler({});
     model.setAboutHandler({});
     m_program.meldeImp().setOpenDocumentHandler({});
+    m_program.receiptPrint().setPrintTarget({});
 }
 
 QAction *MainFormView::makeAction(const Command &command)

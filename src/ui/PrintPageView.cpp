@@ -1,6 +1,7 @@
 #include "ui/PrintPageView.h"
 
 #include "entry/PrintPage.h"
+#include "ui/ReportPreview.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -13,9 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
@@ -253,32 +251,9 @@ QWidget *PrintPageView::buildCommands()
         row->addWidget(b);
     m_page.setPrinterCheck([] { return !QPrinterInfo::availablePrinters().isEmpty(); });
     m_page.setPrintTarget([this](const QList<Report::PageModel> &lists, bool preview, int copies) {
-        showOrPrint(lists, preview, copies);
+        showOrPrintReports(this, lists, preview, copies);
     });
     return w;
-}
-
-void PrintPageView::showOrPrint(const QList<Report::PageModel> &lists, bool preview, int copies)
-{
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(lists.first().layout);
-    printer.setDocName(lists.first().title);
-    printer.setCopyCount(copies);
-    // The driver makes the copies where it can; otherwise the pages are painted again.
-    auto paint = [&lists](QPrinter *target) {
-        Report::print(*target, lists, target->supportsMultipleCopies() ? 1 : target->copyCount());
-    };
-    if (preview) {
-        QPrintPreviewDialog dialog(&printer, this);
-        dialog.setWindowTitle(QStringLiteral("Vorschau"));
-        dialog.resize(900, 1000);
-        connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, paint);
-        dialog.exec();
-        return;
-    }
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() == QDialog::Accepted)
-        paint(&printer);
 }
 
 void PrintPageView::sync()

@@ -28,7 +28,6 @@ public:
     explicit PrintPageView(PrintPage &page, QWidget *parent = nullptr);
 
 private:
-    void showOrPrint(const QList<Report::PageModel> &lists, bool preview, int copies);
     QWidget *buildListChoice();
     QWidget *buildClassChoice();
     QWidget *buildOptions();

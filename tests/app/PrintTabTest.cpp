@@ -3,6 +3,7 @@
 
 #include "entry/PrintPage.h"
 #include "entry/TDlgMehrKl.h"
+#include "output/OfficeLists.h"
 #include "scoring/ScoringRun.h"
 
 #include <QFile>
@@ -227,6 +228,47 @@ TEST_F(PrintTabTest, PrizeGivingAndPressListsHaveTheirBoatSelection)
     page().BtnHtmlDateiClick();
     EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Bitte die Anzahl der Boote für die Liste eingeben!")});
     EXPECT_TRUE(ui.fileDialogs.empty());
+}
+
+TEST_F(PrintTabTest, RaceOfficeListsPrintOnceForTheRegattaOrOncePerClass)
+{
+    TDlgMehrKl &selection = program->classSelection();
+    QObject::connect(&selection, &TDlgMehrKl::showRequested, &selection, [&selection] {
+        selection.setTicked(1, true);
+        selection.setTicked(3, true);
+        selection.OKClick();
+    });
+    std::vector<QStringList> printed; // the titles of each print run
+    page().setPrintTarget([&printed](const QList<Report::PageModel> &lists, bool, int) {
+        QStringList titles;
+        for (const Report::PageModel &m : lists)
+            titles << m.title;
+        printed.push_back(titles);
+    });
+    page().chooseList(14);
+    typeClass(QStringLiteral("M"));
+    ASSERT_EQ(page().selectedClasses(), (QList<int>{1, 3}));
+    page().BtnVorschauClick();
+    page().chooseList(13);
+    page().BtnVorschauClick();
+    page().chooseList(25);
+    page().EdWfNr.text = QStringLiteral("1");
+    page().BtnVorschauClick();
+    EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'|').toStdString();
+    EXPECT_EQ(printed, (std::vector<QStringList>{{"Meldegeld - Abrechnung"},
+                                                 {"Segelclubs der Regatta-Segler"},
+                                                 {"Zieleinlauf", "Zieleinlauf"}}));
+
+    // With federation numbers suppressed the clubs list is refused.
+    TableView &r = program->dataModule().Regatta;
+    r.first();
+    r.edit();
+    r.setValue(QStringLiteral("DSV"), true);
+    ASSERT_TRUE(r.post());
+    page().chooseList(13);
+    page().BtnVorschauClick();
+    EXPECT_EQ(ui.texts(), QStringList{OfficeLists::clubsListRefusal()});
+    EXPECT_EQ(printed.size(), 3u);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -50,6 +51,31 @@ public:
         ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
     }
     QStringList written() const { return QDir(out).entryList(QDir::Files, QDir::Name); }
+    /// A club database with the club of the fixture's Opti sailors, named in the program ini
+    /// as the one the program opens at start.
+    void writeClubsDatabase()
+    {
+        const QString clubsPath = dir.filePath("Clubs.db");
+        {
+            TDataModule2 dm;
+            ScriptedUserInterface ui;
+            LongLivedDatabases dbs(dm, ui);
+            dbs.setIniFolder(dir.path());
+            ui.fileNext(clubsPath);
+            dbs.NewClubs();
+            ASSERT_TRUE(dm.Clubs.isOpen());
+            dm.Clubs.insert();
+            dm.Clubs.setText("ClubIndex", ClubBoatKeys::clubIndex(QStringLiteral("SVT"), 1));
+            dm.Clubs.setText("Club", QStringLiteral("SVT"));
+            dm.Clubs.setText("DSVNr", QStringLiteral("N 201"));
+            dm.Clubs.setText("ClubName", QStringLiteral("Segelverein Testsee & Söhne"));
+            ASSERT_TRUE(dm.Clubs.post());
+            dbs.CloseAll();
+        }
+        QFile ini(dir.filePath("kelvane.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Verzeichnis]\r\nClubLesen=" + QDir::toNativeSeparators(clubsPath).toLocal8Bit() + "\r\n");
+    }
     CliResult list(QStringList args) { return cli(QStringList{"--ini-folder", dir.path(), "list", group} + args); }
 };
 
@@ -68,6 +94,8 @@ TEST_F(ListCli, RefusesBadInputAndWritesNothing)
         {{"--type", "12", "--class", "1", "--format", "txt", "--out", out, "--lang", "fr"}, 1, "--lang erwartet de oder en"},
         {{"--type", "12", "--class", "1", "--format", "txt", "--out", dir.filePath("fehlt")}, 1, "existiert nicht."},
         {{"--type", "131", "--class", "1", "--format", "txt", "--out", out}, 1, "Bitte eine Wettfahrt-Nr. eingegeben!"},
+        {{"--type", "25", "--class", "1", "--format", "pdf", "--out", out}, 1, "Bitte eine Wettfahrt-Nr. eingegeben!"},
+        {{"--type", "14", "--format", "txt", "--out", out}, 1, "Listentyp 14 gibt es nicht als Text-Datei."},
         {{"--type", "249", "--class", "1", "--format", "html", "--out", out, "--boats", "0"}, 1, "--boats erwartet all, third oder eine Anzahl ab 1"},
         {{"--type", "250", "--class", "1", "--format", "html", "--out", out, "--boats", "half"}, 1, "--boats erwartet all, third oder eine Anzahl ab 1"},
         // Never scored: the run's warning, no file.
@@ -149,28 +177,7 @@ TEST_F(ListCli, PublishWritesTheScoredClassesAndAnIndex)
 
 TEST_F(ListCli, PrizeGivingListTakesFullClubNamesFromTheProgramsClubDatabase)
 {
-    // The club database the program opens at start, named in the program ini.
-    const QString clubsPath = dir.filePath("Clubs.db");
-    {
-        TDataModule2 dm;
-        ScriptedUserInterface ui;
-        LongLivedDatabases dbs(dm, ui);
-        dbs.setIniFolder(dir.path());
-        ui.fileNext(clubsPath);
-        dbs.NewClubs();
-        ASSERT_TRUE(dm.Clubs.isOpen());
-        dm.Clubs.insert();
-        dm.Clubs.setText("ClubIndex", ClubBoatKeys::clubIndex(QStringLiteral("SVT"), 1));
-        dm.Clubs.setText("Club", QStringLiteral("SVT"));
-        dm.Clubs.setText("DSVNr", QStringLiteral("N 201"));
-        dm.Clubs.setText("ClubName", QStringLiteral("Segelverein Testsee & Söhne"));
-        ASSERT_TRUE(dm.Clubs.post());
-        dbs.CloseAll();
-    }
-    QFile ini(dir.filePath("kelvane.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[Verzeichnis]\r\nClubLesen=" + QDir::toNativeSeparators(clubsPath).toLocal8Bit() + "\r\n");
-    ini.close();
+    writeClubsDatabase();
 
     ASSERT_EQ(cli({"--ini-folder", dir.path(), "score", group, "--class", "1", "--races", "1-2"}).exitCode, 0);
     const CliResult r = list({"--type", "249", "--class", "1", "--format", "html", "--out", out, "--boats", "2"});
@@ -182,6 +189,42 @@ TEST_F(ListCli, PrizeGivingListTakesFullClubNamesFromTheProgramsClubDatabase)
     EXPECT_TRUE(html.contains("Ergebnisliste f&uuml;r Siegerehrung: Opti B - die ersten 2 von 3 Booten")) << html.constData();
     EXPECT_TRUE(html.contains("<TD>Segelverein Testsee &amp; S&ouml;hne</TD>")) << html.constData();
     EXPECT_EQ(html.count("<TR valign=Top>"), 2);
+}
+
+TEST_F(ListCli, RaceOfficeListsArePrintedPages)
+{
+    writeClubsDatabase();
+    // The clubs list and the fee statement cover the regatta: no class to name, one file.
+    CliResult r = list({"--type", "13", "--format", "pdf", "--out", out});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    r = list({"--type", "14", "--class", "all", "--format", "pdf", "--out", out});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    r = list({"--type", "25", "--class", "1", "--race", "2", "--format", "pdf", "--out", out});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(written(), (QStringList{"Meldegeld-Abrechnung.pdf", "Segelclubs.pdf", "Ziel_Opti B_Wf2.pdf"}));
+
+    auto onlyPage = [this](const char *file) {
+        const QStringList pages = pdfPages(QDir(out).filePath(QString::fromLatin1(file)));
+        EXPECT_EQ(pages.size(), 1) << file;
+        return pages.value(0);
+    };
+    auto hasLine = [](const QString &page, const char *pattern) {
+        return QRegularExpression(QString::fromUtf8(pattern), QRegularExpression::MultilineOption).match(page).hasMatch();
+    };
+    const QString clubs = onlyPage("Segelclubs.pdf");
+    EXPECT_TRUE(hasLine(clubs, "^Segelclubs der Regatta-Segler")) << clubs.toStdString();
+    EXPECT_TRUE(hasLine(clubs, "^SVT +N 201 +Segelverein Testsee & Söhne$")) << clubs.toStdString();
+
+    const QString fees = onlyPage("Meldegeld-Abrechnung.pdf");
+    EXPECT_TRUE(hasLine(fees, "^Meldegeld - Abrechnung")) << fees.toStdString();
+    EXPECT_TRUE(hasLine(fees, "^ *1 Opti B +3 +12[.,]50 +12[.,]50 +25[.,]00 +1 +0$")) << fees.toStdString();
+    EXPECT_TRUE(hasLine(fees, "^ *Gesamtsumme +7 +72[.,]50 +12[.,]50 +85[.,]00 +3 +0$")) << fees.toStdString();
+
+    const QString finish = onlyPage("Ziel_Opti B_Wf2.pdf");
+    EXPECT_TRUE(hasLine(finish, "^Zieleinlauf")) << finish.toStdString();
+    EXPECT_TRUE(hasLine(finish, "^Wettfahrt: +2")) << finish.toStdString();
+    EXPECT_TRUE(hasLine(finish, "^DPI +GER +1207 +Ahlers, Pia\\s+RDG +DEN +1311 +Sørensen, Mads\\s+ZFP +GER +988 +Brügge, Ole$"))
+        << finish.toStdString();
 }
 
 } // namespace

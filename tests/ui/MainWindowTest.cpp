@@ -1,5 +1,6 @@
 #include "app/Program.h"
 #include "common/Clock.h"
+#include "support/ExchangeFixtures.h"
 #include "support/Printers.h"
 #include "support/ScriptedUserInterface.h"
 #include "ui/FormAView.h"
@@ -10,6 +11,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -265,6 +268,50 @@ TEST(QtUserInterfaceTest, MessageBoxSpeaksGermanAndReportsTheButtonPressed)
         captions.sort();
         EXPECT_EQ(seen, captions);
     }
+}
+
+TEST_F(MainWindowTest, ReceiptsOfTheMarkedEntriesOpenInThePreviewWindow)
+{
+    action("ActFileNew")->trigger();
+    ui.discardPending();
+    ASSERT_TRUE(importFixture(program->dataModule(), program->fileGroup(), QStringLiteral("Kleinregatta_V4.7.csv")));
+    program->entryTabs().rules().reloadClassCache();
+    program->option().setClubText(TOption::Ort, QStringLiteral("Seehausen"));
+    ASSERT_TRUE(program->formA().showTab(Tab::Segler));
+    EntriesPage &entries = program->entryTabs().entries();
+    entries.setText("Ed2KlNr", "1");
+    entries.exitControl("Ed2KlNr");
+    action("ActSegMultiSel")->trigger();
+    entries.setMarkedRows({0, 2});
+    ui.messages.clear();
+
+    // A timer looks into the modal preview and closes it (KELVANE_PREVIEW_SCREENSHOT=/tmp/x.png
+    // to look at it).
+    int previewPages = -1;
+    QTimer poll;
+    int tries = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            if (++tries > 200)
+                poll.stop();
+            return;
+        }
+        poll.stop();
+        if (auto *preview = dialog->findChild<QPrintPreviewWidget *>()) {
+            preview->updatePreview();
+            previewPages = preview->pageCount();
+        }
+        if (const QString shot = qEnvironmentVariable("KELVANE_PREVIEW_SCREENSHOT"); !shot.isEmpty())
+            dialog->grab().save(shot);
+        dialog->reject();
+    });
+    poll.start(20);
+    ASSERT_TRUE(action("ActSegQuittung")->isEnabled());
+    action("ActSegQuittung")->trigger();
+    poll.stop();
+    EXPECT_EQ(previewPages, 2);
+    EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'|').toStdString();
 }
 
 } // namespace

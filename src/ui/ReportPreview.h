@@ -1,0 +1,15 @@
+#pragma once
+
+#include "output/Report.h"
+
+#include <QList>
+
+class QWidget;
+
+namespace kelvane {
+
+/// Shows laid-out pages in the preview window, from which they can be printed, or prints them
+/// through the printer dialog, `copies` times. The print page and the receipts share it.
+void showOrPrintReports(QWidget *parent, const QList<Report::PageModel> &lists, bool preview, int copies = 1);
+
+} // namespace kelvane
