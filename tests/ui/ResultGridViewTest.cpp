@@ -39,7 +39,7 @@ ResultGrid scoredGrid(int entries, bool nationality, bool yachtNames, int detail
     for (int w = 1; w <= MaxRaces; ++w)
         params.marks.set(w, '1');
     ResultGrid grid;
-    grid.fill(workspace, params, ResultGridOptions{nationality, yachtNames, false, details});
+    grid.fill(workspace, params, ResultGridOptions{nationality, yachtNames, false, details, QChar()});
     return grid;
 }
 
