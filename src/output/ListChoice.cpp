@@ -31,7 +31,7 @@ int fromText(const QString &text)
 {
     bool ok = false;
     const int t = text.trimmed().toInt(&ok);
-    return ok && (hasTextFile(t) || hasHtmlFile(t)) ? t : 0;
+    return ok && (hasTextFile(t) || hasHtmlFile(t) || printsOnceForAllClasses(t)) ? t : 0;
 }
 
 } // namespace kelvane::ListType
