@@ -41,6 +41,8 @@ public:
 
     /// Organiser club name and racing area of the program settings (HTML page heads).
     void setOrganiser(const QString &club, const QString &racingArea);
+    /// The organiser's club abbreviation (the page header of the check lists).
+    void setOrganiserShort(const QString &abbreviation) { m_organiserShort = abbreviation; }
     void setCurrentFactor(double factor) { m_currentFactor = factor; }
     /// The decimal separator of numbers; the system's by default.
     void setSeparator(QChar separator) { m_separator = separator; }
@@ -49,6 +51,8 @@ public:
 
     /// The proposed file name of a list of a class.
     static QString proposedName(int listType, const QString &className, ListFormat format);
+    /// The PDF name of a check list for the classes: "Check21_Kl1_3.pdf".
+    static QString checkListName(int listType, QList<int> classes);
     /// The check before any list is produced; the refusal text, empty when fine.
     static QString choiceRefusal(const ListChoice &choice);
 
@@ -56,7 +60,11 @@ public:
     /// run, the capacity question answered No); the reason was shown.
     std::optional<BuiltList> build(int classNumber, const ListChoice &choice, ListFormat format);
 
-    /// Writes the list of each class, in ascending order. With a folder every file goes there
+    /// A check list (11, 21 to 24, 26) printed once for all the classes together, their boats
+    /// mixed on the same sheets.
+    BuiltList buildForClasses(const QList<int> &classes, const ListChoice &choice);
+
+    /// Writes the list of each class, in ascending order (a check list once for all of them). With a folder every file goes there
     /// under its proposed name; without one the save dialog asks per class. Returns the files
     /// written; failed() tells whether any class could not be written.
     QStringList write(QList<int> classes, const ListChoice &choice, ListFormat format, const QString &folder = {});
@@ -77,7 +85,7 @@ private:
     UserInterface &m_ui;
     FileGroup *m_group;
     const Clock &m_clock;
-    QString m_organiserClub, m_racingArea;
+    QString m_organiserClub, m_racingArea, m_organiserShort;
     double m_currentFactor = 1.0;
     QChar m_separator;
     QLocale m_locale = QLocale::system();

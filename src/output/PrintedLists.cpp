@@ -8,7 +8,8 @@ namespace kelvane::PrintedLists {
 
 bool isPrintable(int listType)
 {
-    return listType == ListType::EntryList || ListType::isResultsList(listType);
+    return listType == ListType::EntryList || ListType::isResultsList(listType)
+        || ListType::printsOnceForAllClasses(listType);
 }
 
 Report::Definition fromTable(const ListTable &table, const ListSource &src, const QString &timeStamp)

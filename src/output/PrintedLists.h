@@ -10,7 +10,8 @@ namespace kelvane {
 /// The printed lists: the same tables as the text lists, laid out by the report engine.
 namespace PrintedLists {
 
-/// List types that print through the engine so far: the results lists and the entry list.
+/// List types that print through the engine so far: the results lists, the entry list and
+/// the check lists (CheckLists.h).
 bool isPrintable(int listType);
 
 /// Results lists 131, 233, 235, 238, 245 and 246; 238 and 246 in landscape.
