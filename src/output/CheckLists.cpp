@@ -123,7 +123,7 @@ bool twoClassLines(const CheckListSource &src)
     return classNameLines(src.classNames()).size() > 1;
 }
 
-/// Font of the lists in page columns: smaller as the columns narrow.
+/// Font of the finish and mark lists: smaller as the page columns narrow.
 double pageColumnFont(int pageColumns)
 {
     return pageColumns >= 3 ? 9.0 : pageColumns == 2 ? 10.0 : 11.0;
@@ -240,6 +240,17 @@ Report::Definition startOrMarkList(const CheckListSource &src, const ListChoice 
     d.pageColumns = pageColumns;
     d.fontPt = wide ? 11.0 : 9.0;
     d.rowHeight = 2.0 * d.fontPt;
+    return d;
+}
+
+/// The start or mark list in `pageColumns`; in one page column with its captions on two lines
+/// where on one the list would have to be drawn smaller.
+Report::Definition startOrMarkListIn(const CheckListSource &src, const ListChoice &choice, const QString &timeStamp,
+                                     int pageColumns)
+{
+    Report::Definition d = startOrMarkList(src, choice, timeStamp, pageColumns);
+    if (pageColumns == 1 && Report::layout(d).scale < 1.0)
+        d = startOrMarkList(src, choice, timeStamp, pageColumns, true);
     return d;
 }
 
@@ -369,7 +380,7 @@ int pageColumns(const CheckListSource &src, const ListChoice &choice)
     if (hasBoatName(src.regatta))
         return 1;
     for (int columns = 1; columns < 3; ++columns)
-        if (Report::layout(startOrMarkList(src, choice, QString(), columns)).pages.size() == 1)
+        if (Report::layout(startOrMarkListIn(src, choice, QString(), columns)).pages.size() == 1)
             return columns;
     return 3;
 }
@@ -380,13 +391,8 @@ Report::Definition build(const CheckListSource &src, const ListChoice &choice, Q
     case ListType::CheckInList:
         return checkInList(src, choice, separator, timeStamp);
     case ListType::StartCheckList:
-    case ListType::MarkListWithSails: {
-        const int columns = pageColumns(src, choice);
-        Report::Definition d = startOrMarkList(src, choice, timeStamp, columns);
-        if (columns == 1 && Report::layout(d).scale < 1.0)
-            d = startOrMarkList(src, choice, timeStamp, columns, true);
-        return d;
-    }
+    case ListType::MarkListWithSails:
+        return startOrMarkListIn(src, choice, timeStamp, pageColumns(src, choice));
     case ListType::FinishCheckList:
     case ListType::MarkListWithoutSails:
         return finishList(src, choice, timeStamp, pageColumns(src, choice));

@@ -124,7 +124,9 @@ TEST_F(ListCli, CheckListsAreOnePdfForAllChosenClasses)
 {
     struct Case { QStringList args; int pages; QStringList texts; };
     const Case cases[] = {
-        {{"--type", "11", "--empty-rows", "3"}, 1, {"Check-Liste fürs Meldebüro", "Listenführer:", "Brügge, Ole", "8"}},
+        // Without check-in marks the choice of sailors is told off and all boats are listed.
+        {{"--type", "11", "--empty-rows", "3", "--sailors", "with-check-in"}, 1,
+         {"Check-Liste fürs Meldebüro", "Listenführer:", "Brügge, Ole", "8"}},
         {{"--type", "21", "--columns", "2"}, 1, {"Check-Liste für den Start", "Anmeldung /", "1311"}},
         {{"--type", "22", "--boat-count", "30"}, 2, {"Liste für Zieleinlauf", "Wettfahrt-Nr:", "Yacht-Name", "30"}},
         {{"--type", "23"}, 1, {"Bahnmarken-Kontrolle", "Abhaken / Bemerkung", "Tümmler"}},
@@ -137,6 +139,8 @@ TEST_F(ListCli, CheckListsAreOnePdfForAllChosenClasses)
         ASSERT_EQ(r.exitCode, 0) << type.toStdString() << r.err.toStdString();
         const QString file = QDir(out).filePath(QStringLiteral("Check%1_Kl1_3.pdf").arg(type));
         EXPECT_EQ(r.out.trimmed(), file);
+        EXPECT_EQ(r.err.contains(QStringLiteral("Diese Auswahl von \"Segler drucken\" ist nur wirksam,")), type == "11")
+            << r.err.toStdString();
         const QStringList pages = pdfPages(file);
         ASSERT_EQ(pages.size(), c.pages) << type.toStdString();
         for (qsizetype p = 0; p < pages.size(); ++p) {
