@@ -196,6 +196,8 @@ void Program::wirePrintTab()
     m_printPage.setOrganiserSource([this] {
         return std::make_pair(m_option.clubText(TOption::Name), m_option.clubText(TOption::Revier));
     });
+    m_printPage.setOrganiserShortSource([this] { return m_option.clubText(TOption::Abkuerzung); });
+    QObject::connect(&m_option, &TOption::checkInSwitchedOff, &m_printPage, &PrintPage::checkInSwitchedOff);
 }
 
 void Program::wireReceipts()

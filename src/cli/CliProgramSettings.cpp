@@ -18,6 +18,7 @@ CliProgramSettings CliProgramSettings::read(const QString &iniFolder)
     CliProgramSettings s;
     s.currentFactor = TOption::storedCurrentFactor(ini).replace(u',', u'.').toDouble();
     s.organiserClub = ini.value(QStringLiteral("Club"), QStringLiteral("Name"));
+    s.organiserShort = ini.value(QStringLiteral("Club"), QStringLiteral("Abkuerzung"));
     s.racingArea = ini.value(QStringLiteral("Club"), QStringLiteral("Revier"));
     s.clubsDatabase = ini.value(QStringLiteral("Verzeichnis"), QStringLiteral("ClubLesen"));
     return s;

@@ -9,6 +9,7 @@ namespace kelvane {
 struct CliProgramSettings {
     double currentFactor = 1.0; ///< `StromFaktor`
     QString organiserClub;      ///< the organiser's club name
+    QString organiserShort;     ///< the organiser's club abbreviation
     QString racingArea;         ///< the organiser's racing area
     QString clubsDatabase;      ///< `ClubLesen`: the club database the program opens at start
 

@@ -9,9 +9,12 @@
 #include "data/LongLivedDatabases.h"
 #include "data/RecordRules.h"
 #include "data/TDataModule2.h"
+#include "output/CheckListSource.h"
 #include "output/PrintedLists.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace kelvane {
 
@@ -46,6 +49,24 @@ bool parseBoatSelection(const QString &text, ListChoice &choice)
     return true;
 }
 
+/// "--class": "all" (left empty), a class number or several separated by commas.
+bool parseClassList(const QString &text, QList<int> &classes)
+{
+    classes.clear();
+    if (text == QLatin1String("all"))
+        return true;
+    for (const QString &part : text.split(u',')) {
+        bool ok = false;
+        const int n = part.trimmed().toInt(&ok);
+        if (!ok || n < 1 || n > 15)
+            return false;
+        if (!classes.contains(n))
+            classes << n;
+    }
+    std::sort(classes.begin(), classes.end());
+    return !classes.isEmpty();
+}
+
 } // namespace
 
 QString outputFolderRefusal(const QString &folder)
@@ -73,16 +94,15 @@ ListOptions parseListOptions(const QStringList &args)
             o.choice.listType = ListType::fromText(value);
             if (o.choice.listType == 0)
                 o.refusal = QStringLiteral("Listentyp '%1' gibt es nicht als Datei (Text: 12, 131, 233, 235, 238, 245, 246, "
-                                           "248; HTML: 12, 131, 233, 235, 238, 245, 246, 249, 250; PDF: 12, 13, 14, 25, "
-                                           "131, 233, 235, 238, 245, 246).")
+                                           "248; HTML: 12, 131, 233, 235, 238, 245, 246, 249, 250; PDF: 11, 12, 13, 14, "
+                                           "21, 22, 23, 24, 25, 26, 131, 233, 235, 238, 245, 246).")
                                 .arg(value);
         } else if (a == QLatin1String("--class") && hasValue) {
             ++i;
             classGiven = true;
-            bool ok = false;
-            o.classNumber = value == QLatin1String("all") ? 0 : value.toInt(&ok);
-            if (value != QLatin1String("all") && (!ok || o.classNumber < 1 || o.classNumber > 15))
-                o.refusal = QStringLiteral("'%1' ist keine gültige Klassen-Nr. (1 bis 15 oder all).").arg(value);
+            if (!parseClassList(value, o.classNumbers))
+                o.refusal = QStringLiteral("'%1' ist keine gültige Klassen-Nr. (1 bis 15, mehrere mit Komma, oder all).")
+                                .arg(value);
         } else if (a == QLatin1String("--format") && hasValue) {
             ++i;
             formatGiven = true;
@@ -115,6 +135,35 @@ ListOptions parseListOptions(const QStringList &args)
             ++i;
             if (!parseBoatSelection(value, o.choice))
                 o.refusal = QStringLiteral("--boats erwartet all, third oder eine Anzahl ab 1, nicht '%1'.").arg(value);
+        } else if (a == QLatin1String("--sailors") && hasValue) {
+            ++i;
+            if (value == QLatin1String("all"))
+                o.choice.sailors = SailorChoice::All;
+            else if (value == QLatin1String("with-check-in"))
+                o.choice.sailors = SailorChoice::WithCheckIn;
+            else if (value == QLatin1String("without-check-in"))
+                o.choice.sailors = SailorChoice::WithoutCheckIn;
+            else
+                o.refusal = QStringLiteral("--sailors erwartet all, with-check-in oder without-check-in, nicht '%1'.").arg(value);
+        } else if (a == QLatin1String("--empty-rows") && hasValue) {
+            ++i;
+            bool ok = false;
+            o.choice.emptyRows = value.toInt(&ok);
+            if (!ok || o.choice.emptyRows < 0 || o.choice.emptyRows > 999)
+                o.refusal = QStringLiteral("--empty-rows erwartet eine Anzahl von 0 bis 999, nicht '%1'.").arg(value);
+        } else if (a == QLatin1String("--columns") && hasValue) {
+            ++i;
+            bool ok = false;
+            o.choice.pageColumns = value == QLatin1String("auto") ? 0 : value.toInt(&ok);
+            if (value != QLatin1String("auto") && (!ok || o.choice.pageColumns < 1 || o.choice.pageColumns > 3))
+                o.refusal = QStringLiteral("--columns erwartet auto, 1, 2 oder 3, nicht '%1'.").arg(value);
+        } else if (a == QLatin1String("--boat-count") && hasValue) {
+            ++i;
+            bool ok = false;
+            o.choice.boatCount = value.toInt(&ok);
+            o.boatCountGiven = true;
+            if (!ok || o.choice.boatCount < 1 || o.choice.boatCount > 999)
+                o.refusal = QStringLiteral("--boat-count erwartet eine Anzahl von 1 bis 999, nicht '%1'.").arg(value);
         } else if (a == QLatin1String("--without-club")) {
             o.choice.withoutClubData = true;
         } else if (a == QLatin1String("--home-town")) {
@@ -137,14 +186,14 @@ ListOptions parseListOptions(const QStringList &args)
         classGiven = true;
     if (!o.groupPath.endsWith(QLatin1String(".r47"), Qt::CaseInsensitive) || !typeGiven || !classGiven || !formatGiven
         || o.outFolder.isEmpty()) {
-        o.usageError = QStringLiteral("list erwartet GRUPPE.r47 --type T --class N|all --format txt|html|pdf --out ORDNER");
+        o.usageError = QStringLiteral("list erwartet GRUPPE.r47 --type T --class N[,N…]|all --format txt|html|pdf --out ORDNER");
         return o;
     }
     if (o.format == ListFormat::Html && !ListType::hasHtmlFile(o.choice.listType))
         o.refusal = QStringLiteral("Listentyp %1 gibt es nicht als HTML-Datei.").arg(o.choice.listType);
     else if (o.format == ListFormat::Pdf && !PrintedLists::isPrintable(o.choice.listType))
-        o.refusal = QStringLiteral("Listentyp %1 gibt es (noch) nicht als PDF-Datei (PDF: 12, 13, 14, 25, 131, 233, 235, "
-                                   "238, 245, 246).")
+        o.refusal = QStringLiteral("Listentyp %1 gibt es (noch) nicht als PDF-Datei (PDF: 11, 12, 13, 14, 21, 22, 23, 24, "
+                                   "25, 26, 131, 233, 235, 238, 245, 246).")
                         .arg(o.choice.listType);
     else if (o.format == ListFormat::Text && !ListType::hasTextFile(o.choice.listType))
         o.refusal = QStringLiteral("Listentyp %1 gibt es nicht als Text-Datei.").arg(o.choice.listType);
@@ -168,12 +217,20 @@ int runListCommand(const ListOptions &options, bool yes, QTextStream &out, QText
         RecordRules rules{dm, group, ui};
         rules.reloadClassCache();
         QList<int> classes;
+        int missing = 0;
+        for (int n : options.classNumbers)
+            if (!dm.classCache.exists(n) && missing == 0)
+                missing = n;
         for (int n = 1; n <= 15; ++n)
-            if (dm.classCache.exists(n) && (options.classNumber == 0 || options.classNumber == n))
+            if (dm.classCache.exists(n) && (options.classNumbers.isEmpty() || options.classNumbers.contains(n)))
                 classes << n;
-        if (classes.isEmpty() && !ListType::isRegattaWide(options.choice.listType)) {
-            ui.message(MsgKind::Error, QStringLiteral("Die Klassen-Nr. %1  existiert nicht!").arg(options.classNumber),
-                       Buttons::Ok);
+        ListChoice choice = options.choice;
+        // The finish and mark lists have as many rows as the chosen classes have boats, as
+        // the print page presets it.
+        if (!options.boatCountGiven)
+            choice.boatCount = primaryClassBoats(dm, classes);
+        if (missing > 0 || (classes.isEmpty() && !ListType::isRegattaWide(choice.listType))) {
+            ui.message(MsgKind::Error, QStringLiteral("Die Klassen-Nr. %1  existiert nicht!").arg(missing), Buttons::Ok);
         } else {
             const CliProgramSettings settings = CliProgramSettings::read(options.iniFolder);
             // Full club names come from the program's club database, when there is one.
@@ -186,8 +243,9 @@ int runListCommand(const ListOptions &options, bool yes, QTextStream &out, QText
             ListWriter writer(dm, ui, &group, clock);
             writer.setCurrentFactor(settings.currentFactor);
             writer.setOrganiser(settings.organiserClub, settings.racingArea);
+            writer.setOrganiserShort(settings.organiserShort);
             const QStringList written =
-                writer.write(classes, options.choice, options.format, QFileInfo(options.outFolder).absoluteFilePath());
+                writer.write(classes, choice, options.format, QFileInfo(options.outFolder).absoluteFilePath());
             for (const QString &file : written)
                 out << file << '\n';
             out.flush();

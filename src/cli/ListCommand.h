@@ -9,14 +9,17 @@
 
 namespace kelvane {
 
-/// `kelvane-cli list GROUP.r47 --type T [--class N|all] --format txt|html|pdf --out DIR [--status S]
-/// [--race W] [--lang de|en] [--boats all|third|N] [--without-club] [--home-town]`.
+/// `kelvane-cli list GROUP.r47 --type T [--class N[,N…]|all] --format txt|html|pdf --out DIR
+/// [--status S] [--race W] [--lang de|en] [--boats all|third|N] [--without-club] [--home-town]
+/// [--sailors all|with-check-in|without-check-in] [--empty-rows N] [--columns auto|1|2|3]
+/// [--boat-count N]`.
 struct ListOptions {
     QString groupPath;
     QString outFolder;
     ListChoice choice;
     ListFormat format = ListFormat::Text;
-    int classNumber = 0; ///< 0: every class (and the lists of the whole regatta, which need none)
+    QList<int> classNumbers; ///< empty: every class (and the lists of the whole regatta, which need none)
+    bool boatCountGiven = false; ///< else the boats of the chosen classes (22, 24)
     QString iniFolder;
     QString usageError; ///< wrong usage (exit 2)
     QString refusal;    ///< a value the command does not know (exit 1)
@@ -24,7 +27,8 @@ struct ListOptions {
 
 ListOptions parseListOptions(const QStringList &args);
 
-/// Writes the list of each chosen class into the folder under its proposed name. Exit code 0
+/// Writes the list of each chosen class into the folder under its proposed name (a check list
+/// once for all chosen classes). Exit code 0
 /// when every chosen class was written, 1 when none was or a file failed.
 int runListCommand(const ListOptions &options, bool yes, QTextStream &out, QTextStream &err);
 

@@ -5,6 +5,7 @@
 #include "data/FileGroup.h"
 #include "data/TDataModule2.h"
 #include "entry/TDlgMehrKl.h"
+#include "output/CheckListSource.h"
 #include "output/PrintedLists.h"
 
 namespace kelvane {
@@ -64,6 +65,11 @@ QStringList PrintPage::boatSelectionCaptions()
             QStringLiteral("Die ersten … Boote")};
 }
 
+QStringList PrintPage::pageColumnCaptions()
+{
+    return {QStringLiteral("Auto"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+}
+
 QStringList PrintPage::languageCaptions()
 {
     return {QStringLiteral("Deutsch"), QStringLiteral("Englisch")};
@@ -72,7 +78,7 @@ QStringList PrintPage::languageCaptions()
 QString PrintPage::notAvailableText()
 {
     return QStringLiteral("Diese Liste kann in dieser Version noch nicht gedruckt werden.\r"
-                          "Gedruckt werden die Melde-Liste und die Ergebnislisten.");
+                          "Gedruckt werden die Melde-Liste, die Check-Listen und die Ergebnislisten.");
 }
 
 QString PrintPage::noPrinterText()
@@ -91,6 +97,8 @@ PrintPage::PrintPage(TDataModule2 &dm, UserInterface &ui, FileGroup &group, TDlg
     CBoxSprache.index = 0;
     SpinKopien.text = QStringLiteral("1");
     RGrSeglerDrucken.index = 0;
+    SpinLeerzeilen.text = QStringLiteral("0");
+    RGrSpalten.index = 0;
     RGrSiegerehrung.index = 0;
     SpinErsteBoote.text = QStringLiteral("3");
     updateControls();
@@ -120,6 +128,7 @@ void PrintPage::chooseList(int listType)
         listType = ListType::EntryList;
     }
     m_listType = listType;
+    presetBoatCount();
     updateControls();
 }
 
@@ -180,12 +189,15 @@ void PrintPage::loadClassSettings()
     m_firstBoatsMax = 1;
     for (int n : classes)
         m_firstBoatsMax = std::max(m_firstBoatsMax, m_dm.classCache[n].entryCount);
-    if (m_listType == 22 || m_listType == 24) {
-        int boats = 0;
-        for (int n : classes)
-            boats += m_dm.classCache[n].entryCount;
-        EdAnzBoote.text = QString::number(boats);
-    }
+    presetBoatCount();
+}
+
+void PrintPage::presetBoatCount()
+{
+    // The finish and mark lists get a row for every boat of the chosen classes; the count
+    // may be changed for boats that are still to come.
+    if (m_listType == ListType::FinishCheckList || m_listType == ListType::MarkListWithoutSails)
+        EdAnzBoote.text = QString::number(primaryClassBoats(m_dm, selectedClasses()));
 }
 
 void PrintPage::writeClassField(const char *field, const QVariant &value)
@@ -284,6 +296,26 @@ void PrintPage::setSailorChoice(int index)
     emit changed();
 }
 
+void PrintPage::checkInSwitchedOff()
+{
+    RGrSeglerDrucken.index = 0;
+    emit changed();
+}
+
+void PrintPage::setEmptyRows(const QString &text)
+{
+    SpinLeerzeilen.text = text.trimmed();
+    emit changed();
+}
+
+void PrintPage::setPageColumns(int index)
+{
+    if (index < 0 || index > 3)
+        return;
+    RGrSpalten.index = index;
+    emit changed();
+}
+
 void PrintPage::setBoatSelection(int index)
 {
     if (index < 0 || index > 2)
@@ -336,6 +368,8 @@ void PrintPage::updateControls()
     RGrDruckenVon.visible = t == ListType::EntryList;
     RGrSeglerDrucken.visible = t == 11 || t == ListType::EntryList;
     EdAnzBoote.visible = t == 22 || t == 24;
+    SpinLeerzeilen.visible = t == ListType::CheckInList || t == ListType::StartCheckList || t == ListType::MarkListWithSails;
+    RGrSpalten.visible = t >= ListType::StartCheckList && t <= ListType::MarkListWithoutSails;
     const bool prizeGiving = t == ListType::PrizeGiving || t == ListType::Press;
     RGrSiegerehrung.visible = prizeGiving;
     SpinErsteBoote.visible = prizeGiving;
@@ -387,6 +421,10 @@ ListChoice PrintPage::choice() const
     c.firstBoats = SpinErsteBoote.text.toInt();
     c.withoutClubData = ChBOhneClub.checked;
     c.homeTown = ChBWohnort.checked;
+    c.sailors = static_cast<SailorChoice>(std::clamp(RGrSeglerDrucken.index, 0, 2));
+    c.emptyRows = std::max(0, SpinLeerzeilen.text.toInt());
+    c.pageColumns = std::clamp(RGrSpalten.index, 0, 3);
+    c.boatCount = EdAnzBoote.text.trimmed().toInt();
     return c;
 }
 
@@ -439,16 +477,20 @@ void PrintPage::printLists(bool preview)
         const auto [club, area] = m_organiser();
         m_writer.setOrganiser(club, area);
     }
+    if (m_organiserShort)
+        m_writer.setOrganiserShort(m_organiserShort());
     m_writer.setCurrentFactor(m_currentFactor);
     QList<int> classes = selectedClasses();
     std::sort(classes.begin(), classes.end());
     QList<Report::PageModel> lists;
     m_ui.beginBusy();
-    // The clubs list and the fee statement cover the whole regatta: once, whatever classes
-    // are chosen, or the same sheets would come out once per class.
     if (ListType::isRegattaWide(m_listType)) {
+        // The clubs list and the fee statement cover the whole regatta: once, whatever classes
+        // are chosen, or the same sheets would come out once per class.
         if (std::optional<BuiltList> built = m_writer.buildRegattaList(choice()))
             lists << built->pages;
+    } else if (ListType::printsOnceForAllClasses(m_listType)) {
+        lists << m_writer.buildForClasses(classes, choice()).pages;
     } else {
         for (int n : classes)
             if (std::optional<BuiltList> built = m_writer.build(n, choice(), ListFormat::Pdf))

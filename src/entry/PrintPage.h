@@ -82,6 +82,15 @@ public:
     ControlState SpinKopien;       ///< copies
     ControlState RGrSeglerDrucken; ///< "Alle", "Nur mit Check-In", "Nur ohne Check-In" (11, 12)
     void setSailorChoice(int index);
+    /// The check-in marks were switched off in the options: the choice goes back to "Alle".
+    void checkInSwitchedOff();
+    /// "&Leerzeilen": empty rows after the boats, for sailors not yet recorded (11, 21, 23).
+    ControlState SpinLeerzeilen;
+    void setEmptyRows(const QString &text);
+    /// "&Spalten": "Auto", "1", "2", "3" page columns (21 to 24).
+    ControlState RGrSpalten;
+    void setPageColumns(int index);
+    static QStringList pageColumnCaptions();
     /// "Drucken ..." of the prize-giving and press lists (249, 250): all boats, the first
     /// third, the first n boats; kept in the program settings as `Siegerehrung` 1 to 3.
     ControlState RGrSiegerehrung;
@@ -108,6 +117,8 @@ public:
     void enter();
     /// Organiser data of the program settings, for the HTML page heads.
     void setOrganiserSource(std::function<std::pair<QString, QString>()> source) { m_organiser = std::move(source); }
+    /// The organiser's club abbreviation, for the page header of the check lists.
+    void setOrganiserShortSource(std::function<QString()> source) { m_organiserShort = std::move(source); }
     void setCurrentFactor(double factor) { m_currentFactor = factor; }
     ListWriter &writer() { return m_writer; }
     /// Shows (preview) or prints the laid-out lists of the chosen classes, `copies` times.
@@ -123,6 +134,7 @@ signals:
 private:
     void updateControls();
     void loadClassSettings();
+    void presetBoatCount();
     void writeClassField(const char *field, const QVariant &value);
     bool checksBeforeList();
     ListChoice choice() const;
@@ -135,6 +147,7 @@ private:
     TDlgMehrKl &m_classSelection;
     ListWriter m_writer;
     std::function<std::pair<QString, QString>()> m_organiser;
+    std::function<QString()> m_organiserShort;
     std::function<void(int)> m_boatSelectionStore;
     PrintTarget m_printTarget;
     std::function<bool()> m_printerCheck;

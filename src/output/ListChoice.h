@@ -10,11 +10,17 @@ namespace kelvane {
 
 /// List types of the print page (the tags of its list buttons).
 namespace ListType {
+inline constexpr int CheckInList = 11;
 inline constexpr int EntryList = 12;
 inline constexpr int ClubsList = 13;
 inline constexpr int FeeStatement = 14;
 inline constexpr int Receipt = 15;
+inline constexpr int StartCheckList = 21;
+inline constexpr int FinishCheckList = 22;
+inline constexpr int MarkListWithSails = 23;
+inline constexpr int MarkListWithoutSails = 24;
 inline constexpr int FinishOrder = 25;
+inline constexpr int BoatCheckList = 26;
 inline constexpr int SingleRace = 131;
 inline constexpr int Results3 = 233;
 inline constexpr int Results4 = 235;
@@ -42,6 +48,13 @@ inline bool isRegattaWide(int t)
 {
     return t == ClubsList || t == FeeStatement;
 }
+/// The check lists of race office and race committee (11, 21 to 24, 26): printed once for all
+/// selected classes together, their boats mixed on the same sheets.
+inline bool printsOnceForAllClasses(int t)
+{
+    return t == CheckInList || t == StartCheckList || t == FinishCheckList || t == MarkListWithSails
+        || t == MarkListWithoutSails || t == BoatCheckList;
+}
 bool hasTextFile(int t);
 bool hasHtmlFile(int t);
 /// Races a list type has room for; 0 for no limit.
@@ -56,6 +69,9 @@ enum class EntryListContent { ClubNames, BoatAndClasses, CorrectionReason, OrcFa
 /// "Drucken ..." of the prize-giving and press lists.
 enum class BoatSelection { All, FirstThird, FirstN };
 
+/// "Segler drucken" of the check-in list.
+enum class SailorChoice { All, WithCheckIn, WithoutCheckIn };
+
 /// What the print page chose for one list.
 struct ListChoice {
     int listType = ListType::Results4;
@@ -68,6 +84,10 @@ struct ListChoice {
     int firstBoats = 0;
     bool withoutClubData = false; ///< prize-giving: "Ohne Club-Abkürz. u. DSV-Nr."
     bool homeTown = false;        ///< press: "Wohnort des Steuermannes"
+    SailorChoice sailors = SailorChoice::All;
+    int emptyRows = 0;   ///< "&Leerzeilen": empty rows after the boats (11, 21, 23)
+    int pageColumns = 0; ///< "&Spalten": 1 to 3 page columns, 0 for "Auto" (21 to 24)
+    int boatCount = 0;   ///< "Max. Anzahl Boote für Zieleinlauf": rows of 22 and 24
     /// The regatta's list language unless set.
     std::optional<ListLanguage> language;
 

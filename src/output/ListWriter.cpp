@@ -3,6 +3,7 @@
 #include "common/Clock.h"
 #include "common/TextFile.h"
 #include "common/UserInterface.h"
+#include "output/CheckLists.h"
 #include "output/HtmlLists.h"
 #include "output/OfficeLists.h"
 #include "output/PrintedLists.h"
@@ -45,8 +46,22 @@ QString ListWriter::proposedName(int listType, const QString &className, ListFor
     return safeFileName(prefix + className + ext);
 }
 
+QString ListWriter::checkListName(int listType, QList<int> classes)
+{
+    std::sort(classes.begin(), classes.end());
+    QString name = QStringLiteral("Check%1_Kl").arg(listType);
+    for (qsizetype i = 0; i < classes.size(); ++i)
+        name += (i > 0 ? QStringLiteral("_") : QString()) + QString::number(classes[i]);
+    return name + QStringLiteral(".pdf");
+}
+
 QString ListWriter::choiceRefusal(const ListChoice &choice)
 {
+    const int t = choice.listType;
+    if ((t == ListType::FinishCheckList || t == ListType::MarkListWithoutSails) && choice.boatCount <= 0)
+        return QStringLiteral("Bitte die max. Anzahl Boote für ")
+            + (t == ListType::FinishCheckList ? QStringLiteral("den Zieleinlauf") : QStringLiteral("die Bahnmarken-Kontrolle"))
+            + QStringLiteral(" eingegeben!");
     if (choice.needsRace() && (choice.race < 1 || choice.race > 15))
         return QStringLiteral("Bitte eine Wettfahrt-Nr. eingegeben!");
     if ((choice.listType == ListType::PrizeGiving || choice.listType == ListType::Press)
@@ -172,6 +187,25 @@ std::optional<BuiltList> ListWriter::build(int classNumber, const ListChoice &gi
     return built;
 }
 
+BuiltList ListWriter::buildForClasses(const QList<int> &classes, const ListChoice &given)
+{
+    ListChoice choice = given;
+    CheckListSource src = loadCheckListSource(m_dm, classes);
+    src.organiserShort = m_organiserShort;
+    if (choice.language)
+        src.regatta.language = *choice.language;
+    if (choice.listType == ListType::CheckInList && choice.sailors != SailorChoice::All && !src.regatta.checkIn) {
+        m_ui.message(MsgKind::Warning,
+                     QStringLiteral("Diese Auswahl von \"Segler drucken\" ist nur wirksam,\r"
+                                    "wenn unter Optionen das \"CheckIn-Kennzeichen\" aktiviert wird!"),
+                     Buttons::Ok);
+        choice.sailors = SailorChoice::All;
+    }
+    BuiltList built{checkListName(choice.listType, classes), {}};
+    built.pages = Report::layout(CheckLists::build(src, choice, m_separator, listTimeStamp(m_clock.now(), m_locale)));
+    return built;
+}
+
 bool ListWriter::writeOne(const BuiltList &list, ListFormat format, const QString &folder, QStringList &written)
 {
     QString path;
@@ -225,6 +259,11 @@ QStringList ListWriter::write(QList<int> classes, const ListChoice &choice, List
         return written;
     }
     std::sort(classes.begin(), classes.end());
+    if (ListType::printsOnceForAllClasses(choice.listType)) {
+        if (format != ListFormat::Pdf || classes.isEmpty() || !writeOne(buildForClasses(classes, choice), format, folder, written))
+            m_failed = true;
+        return written;
+    }
     for (int n : classes) {
         const std::optional<BuiltList> list = build(n, choice, format);
         if (!list)

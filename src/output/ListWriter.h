@@ -41,6 +41,8 @@ public:
 
     /// Organiser club name and racing area of the program settings (HTML page heads).
     void setOrganiser(const QString &club, const QString &racingArea);
+    /// The organiser's club abbreviation (the page header of the check lists).
+    void setOrganiserShort(const QString &abbreviation) { m_organiserShort = abbreviation; }
     void setCurrentFactor(double factor) { m_currentFactor = factor; }
     /// The decimal separator of numbers; the system's by default.
     void setSeparator(QChar separator) { m_separator = separator; }
@@ -50,6 +52,8 @@ public:
     /// The proposed file name of a list of a class; the finish order list names its race.
     /// The lists of the whole regatta have names of their own.
     static QString proposedName(int listType, const QString &className, ListFormat format, int race = 0);
+    /// The PDF name of a check list for the classes: "Check21_Kl1_3.pdf".
+    static QString checkListName(int listType, QList<int> classes);
     /// The check before any list is produced; the refusal text, empty when fine.
     static QString choiceRefusal(const ListChoice &choice);
 
@@ -61,10 +65,14 @@ public:
     /// message.
     std::optional<BuiltList> buildRegattaList(const ListChoice &choice);
 
-    /// Writes the list of each class, in ascending order (a list of the whole regatta once).
-    /// With a folder every file goes there under its proposed name; without one the save
-    /// dialog asks per class. Returns the files written; failed() tells whether any class could
-    /// not be written.
+    /// A check list (11, 21 to 24, 26) printed once for all the classes together, their boats
+    /// mixed on the same sheets.
+    BuiltList buildForClasses(const QList<int> &classes, const ListChoice &choice);
+
+    /// Writes the list of each class, in ascending order (a list of the whole regatta once, a
+    /// check list once for all the classes). With a folder every file goes there under its
+    /// proposed name; without one the save dialog asks per class. Returns the files written;
+    /// failed() tells whether any class could not be written.
     QStringList write(QList<int> classes, const ListChoice &choice, ListFormat format, const QString &folder = {});
     bool failed() const { return m_failed; }
     /// The smallest class of the last write() whose boats were fewer than "Die ersten … Boote"
@@ -83,7 +91,7 @@ private:
     UserInterface &m_ui;
     FileGroup *m_group;
     const Clock &m_clock;
-    QString m_organiserClub, m_racingArea;
+    QString m_organiserClub, m_racingArea, m_organiserShort;
     double m_currentFactor = 1.0;
     QChar m_separator;
     QLocale m_locale = QLocale::system();

@@ -9,7 +9,8 @@ namespace kelvane::PrintedLists {
 bool isPrintable(int listType)
 {
     return listType == ListType::EntryList || ListType::isResultsList(listType) || listType == ListType::ClubsList
-        || listType == ListType::FeeStatement || listType == ListType::FinishOrder;
+        || listType == ListType::FeeStatement || listType == ListType::FinishOrder
+        || ListType::printsOnceForAllClasses(listType);
 }
 
 Report::Definition fromTable(const ListTable &table, const ListSource &src, const QString &timeStamp)

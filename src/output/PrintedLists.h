@@ -11,7 +11,7 @@ namespace kelvane {
 namespace PrintedLists {
 
 /// List types that print through the engine so far: the results lists, the entry list, the
-/// clubs list, the entry-fee statement and the finish order list.
+/// check lists (CheckLists.h), the clubs list, the entry-fee statement and the finish order list.
 bool isPrintable(int listType);
 
 /// Results lists 131, 233, 235, 238, 245 and 246; 238 and 246 in landscape.

@@ -32,6 +32,26 @@ QFont listFont(double pointSize, bool bold)
     return f;
 }
 
+/// The device texts are measured on.
+QImage &measureProbe()
+{
+    static QImage probe = [] {
+        QImage img(1, 1, QImage::Format_RGB32);
+        const int dpm = qRound(MeasureDpi / 0.0254);
+        img.setDotsPerMeterX(dpm);
+        img.setDotsPerMeterY(dpm);
+        return img;
+    }();
+    return probe;
+}
+
+/// The text cut short with "…" to fit a width in points.
+QString elided(const QString &text, double fontPt, bool bold, double width)
+{
+    const QFontMetricsF fm(listFont(fontPt, bold), &measureProbe());
+    return fm.elidedText(text, Qt::ElideRight, width * MeasureDpi / 72.0);
+}
+
 enum class CellKind { Number, Code, Text };
 
 /// Ranks, points, times and amounts stand right in their column; a finishing code ("DNF",
@@ -51,7 +71,24 @@ struct Grid {
     std::vector<double> x, width;
     std::vector<bool> right;
     double total = 0;
+    std::vector<bool> cut; ///< fixed width: longer texts are cut short
 };
+
+/// Column captions split at "\n" into rows, each caption standing at the foot of the header:
+/// a caption of one line beside one of two lines stands on the second row.
+QList<QStringList> captionRows(const QStringList &captions)
+{
+    qsizetype rows = 1;
+    for (const QString &c : captions)
+        rows = std::max(rows, c.count(u'\n') + 1);
+    QList<QStringList> out(rows, QStringList(captions.size()));
+    for (qsizetype i = 0; i < captions.size(); ++i) {
+        const QStringList parts = captions[i].split(u'\n');
+        for (qsizetype p = 0; p < parts.size(); ++p)
+            out[rows - parts.size() + p][i] = parts[p];
+    }
+    return out;
+}
 
 Grid columnGrid(const QStringList &captions, const std::vector<Record> &records, double fontPt)
 {
@@ -79,7 +116,8 @@ Grid columnGrid(const QStringList &captions, const std::vector<Record> &records,
                 ++texts[i];
         }
     };
-    take(captions, true);
+    for (const QStringList &row : captionRows(captions))
+        take(row, true);
     for (const Record &r : records) {
         take(r.cells, false);
         for (const QStringList &c : r.children)
@@ -88,6 +126,7 @@ Grid columnGrid(const QStringList &captions, const std::vector<Record> &records,
     const double gap = fontPt * 0.9;
     g.x.assign(n, 0.0);
     g.right.assign(n, false);
+    g.cut.assign(n, false);
     for (size_t i = 0; i < n; ++i) {
         g.x[i] = g.total;
         g.right[i] = numeric[i] > 0 && texts[i] == 0;
@@ -113,8 +152,10 @@ Line gridLine(const QStringList &cells, const Grid &g, double fontPt, bool bold)
     l.bold = bold;
     l.height = fontPt * LineFactor;
     for (size_t i = 0; i < static_cast<size_t>(cells.size()) && i < g.x.size(); ++i)
-        if (!cells[static_cast<qsizetype>(i)].isEmpty())
-            l.cells << Cell{cells[static_cast<qsizetype>(i)], g.x[i], g.width[i], g.right[i]};
+        if (!cells[static_cast<qsizetype>(i)].isEmpty()) {
+            const QString &t = cells[static_cast<qsizetype>(i)];
+            l.cells << Cell{g.cut[i] ? elided(t, fontPt, bold, g.width[i]) : t, g.x[i], g.width[i], g.right[i]};
+        }
     return l;
 }
 
@@ -128,6 +169,117 @@ Band makeBand(BandKind kind, QList<Line> lines)
     return b;
 }
 
+// --- lists filled in by hand ---------------------------------------------------------------
+
+/// Room between the cells of a ruled list and the frame around them, on each side.
+double cellPadding(double fontPt)
+{
+    return fontPt * 0.3;
+}
+
+/// Gives the columns their minimum and fixed widths and, in a ruled list, room inside the
+/// frames; the columns are placed anew.
+void sizeColumns(Grid &g, const Definition &d, double fontPt)
+{
+    for (size_t i = 0; i < g.width.size() && i < static_cast<size_t>(d.columnSizes.size()); ++i) {
+        const ColumnSize &size = d.columnSizes[static_cast<qsizetype>(i)];
+        if (size.left)
+            g.right[i] = false;
+        if (size.fixedWidth > 0) {
+            g.width[i] = size.fixedWidth;
+            g.cut[i] = true;
+        } else {
+            g.width[i] = std::max(g.width[i], size.minWidth);
+        }
+    }
+    // A ruled list frames every cell: the gap between two columns is twice the padding, and
+    // the first frame starts at the margin.
+    const double gap = d.ruled ? 2 * cellPadding(fontPt) : fontPt * 0.9;
+    const double lead = d.ruled ? cellPadding(fontPt) : 0.0;
+    g.total = lead;
+    for (size_t i = 0; i < g.width.size(); ++i) {
+        g.x[i] = g.total;
+        g.total += g.width[i] + (i + 1 < g.width.size() ? gap : lead);
+    }
+}
+
+/// The column that fills the page column takes what is left over of `columnWidth`.
+void fillColumn(Grid &g, const Definition &d, double columnWidth)
+{
+    const double extra = columnWidth - g.total;
+    if (extra <= 0)
+        return;
+    for (size_t i = 0; i < g.width.size() && i < static_cast<size_t>(d.columnSizes.size()); ++i)
+        if (d.columnSizes[static_cast<qsizetype>(i)].fill) {
+            g.width[i] += extra;
+            for (size_t k = i + 1; k < g.x.size(); ++k)
+                g.x[k] += extra;
+            g.total += extra;
+            return;
+        }
+}
+
+/// The frames of a ruled row: each column's cell with its padding.
+QList<Box> gridBoxes(const Grid &g, double fontPt)
+{
+    QList<Box> boxes;
+    const double pad = cellPadding(fontPt);
+    for (size_t i = 0; i < g.x.size(); ++i)
+        boxes << Box{g.x[i] - pad, g.width[i] + 2 * pad};
+    return boxes;
+}
+
+/// Width of page columns side by side, each `columnWidth` wide.
+double pageColumnsWidth(double columnWidth, int pageColumns, double gutter)
+{
+    return pageColumns * columnWidth + (pageColumns - 1) * gutter;
+}
+
+double headerLineWidth(const HeaderLine &h, double fontPt)
+{
+    const double pt = fontPt * h.fontScale;
+    const double gap = 3 * fontPt;
+    double w = textWidth(h.left, pt, h.bold) + (h.writeOn > 0 ? fontPt * 0.5 + h.writeOn : 0.0);
+    for (const QString *t : {&h.centre, &h.right})
+        if (!t->isEmpty())
+            w += gap + textWidth(QString(*t).replace(pageNumberField(), QStringLiteral("999"))
+                                     .replace(pageCountField(), QStringLiteral("999")),
+                                 pt, h.bold);
+    return w;
+}
+
+Line headerLine(const HeaderLine &h, double fontPt, double width)
+{
+    const double pt = fontPt * h.fontScale;
+    Line l = textLine(h.left, pt, h.bold, width);
+    if (h.left.isEmpty())
+        l.cells.clear();
+    if (h.writeOn > 0) {
+        Cell line;
+        line.x = (h.left.isEmpty() ? 0.0 : textWidth(h.left, pt, h.bold) + fontPt * 0.5);
+        line.width = h.writeOn;
+        line.writeOn = true;
+        l.cells << line;
+    }
+    if (!h.centre.isEmpty()) {
+        Cell c{h.centre, 0, width, false};
+        c.centred = true;
+        l.cells << c;
+    }
+    if (!h.right.isEmpty())
+        l.cells << Cell{h.right, 0, width, true};
+    return l;
+}
+
+/// Puts the page's number and the number of pages into the header texts of a page.
+void fillPageFields(Page &page, int number, int count)
+{
+    for (Band &band : page.bands)
+        for (Line &line : band.lines)
+            for (Cell &cell : line.cells)
+                cell.text.replace(pageNumberField(), QString::number(number)).replace(pageCountField(), QString::number(count));
+}
+
 /// Cuts the bands into pages: page header, the title block on the first page, the column
 /// header, as many detail bands (each with its child lines) as fit, the summary line by line.
 class Paginator {
@@ -137,15 +289,47 @@ public:
     {
     }
 
+    /// Without a footer the bands may run down to the foot of the page.
+    void setBottom(double bottom) { m_bottom = bottom; }
+    /// Page columns side by side, each `offset` to the right of the one before.
+    void setPageColumns(int count, double offset)
+    {
+        m_pageColumns = std::max(1, count);
+        m_offset = offset;
+    }
+
     void startPage(const Band &header, const std::optional<Band> &titleBlock, const Band &columns)
     {
         pages.append(Page{});
         m_y = 0;
+        m_lowest = 0;
+        m_column = 0;
         place(header);
         if (titleBlock && pages.size() == 1)
             place(*titleBlock);
+        m_columnTop = m_y;
         place(columns);
         m_empty = true;
+    }
+
+    /// Goes on at the top of the next page column, or on the next page after the last one.
+    void nextColumn(const Band &header, const std::optional<Band> &titleBlock, const Band &columns)
+    {
+        if (m_column + 1 >= m_pageColumns) {
+            startPage(header, titleBlock, columns);
+            return;
+        }
+        ++m_column;
+        m_y = m_columnTop;
+        place(columns);
+        m_empty = true;
+    }
+
+    /// Back to the whole width, under the longest page column (for the summary).
+    void leaveColumns()
+    {
+        m_y = std::max(m_y, m_lowest);
+        m_column = 0;
     }
 
     bool fits(double height) const { return m_empty || m_y + height <= m_bottom; }
@@ -161,8 +345,17 @@ public:
         }
         band.top = m_y;
         m_y += band.height;
+        m_lowest = std::max(m_lowest, m_y);
         if (band.kind == BandKind::Detail || band.kind == BandKind::Child || band.kind == BandKind::Summary)
             m_empty = false;
+        band.pageColumn = m_column;
+        if (const double shift = m_column * m_offset; shift != 0) {
+            for (Line &l : band.lines)
+                for (Cell &c : l.cells)
+                    c.x += shift;
+            for (Box &b : band.boxes)
+                b.x += shift;
+        }
         pages.last().bands.append(std::move(band));
     }
 
@@ -173,6 +366,8 @@ private:
     double m_bottom;
     double m_y = 0;
     bool m_empty = true;
+    int m_pageColumns = 1, m_column = 0;
+    double m_offset = 0, m_columnTop = 0, m_lowest = 0;
 };
 
 } // namespace
@@ -197,14 +392,17 @@ QList<const Band *> Page::bandsOf(BandKind kind) const
 
 double textWidth(const QString &text, double fontPt, bool bold)
 {
-    static QImage probe = [] {
-        QImage img(1, 1, QImage::Format_RGB32);
-        const int dpm = qRound(MeasureDpi / 0.0254);
-        img.setDotsPerMeterX(dpm);
-        img.setDotsPerMeterY(dpm);
-        return img;
-    }();
-    return QFontMetricsF(listFont(fontPt, bold), &probe).horizontalAdvance(text) * 72.0 / MeasureDpi;
+    return QFontMetricsF(listFont(fontPt, bold), &measureProbe()).horizontalAdvance(text) * 72.0 / MeasureDpi;
+}
+
+QString pageNumberField()
+{
+    return QStringLiteral("{Seite}");
+}
+
+QString pageCountField()
+{
+    return QStringLiteral("{Seiten}");
 }
 
 PageModel layout(const Definition &d)
@@ -222,44 +420,82 @@ PageModel layout(const Definition &d)
 
     const double pt = d.fontPt;
     const double titlePt = pt * TitleFactor;
-    const Grid grid = columnGrid(d.columns, records, pt);
+    Grid grid = columnGrid(d.columns, records, pt);
+    sizeColumns(grid, d, pt);
+    const int pageColumns = std::clamp(d.pageColumns, 1, 3);
+    const double gutter = 1.5 * pt;
 
     // Free lines wider than the table widen the content too; whatever is wider than the
     // printable area is scaled down as a whole.
-    double contentWidth = grid.total;
+    double contentWidth = pageColumnsWidth(grid.total, pageColumns, gutter);
     const double headerGap = 3 * pt;
-    contentWidth = std::max(contentWidth, textWidth(d.title, titlePt, true) + headerGap + textWidth(d.headerRight, pt));
+    if (d.pageHeader.isEmpty())
+        contentWidth = std::max(contentWidth, textWidth(d.title, titlePt, true) + headerGap + textWidth(d.headerRight, pt));
+    for (const QList<HeaderLine> *lines : {&d.pageHeader, &d.firstPageBlock})
+        for (const HeaderLine &h : *lines)
+            contentWidth = std::max(contentWidth, headerLineWidth(h, pt));
     for (const QStringList *lines : {&d.subtitle, &d.titleBlock, &d.summary})
         for (const QString &l : *lines)
             contentWidth = std::max(contentWidth, textWidth(l, pt));
-    contentWidth = std::max(contentWidth, textWidth(d.footer, pt) + headerGap + textWidth(d.pageCaption + QStringLiteral("999 / 999"), pt));
+    if (d.showFooter)
+        contentWidth = std::max(contentWidth, textWidth(d.footer, pt) + headerGap + textWidth(d.pageCaption + QStringLiteral("999 / 999"), pt));
     model.scale = contentWidth > area.width() ? area.width() / contentWidth : 1.0;
     const double width = area.width() / model.scale;
     const double height = area.height() / model.scale;
+    const double columnWidth = (width - (pageColumns - 1) * gutter) / pageColumns;
+    fillColumn(grid, d, columnWidth);
 
-    Line title = textLine(d.title, titlePt, true, width);
-    if (!d.headerRight.isEmpty())
-        title.cells << Cell{d.headerRight, 0, width, true};
-    QList<Line> headerLines{title};
-    for (const QString &s : d.subtitle)
-        headerLines << textLine(s, pt, true, width);
+    QList<Line> headerLines;
+    if (d.pageHeader.isEmpty()) {
+        Line title = textLine(d.title, titlePt, true, width);
+        if (!d.headerRight.isEmpty())
+            title.cells << Cell{d.headerRight, 0, width, true};
+        headerLines << title;
+        for (const QString &s : d.subtitle)
+            headerLines << textLine(s, pt, true, width);
+    } else {
+        for (const HeaderLine &h : d.pageHeader)
+            headerLines << headerLine(h, pt, width);
+    }
     Band header = makeBand(BandKind::PageHeader, headerLines);
     header.ruleBelow = true;
 
     std::optional<Band> titleBlock;
-    if (!d.titleBlock.isEmpty()) {
+    if (!d.titleBlock.isEmpty() || !d.firstPageBlock.isEmpty()) {
         QList<Line> lines;
         for (const QString &s : d.titleBlock)
             lines << textLine(s, pt, false, width);
+        for (const HeaderLine &h : d.firstPageBlock)
+            lines << headerLine(h, pt, width);
         titleBlock = makeBand(BandKind::Title, lines);
     }
-    Band columns = makeBand(BandKind::ColumnHeader, {gridLine(d.columns, grid, pt, true)});
-    columns.ruleBelow = true;
+    QList<Line> captionLines;
+    for (const QStringList &row : captionRows(d.columns))
+        captionLines << gridLine(row, grid, pt, true);
+    Band columns = makeBand(BandKind::ColumnHeader, captionLines);
+    columns.ruleBelow = !d.ruled;
+    if (d.ruled)
+        columns.boxes = gridBoxes(grid, pt);
+
+    const double bottom = d.showFooter ? height - 1.5 * pt * LineFactor : height;
+    double rowHeight = d.rowHeight;
+    if (d.rowsPerPageColumn > 0) {
+        const double firstPage = bottom - header.height - (titleBlock ? titleBlock->height : 0.0) - columns.height;
+        rowHeight = std::max(rowHeight, std::floor(firstPage / d.rowsPerPageColumn * 1000.0) / 1000.0);
+    }
 
     Paginator pages(d, height, pt * LineFactor);
+    pages.setBottom(bottom);
+    pages.setPageColumns(pageColumns, columnWidth + gutter);
     pages.startPage(header, titleBlock, columns);
     for (const Record &r : records) {
         Band detail = makeBand(BandKind::Detail, {gridLine(r.cells, grid, pt, false)});
+        if (rowHeight > detail.height) {
+            detail.lines[0].height = rowHeight;
+            detail.height = rowHeight;
+        }
+        if (d.ruled)
+            detail.boxes = gridBoxes(grid, pt);
         std::optional<Band> child;
         if (!r.children.isEmpty()) {
             QList<Line> lines;
@@ -268,11 +504,12 @@ PageModel layout(const Definition &d)
             child = makeBand(BandKind::Child, lines);
         }
         if (!pages.fits(detail.height + (child ? child->height : 0.0)))
-            pages.startPage(header, titleBlock, columns);
+            pages.nextColumn(header, titleBlock, columns);
         pages.place(detail);
         if (child)
             pages.place(*child);
     }
+    pages.leaveColumns();
     for (const QString &s : d.summary) {
         Band line = makeBand(BandKind::Summary, {textLine(s, pt, false, width)});
         if (!pages.fits(line.height))
@@ -284,6 +521,9 @@ PageModel layout(const Definition &d)
     model.pages = pages.pages;
     const int count = static_cast<int>(model.pages.size());
     for (int i = 0; i < count; ++i) {
+        fillPageFields(model.pages[i], i + 1, count);
+        if (!d.showFooter)
+            continue;
         Line foot = textLine(d.footer, pt, false, width);
         foot.cells << Cell{d.pageCaption + QStringLiteral("%1 / %2").arg(i + 1).arg(count), 0, width, true};
         foot.y = height - foot.height;
@@ -312,11 +552,18 @@ void paintPage(QPainter &painter, const PageModel &model, int pageIndex)
             // scale already does that, so the size is given back in device terms.
             painter.setFont(listFont(line.fontPt * 72.0 / dpiY, line.bold));
             for (const Cell &cell : line.cells) {
+                if (cell.writeOn) {
+                    const double foot = line.y + line.height - line.fontPt * 0.2;
+                    painter.drawLine(QPointF(cell.x, foot), QPointF(cell.x + cell.width, foot));
+                    continue;
+                }
                 const QRectF box(cell.x, line.y, std::max(cell.width, 1.0), line.height);
-                painter.drawText(box, Qt::AlignVCenter | (cell.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::TextDontClip,
-                                 cell.text);
+                const Qt::Alignment across = cell.right ? Qt::AlignRight : cell.centred ? Qt::AlignHCenter : Qt::AlignLeft;
+                painter.drawText(box, Qt::AlignVCenter | across | Qt::TextDontClip, cell.text);
             }
         }
+        for (const Box &box : band.boxes)
+            painter.drawRect(QRectF(box.x, band.top, box.width, band.height));
         if (band.ruleBelow)
             painter.drawLine(QPointF(0, band.top + band.height), QPointF(width, band.top + band.height));
     }

@@ -26,6 +26,9 @@ struct Cell {
     QString text;
     double x = 0, width = 0;
     bool right = false; ///< right-aligned in its width
+    bool centred = false; ///< centred in its width
+    /// A line to write or sign on along the foot of the cell (the cell holds no text then).
+    bool writeOn = false;
 };
 
 struct Line {
@@ -38,11 +41,19 @@ struct Line {
     QString text() const;
 };
 
+/// A frame drawn around one cell over the band's height (a ruled list).
+struct Box {
+    double x = 0, width = 0;
+};
+
 struct Band {
     BandKind kind = BandKind::Detail;
     double top = 0, height = 0;
     bool ruleBelow = false;
     QList<Line> lines;
+    /// Of a list printed in page columns: the page column (from 0) the band stands in.
+    int pageColumn = 0;
+    QList<Box> boxes; ///< the cells' frames of a ruled list, one per column
 };
 
 struct Page {
@@ -67,6 +78,32 @@ struct Record {
     QList<QStringList> children;
 };
 
+/// Sizes of a column beyond its content, for columns that are filled in by hand.
+struct ColumnSize {
+    double minWidth = 0;   ///< points: at least this wide, even when the column holds no text
+    double fixedWidth = 0; ///< points: exactly this wide; a longer text is cut short with "…"
+    bool fill = false;     ///< takes the width left over in the page column
+    /// Left-aligned even when every cell holds a number: names such as sail numbers.
+    bool left = false;
+};
+
+/// A free line of the page header or of the first-page block: a text left, one centred and
+/// one right; after the left text optionally a line to write or sign on. The texts may hold
+/// pageNumberField() and pageCountField().
+struct HeaderLine {
+    QString left, centre, right;
+    double writeOn = 0; ///< points: length of the line to write on; 0 for none
+    bool bold = false;
+    double fontScale = 1.0; ///< against the list font
+};
+
+/// Stand-ins in header texts for the page's number and the number of pages.
+QString pageNumberField();
+QString pageCountField();
+
+/// Points in a millimetre: room for handwriting is easier to think of on paper.
+inline constexpr double PointsPerMm = 72.0 / 25.4;
+
 struct Definition {
     QString title;         ///< first line of the page header, on every page
     QString headerRight;   ///< right of the title: the list time stamp
@@ -80,6 +117,24 @@ struct Definition {
     QString pageCaption = QStringLiteral("Seite: "); ///< before "n / m" right in the footer
     /// Runs before a band is placed: it may change the band's lines; false leaves the band out.
     std::function<bool(Band &band, int pageIndex)> beforeBand;
+
+    // Lists filled in by hand (check lists). Column captions may hold "\n" for captions of
+    // several lines, which then stand at the foot of the column header.
+    /// Replaces title, headerRight and subtitle when given: the page header of every page.
+    QList<HeaderLine> pageHeader;
+    /// First page only, under the page header and the title block.
+    QList<HeaderLine> firstPageBlock;
+    /// Sizes of the columns by position; a column without one is as wide as its content.
+    QList<ColumnSize> columnSizes;
+    bool ruled = false;   ///< a frame around every cell of the column header and the detail rows
+    double rowHeight = 0; ///< points: detail rows at least this tall
+    /// More than 0: detail rows tall enough for so many of them to fill a page column of the
+    /// first page (the rows of a form).
+    int rowsPerPageColumn = 0;
+    /// 1 to 3: the detail records run down the first page column, then the next, then onto
+    /// the next page; the column captions stand over every page column.
+    int pageColumns = 1;
+    bool showFooter = true; ///< false: no footer (a list that numbers its pages in the header)
 
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     double fontPt = 9;

@@ -193,6 +193,27 @@ QWidget *PrintPageView::buildOptions()
     m_boatsLabel = new QLabel(QStringLiteral("Max. Anzahl Boote für Zieleinlauf"), box);
     form->addRow(m_boatsLabel, m_boats);
 
+    m_emptyRows = new QSpinBox(box);
+    m_emptyRows->setObjectName(QStringLiteral("SpinLeerzeilen"));
+    m_emptyRows->setRange(0, 999);
+    m_emptyRows->setFixedWidth(70);
+    connect(m_emptyRows, &QSpinBox::valueChanged, this, [this](int n) {
+        if (!m_syncing)
+            m_page.setEmptyRows(QString::number(n));
+    });
+    m_emptyRowsLabel = new QLabel(QStringLiteral("&Leerzeilen"), box);
+    m_emptyRowsLabel->setBuddy(m_emptyRows);
+    form->addRow(m_emptyRowsLabel, m_emptyRows);
+
+    m_pageColumns = new QComboBox(box);
+    m_pageColumns->setObjectName(QStringLiteral("RGrSpalten"));
+    m_pageColumns->addItems(PrintPage::pageColumnCaptions());
+    m_pageColumns->setFixedWidth(80);
+    connect(m_pageColumns, &QComboBox::activated, this, [this](int i) { m_page.setPageColumns(i); });
+    m_pageColumnsLabel = new QLabel(QStringLiteral("&Spalten"), box);
+    m_pageColumnsLabel->setBuddy(m_pageColumns);
+    form->addRow(m_pageColumnsLabel, m_pageColumns);
+
     auto *prizeGiving = new QGroupBox(QStringLiteral("Drucken ..."), box);
     prizeGiving->setObjectName(QStringLiteral("RGrSiegerehrung"));
     m_prizeGiving = prizeGiving;
@@ -297,6 +318,12 @@ void PrintPageView::sync()
     m_boats->setVisible(m_page.EdAnzBoote.visible);
     m_boatsLabel->setVisible(m_page.EdAnzBoote.visible);
     m_boats->setText(m_page.EdAnzBoote.text);
+    m_emptyRows->setVisible(m_page.SpinLeerzeilen.visible);
+    m_emptyRowsLabel->setVisible(m_page.SpinLeerzeilen.visible);
+    m_emptyRows->setValue(m_page.SpinLeerzeilen.text.toInt());
+    m_pageColumns->setVisible(m_page.RGrSpalten.visible);
+    m_pageColumnsLabel->setVisible(m_page.RGrSpalten.visible);
+    m_pageColumns->setCurrentIndex(m_page.RGrSpalten.index);
     m_prizeGiving->setVisible(m_page.RGrSiegerehrung.visible);
     for (size_t i = 0; i < m_boatSelection.size(); ++i)
         m_boatSelection[i]->setChecked(static_cast<int>(i) == m_page.RGrSiegerehrung.index);

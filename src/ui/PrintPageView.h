@@ -55,6 +55,10 @@ private:
     QLabel *m_sailorsLabel = nullptr;
     QLineEdit *m_boats = nullptr;
     QLabel *m_boatsLabel = nullptr;
+    QSpinBox *m_emptyRows = nullptr;
+    QLabel *m_emptyRowsLabel = nullptr;
+    QComboBox *m_pageColumns = nullptr;
+    QLabel *m_pageColumnsLabel = nullptr;
     QWidget *m_prizeGiving = nullptr; ///< "Drucken ..." of the prize-giving and press lists
     std::vector<QRadioButton *> m_boatSelection;
     QSpinBox *m_firstBoats = nullptr;

@@ -1,6 +1,7 @@
 #include "support/ExchangeFixtures.h"
 #include "support/ProgramFixture.h"
 
+#include "app/TOption.h"
 #include "entry/PrintPage.h"
 #include "entry/TDlgMehrKl.h"
 #include "output/OfficeLists.h"
@@ -94,7 +95,7 @@ TEST_F(PrintTabTest, FileCommandsFollowTheListType)
     ui.messages.clear();
 
     // A list the engine has no layout for yet says so.
-    page().chooseList(11);
+    page().chooseList(240);
     page().BtnDruckenClick();
     EXPECT_EQ(ui.texts(), QStringList{PrintPage::notAvailableText()});
     EXPECT_EQ(printed.size(), 3u);
@@ -166,6 +167,81 @@ TEST_F(PrintTabTest, ChecksBeforeAListAndTheTextFileThroughTheSaveDialog)
     EXPECT_EQ(ui.fileDialogs[0].options.fileName, QStringLiteral("Mel_Kutter.txt"));
     EXPECT_TRUE(QFileInfo::exists(target));
     EXPECT_EQ(page().writer().dialogFolder, dir.path());
+}
+
+TEST_F(PrintTabTest, CheckListsPrintOnceForAllChosenClassesWithTheirOptions)
+{
+    // list type, "&Leerzeilen", "&Spalten", "Max. Anzahl Boote für Zieleinlauf", "Segler drucken" shown
+    const int cases[][5] = {{11, 1, 0, 0, 1}, {12, 0, 0, 0, 1}, {21, 1, 1, 0, 0}, {22, 0, 1, 1, 0},
+                            {23, 1, 1, 0, 0}, {24, 0, 1, 1, 0}, {26, 0, 0, 0, 0}, {235, 0, 0, 0, 0}};
+    for (const auto &c : cases) {
+        page().chooseList(c[0]);
+        EXPECT_EQ(page().SpinLeerzeilen.visible, c[1] == 1) << c[0];
+        EXPECT_EQ(page().RGrSpalten.visible, c[2] == 1) << c[0];
+        EXPECT_EQ(page().EdAnzBoote.visible, c[3] == 1) << c[0];
+        EXPECT_EQ(page().RGrSeglerDrucken.visible, c[4] == 1) << c[0];
+    }
+    EXPECT_EQ(PrintPage::pageColumnCaptions(), (QStringList{"Auto", "1", "2", "3"}));
+
+    TDlgMehrKl &selection = program->classSelection();
+    QObject::connect(&selection, &TDlgMehrKl::showRequested, &selection, [&selection] {
+        selection.setTicked(1, true);
+        selection.setTicked(3, true);
+        selection.OKClick();
+    });
+    typeClass(QStringLiteral("M"));
+    ASSERT_EQ(page().selectedClasses(), (QList<int>{1, 3}));
+    // The boats whose primary class is 1 or 3 (the yardstick boats of class 2 not).
+    page().chooseList(24);
+    EXPECT_EQ(page().EdAnzBoote.text, QStringLiteral("5"));
+
+    QList<Report::PageModel> printed;
+    page().setPrintTarget([&printed](const QList<Report::PageModel> &lists, bool, int) { printed = lists; });
+    auto sailNumbers = [&printed] {
+        QStringList sails;
+        for (const Report::Page &p : printed.first().pages)
+            for (const Report::Band *b : p.bandsOf(Report::BandKind::Detail))
+                sails << (b->lines[0].cells.size() > 1 ? b->lines[0].cells[1].text : QString());
+        return sails;
+    };
+    page().chooseList(21);
+    page().setEmptyRows(QStringLiteral("2"));
+    page().setPageColumns(2);
+    page().BtnVorschauClick();
+    EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'|').toStdString();
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_EQ(sailNumbers(), (QStringList{"301", "302", "988", "1207", "1311", "", ""}));
+    EXPECT_EQ(printed.first().pages[0].bandsOf(Report::BandKind::PageHeader)[0]->lines[2].text(),
+              QStringLiteral("Opti B,  Kutter | Seite: 1 / 1"));
+
+    page().chooseList(24);
+    page().EdAnzBoote.text = QStringLiteral("0");
+    page().BtnVorschauClick();
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Bitte die max. Anzahl Boote für die Bahnmarken-Kontrolle eingegeben!")});
+    ui.messages.clear();
+
+    // "Nur ohne Check-In" needs the check-in marks; switching them off in the options goes
+    // back to "Alle".
+    page().chooseList(11);
+    page().setSailorChoice(2);
+    EXPECT_EQ(page().RGrSeglerDrucken.index, 0);
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Diese Auswahl von \"Segler drucken\" ist nur wirksam,\r"
+                                                     "wenn unter Optionen das \"CheckIn-Kennzeichen\" aktiviert wird!")});
+    ui.messages.clear();
+    ASSERT_TRUE(program->mainForm().trigger("MnDaten"));
+    program->option().setChecked("CheckIn", true);
+    ASSERT_TRUE(program->option().OK());
+    ui.messages.clear(); // the fixture's logo file is missing
+    page().setSailorChoice(2);
+    EXPECT_EQ(page().RGrSeglerDrucken.index, 2);
+    page().BtnDruckenClick();
+    EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'|').toStdString();
+    // Nobody has checked in yet: all five boats, and the two empty rows still asked for.
+    EXPECT_EQ(printed.first().pages[0].bandsOf(Report::BandKind::Detail).size(), 7);
+    ASSERT_TRUE(program->mainForm().trigger("MnDaten"));
+    program->option().setChecked("CheckIn", false);
+    EXPECT_EQ(page().RGrSeglerDrucken.index, 0);
+    program->option().Cancel();
 }
 
 TEST_F(PrintTabTest, PrizeGivingAndPressListsHaveTheirBoatSelection)

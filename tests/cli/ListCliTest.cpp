@@ -147,6 +147,60 @@ TEST_F(ListCli, WritesOneFilePerClassUnderItsProposedNameAndLeavesTheGroupAsSave
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Seite: 1 / 1"))) << pages[0].toStdString();
 }
 
+TEST_F(ListCli, CheckListsAreOnePdfForAllChosenClasses)
+{
+    struct Case { QStringList args; int pages; QStringList texts; };
+    const Case cases[] = {
+        // Without check-in marks the choice of sailors is told off and all boats are listed.
+        {{"--type", "11", "--empty-rows", "3", "--sailors", "with-check-in"}, 1,
+         {"Check-Liste fürs Meldebüro", "Listenführer:", "Brügge, Ole", "8"}},
+        {{"--type", "21", "--columns", "2"}, 1, {"Check-Liste für den Start", "Anmeldung /", "1311"}},
+        {{"--type", "22", "--boat-count", "30"}, 2, {"Liste für Zieleinlauf", "Wettfahrt-Nr:", "Yacht-Name", "30"}},
+        {{"--type", "23"}, 1, {"Bahnmarken-Kontrolle", "Abhaken / Bemerkung", "Tümmler"}},
+        {{"--type", "24"}, 1, {"Bahnmarken-Kontrolle", "Uhrzeit / Bemerkung", "Wettfahrt-Nr:"}},
+        {{"--type", "26", "--lang", "en"}, 1, {"Boat Check-Out / Check-In", "Helmsman`s Signature", "Sørensen Mads"}},
+    };
+    for (const Case &c : cases) {
+        const QString type = c.args[1];
+        const CliResult r = list(QStringList{"--class", "1,3", "--format", "pdf", "--out", out} + c.args);
+        ASSERT_EQ(r.exitCode, 0) << type.toStdString() << r.err.toStdString();
+        const QString file = QDir(out).filePath(QStringLiteral("Check%1_Kl1_3.pdf").arg(type));
+        EXPECT_EQ(r.out.trimmed(), file);
+        EXPECT_EQ(r.err.contains(QStringLiteral("Diese Auswahl von \"Segler drucken\" ist nur wirksam,")), type == "11")
+            << r.err.toStdString();
+        const QStringList pages = pdfPages(file);
+        ASSERT_EQ(pages.size(), c.pages) << type.toStdString();
+        for (qsizetype p = 0; p < pages.size(); ++p) {
+            // The common header on every page: the classes, the regatta's date, the page.
+            EXPECT_TRUE(pages[p].contains(QRegularExpression(QStringLiteral("Opti B,\\s+Kutter"))))
+                << type.toStdString() << pages[p].toStdString();
+            EXPECT_TRUE(pages[p].contains(QStringLiteral("02.-03.05.2026"))) << type.toStdString();
+            EXPECT_TRUE(pages[p].contains(QStringLiteral("%1 / %2").arg(p + 1).arg(pages.size()))) << type.toStdString();
+        }
+        const QString all = pages.join(u'\n');
+        for (const QString &text : c.texts)
+            EXPECT_TRUE(all.contains(text)) << type.toStdString() << ": " << text.toStdString() << "\n" << all.toStdString();
+        EXPECT_FALSE(all.contains(QStringLiteral("G 41"))) << type.toStdString(); // class 2 was not chosen
+    }
+    EXPECT_EQ(written().size(), 6);
+
+    // Refused before anything is written.
+    struct Refusal { QStringList args; const char *message; };
+    const Refusal refusals[] = {
+        {{"--type", "21", "--class", "1,3", "--format", "txt"}, "Listentyp 21 gibt es nicht als Text-Datei."},
+        {{"--type", "21", "--class", "1,3", "--format", "pdf", "--columns", "4"}, "--columns erwartet auto, 1, 2 oder 3"},
+        {{"--type", "11", "--class", "1,x", "--format", "pdf"}, "'1,x' ist keine gültige Klassen-Nr."},
+        {{"--type", "26", "--class", "1,7", "--format", "pdf"}, "Die Klassen-Nr. 7  existiert nicht!"},
+        {{"--type", "22", "--class", "3", "--format", "pdf", "--boat-count", "0"}, "--boat-count erwartet eine Anzahl"},
+    };
+    for (const Refusal &f : refusals) {
+        const CliResult r = list(f.args + QStringList{"--out", out, "--yes"});
+        EXPECT_EQ(r.exitCode, 1) << f.args.join(u' ').toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(f.message))) << f.args.join(u' ').toStdString() << "\n" << r.err.toStdString();
+    }
+    EXPECT_EQ(written().size(), 6);
+}
+
 TEST_F(ListCli, PublishWritesTheScoredClassesAndAnIndex)
 {
     CliResult r = cli({"--ini-folder", dir.path(), "publish", group, "--out", out});

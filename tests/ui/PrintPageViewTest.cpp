@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
@@ -136,6 +137,43 @@ TEST(PrintPageViewTest, TheTabMirrorsItsPageAndWritesAnHtmlList)
     poll.stop();
     EXPECT_EQ(previewPages, 1);
     EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'|').toStdString();
+    program.fileGroup().MarkSaved();
+    program.fileGroup().CloseFileGroup();
+}
+
+TEST(PrintPageViewTest, EmptyRowsAndPageColumnsShowForTheirLists)
+{
+    QTemporaryDir dir;
+    ScriptedUserInterface ui;
+    Program program(ui, ProgramLocation{dir.path(), dir.filePath("kelvane")});
+    MainFormView frame(program);
+    frame.show();
+    ASSERT_TRUE(program.mainForm().trigger("ActFileNew"));
+    ui.discardPending();
+    frame.formA()->tabs()->setCurrentIndex(static_cast<int>(Tab::Drucken));
+    QWidget *tab = frame.formA()->tabs()->currentWidget();
+    auto *emptyRows = tab->findChild<QSpinBox *>(QStringLiteral("SpinLeerzeilen"));
+    auto *columns = tab->findChild<QComboBox *>(QStringLiteral("RGrSpalten"));
+    ASSERT_TRUE(emptyRows && columns);
+    EXPECT_EQ(columns->count(), 4);
+
+    // group, list button, "&Leerzeilen" shown, "&Spalten" shown
+    const struct { int group, tag; bool emptyRows, columns; } cases[] = {
+        {1, 11, true, false}, {1, 12, false, false}, {2, 21, true, true}, {2, 22, false, true},
+        {2, 23, true, true},  {2, 24, false, true},  {2, 26, false, false}};
+    for (const auto &c : cases) {
+        tab->findChild<QRadioButton *>(QStringLiteral("RBtnGruppe%1").arg(c.group))->click();
+        tab->findChild<QRadioButton *>(QStringLiteral("RBtnListe%1_%2").arg(c.group).arg(c.tag))->click();
+        EXPECT_EQ(emptyRows->isVisible(), c.emptyRows) << c.tag;
+        EXPECT_EQ(columns->isVisible(), c.columns) << c.tag;
+    }
+
+    // What is set there goes to the page.
+    tab->findChild<QRadioButton *>(QStringLiteral("RBtnListe2_21"))->click();
+    emptyRows->setValue(4);
+    EXPECT_EQ(program.printPage().SpinLeerzeilen.text, QStringLiteral("4"));
+    columns->activated(3);
+    EXPECT_EQ(program.printPage().RGrSpalten.index, 3);
     program.fileGroup().MarkSaved();
     program.fileGroup().CloseFileGroup();
 }
