@@ -185,8 +185,9 @@ TEST(CheckListsTest, StartAndMarkListsByPageColumns)
         // The boats of both classes, then the empty row.
         EXPECT_EQ(sailNumbers(m, 1), (QStringList{"301", "988", "1207", ""})) << k.type << "/" << k.columns;
         // Page columns side by side are laid out to fit the page at their full size.
-        if (k.columns > 1)
+        if (k.columns > 1) {
             EXPECT_DOUBLE_EQ(m.scale, 1.0) << k.type << "/" << k.columns;
+        }
     }
     const QList<QStringList> start = rows(pages(src, choose(ListType::StartCheckList)));
     EXPECT_EQ(start[0], (QStringList{"GER", "301", "Seeadler", "Kutter ZK 10", "Focke Jan", "Ja"}));
