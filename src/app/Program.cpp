@@ -194,6 +194,7 @@ void Program::wirePrintTab()
     m_printPage.setOrganiserSource([this] {
         return std::make_pair(m_option.clubText(TOption::Name), m_option.clubText(TOption::Revier));
     });
+    m_printPage.setGraphicsFolderSource([this] { return m_option.graphicsFolder(); });
 }
 
 void Program::savedStateChanged(bool saved)

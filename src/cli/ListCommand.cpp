@@ -114,6 +114,14 @@ ListOptions parseListOptions(const QStringList &args)
             ++i;
             if (!parseBoatSelection(value, o.choice))
                 o.refusal = QStringLiteral("--boats erwartet all, third oder eine Anzahl ab 1, nicht '%1'.").arg(value);
+        } else if (a == QLatin1String("--print-flags") && hasValue) {
+            ++i;
+            bool ok = false;
+            o.choice.printFlags = value.toInt(&ok);
+            if (!ok || o.choice.printFlags < 0 || o.choice.printFlags > 7)
+                o.refusal = QStringLiteral("--print-flags erwartet 0 bis 7 (1 Wind- und Bahn-Daten, 2 Wettfahrt-Zeiten, "
+                                           "4 Hinweis zur Regatta), nicht '%1'.")
+                                .arg(value);
         } else if (a == QLatin1String("--without-club")) {
             o.choice.withoutClubData = true;
         } else if (a == QLatin1String("--home-town")) {
@@ -139,7 +147,8 @@ ListOptions parseListOptions(const QStringList &args)
     if (o.format == ListFormat::Html && !ListType::hasHtmlFile(o.choice.listType))
         o.refusal = QStringLiteral("Listentyp %1 gibt es nicht als HTML-Datei.").arg(o.choice.listType);
     else if (o.format == ListFormat::Pdf && !PrintedLists::isPrintable(o.choice.listType))
-        o.refusal = QStringLiteral("Listentyp %1 gibt es (noch) nicht als PDF-Datei (PDF: 12, 131, 233, 235, 238, 245, 246).")
+        o.refusal = QStringLiteral("Listentyp %1 gibt es (noch) nicht als PDF-Datei (PDF: 12, 131, 233, 235, 238, 245, 246, "
+                                   "249, 250).")
                         .arg(o.choice.listType);
     else if (o.format == ListFormat::Text && !ListType::hasTextFile(o.choice.listType))
         o.refusal = QStringLiteral("Listentyp %1 gibt es nicht als Text-Datei.").arg(o.choice.listType);
@@ -181,6 +190,7 @@ int runListCommand(const ListOptions &options, bool yes, QTextStream &out, QText
             ListWriter writer(dm, ui, &group, clock);
             writer.setCurrentFactor(settings.currentFactor);
             writer.setOrganiser(settings.organiserClub, settings.racingArea);
+            writer.setGraphicsFolder(settings.graphicsFolder);
             const QStringList written =
                 writer.write(classes, options.choice, options.format, QFileInfo(options.outFolder).absoluteFilePath());
             for (const QString &file : written)

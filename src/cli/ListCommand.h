@@ -10,7 +10,7 @@
 namespace kelvane {
 
 /// `kelvane-cli list GROUP.r47 --type T --class N|all --format txt|html|pdf --out DIR [--status S]
-/// [--race W] [--lang de|en] [--boats all|third|N] [--without-club] [--home-town]`.
+/// [--race W] [--lang de|en] [--print-flags F] [--boats all|third|N] [--without-club] [--home-town]`.
 struct ListOptions {
     QString groupPath;
     QString outFolder;

@@ -108,6 +108,8 @@ public:
     void enter();
     /// Organiser data of the program settings, for the HTML page heads.
     void setOrganiserSource(std::function<std::pair<QString, QString>()> source) { m_organiser = std::move(source); }
+    /// The graphics folder of the program settings, for the logo and banner of printed lists.
+    void setGraphicsFolderSource(std::function<QString()> source) { m_graphicsFolder = std::move(source); }
     void setCurrentFactor(double factor) { m_currentFactor = factor; }
     ListWriter &writer() { return m_writer; }
     /// Shows (preview) or prints the laid-out lists of the chosen classes, `copies` times.
@@ -128,6 +130,7 @@ private:
     ListChoice choice() const;
     void writeFiles(ListFormat format);
     void printLists(bool preview);
+    void followLoweredFirstBoats(int boats);
 
     TDataModule2 &m_dm;
     UserInterface &m_ui;
@@ -135,6 +138,7 @@ private:
     TDlgMehrKl &m_classSelection;
     ListWriter m_writer;
     std::function<std::pair<QString, QString>()> m_organiser;
+    std::function<QString()> m_graphicsFolder;
     std::function<void(int)> m_boatSelectionStore;
     PrintTarget m_printTarget;
     std::function<bool()> m_printerCheck;
