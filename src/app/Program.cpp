@@ -197,6 +197,7 @@ void Program::wirePrintTab()
         return std::make_pair(m_option.clubText(TOption::Name), m_option.clubText(TOption::Revier));
     });
     m_printPage.setOrganiserShortSource([this] { return m_option.clubText(TOption::Abkuerzung); });
+    m_printPage.setGraphicsFolderSource([this] { return m_option.graphicsFolder(); });
     QObject::connect(&m_option, &TOption::checkInSwitchedOff, &m_printPage, &PrintPage::checkInSwitchedOff);
 }
 

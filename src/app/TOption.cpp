@@ -5,8 +5,10 @@
 #include "app/ProgramSettings.h"
 #include "app/SettingsFiles.h"
 #include "common/ErrorReport.h"
+#include "common/GraphicNames.h"
 #include "data/FileGroup.h"
 #include "data/TDataModule2.h"
+#include "output/ListGraphics.h"
 
 #include <QFileInfo>
 
@@ -250,16 +252,9 @@ void TOption::readRecord(const TableView &r)
     v.bottomMargin = std::clamp(static_cast<int>(std::lround(r.real(QStringLiteral("BottomMargin")))), 0, 60);
     v.sprache = r.text(QStringLiteral("Sprache")).trimmed();
     v.fontSizes = r.text(QStringLiteral("FontHTMKopf"));
-    QString names = r.text(QStringLiteral("GrafikName"));
-    if (names.isEmpty())
-        names = QStringLiteral(",;");
-    const qsizetype comma = names.indexOf(QLatin1Char(','));
-    const qsizetype semicolon = names.indexOf(QLatin1Char(';'));
-    const qsizetype logoStart = comma < 0 ? 0 : comma + 1;
-    v.logoName = semicolon < 0 ? names.mid(logoStart) : names.mid(logoStart, semicolon - logoStart);
-    v.bannerName = semicolon < 0 ? QString() : names.mid(semicolon + 1);
-    v.logoName = v.logoName.trimmed();
-    v.bannerName = v.bannerName.trimmed();
+    const GraphicNames names = GraphicNames::fromStored(r.text(QStringLiteral("GrafikName")));
+    v.logoName = names.logo;
+    v.bannerName = names.banner;
 }
 
 void TOption::writeRecord(TableView &r) const
@@ -770,12 +765,12 @@ QString TOption::courseCaption(int languageIndex) const
 
 QString TOption::logoFileName() const
 {
-    return m_values.logoName.isEmpty() ? QString() : m_values.logoName + QStringLiteral(".bmp");
+    return GraphicNames::fileName(m_values.logoName);
 }
 
 QString TOption::bannerFileName() const
 {
-    return m_values.bannerName.isEmpty() ? QString() : m_values.bannerName + QStringLiteral(".bmp");
+    return GraphicNames::fileName(m_values.bannerName);
 }
 
 QString TOption::logoPath() const
@@ -812,8 +807,7 @@ void TOption::loadLogoPreview(bool reportFailure)
         return;
     if (!m_logoPreview.load(path)) {
         if (reportFailure)
-            m_ui.message(MsgKind::Error,
-                         QStringLiteral("Beim Laden der Grafik \"%1\"\rist ein Fehler aufgetreten!").arg(path), Buttons::Ok);
+            m_ui.message(MsgKind::Error, ListGraphics::unreadableText(path), Buttons::Ok);
         return;
     }
     m_logoPreviewVisible = true;
@@ -821,14 +815,12 @@ void TOption::loadLogoPreview(bool reportFailure)
 
 void TOption::checkBitmapsOnShow()
 {
-    const QString hint = QStringLiteral("\rwurde nicht gefunden!\rBitte wählen Sie unter \"Optionen > Listendruck\" eine Grafikdatei.");
     const QString logo = m_graphicsFolder + logoFileName();
     if (isChecked(QStringLiteral("Grafik")) && !QFileInfo(logo).isFile())
-        m_ui.message(MsgKind::Information, QStringLiteral("Die Grafik für das Logo oben links\r") + logo + hint, Buttons::Ok);
+        m_ui.message(MsgKind::Information, ListGraphics::logoMissingText(logo), Buttons::Ok);
     const QString banner = m_graphicsFolder + bannerFileName();
     if (isChecked(QStringLiteral("WerbeGraf")) && !QFileInfo(banner).isFile())
-        m_ui.message(MsgKind::Information, QStringLiteral("Die Werbegrafik für den unteren Seitenrand\r") + banner + hint,
-                     Buttons::Ok);
+        m_ui.message(MsgKind::Information, ListGraphics::bannerMissingText(banner), Buttons::Ok);
 }
 
 void TOption::LogoBrowseClick()

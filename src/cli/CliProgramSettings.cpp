@@ -21,6 +21,8 @@ CliProgramSettings CliProgramSettings::read(const QString &iniFolder)
     s.organiserShort = ini.value(QStringLiteral("Club"), QStringLiteral("Abkuerzung"));
     s.racingArea = ini.value(QStringLiteral("Club"), QStringLiteral("Revier"));
     s.clubsDatabase = ini.value(QStringLiteral("Verzeichnis"), QStringLiteral("ClubLesen"));
+    const QString graphics = ini.value(QStringLiteral("Drucken"), QStringLiteral("GrafikDir")).trimmed();
+    s.graphicsFolder = IniFolderRules::withTrailingSeparator(graphics.isEmpty() ? programFolder : graphics);
     return s;
 }
 

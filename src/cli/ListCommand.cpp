@@ -95,7 +95,7 @@ ListOptions parseListOptions(const QStringList &args)
             if (o.choice.listType == 0)
                 o.refusal = QStringLiteral("Listentyp '%1' gibt es nicht als Datei (Text: 12, 131, 233, 235, 238, 245, 246, "
                                            "248; HTML: 12, 131, 233, 235, 238, 245, 246, 249, 250; PDF: 11, 12, 13, 14, "
-                                           "21, 22, 23, 24, 25, 26, 131, 233, 235, 238, 245, 246).")
+                                           "21, 22, 23, 24, 25, 26, 131, 233, 235, 238, 245, 246, 249, 250).")
                                 .arg(value);
         } else if (a == QLatin1String("--class") && hasValue) {
             ++i;
@@ -164,6 +164,14 @@ ListOptions parseListOptions(const QStringList &args)
             o.boatCountGiven = true;
             if (!ok || o.choice.boatCount < 1 || o.choice.boatCount > 999)
                 o.refusal = QStringLiteral("--boat-count erwartet eine Anzahl von 1 bis 999, nicht '%1'.").arg(value);
+        } else if (a == QLatin1String("--print-flags") && hasValue) {
+            ++i;
+            bool ok = false;
+            o.choice.printFlags = value.toInt(&ok);
+            if (!ok || o.choice.printFlags < 0 || o.choice.printFlags > 7)
+                o.refusal = QStringLiteral("--print-flags erwartet 0 bis 7 (1 Wind- und Bahn-Daten, 2 Wettfahrt-Zeiten, "
+                                           "4 Hinweis zur Regatta), nicht '%1'.")
+                                .arg(value);
         } else if (a == QLatin1String("--without-club")) {
             o.choice.withoutClubData = true;
         } else if (a == QLatin1String("--home-town")) {
@@ -193,7 +201,7 @@ ListOptions parseListOptions(const QStringList &args)
         o.refusal = QStringLiteral("Listentyp %1 gibt es nicht als HTML-Datei.").arg(o.choice.listType);
     else if (o.format == ListFormat::Pdf && !PrintedLists::isPrintable(o.choice.listType))
         o.refusal = QStringLiteral("Listentyp %1 gibt es (noch) nicht als PDF-Datei (PDF: 11, 12, 13, 14, 21, 22, 23, 24, "
-                                   "25, 26, 131, 233, 235, 238, 245, 246).")
+                                   "25, 26, 131, 233, 235, 238, 245, 246, 249, 250).")
                         .arg(o.choice.listType);
     else if (o.format == ListFormat::Text && !ListType::hasTextFile(o.choice.listType))
         o.refusal = QStringLiteral("Listentyp %1 gibt es nicht als Text-Datei.").arg(o.choice.listType);
@@ -244,6 +252,7 @@ int runListCommand(const ListOptions &options, bool yes, QTextStream &out, QText
             writer.setCurrentFactor(settings.currentFactor);
             writer.setOrganiser(settings.organiserClub, settings.racingArea);
             writer.setOrganiserShort(settings.organiserShort);
+            writer.setGraphicsFolder(settings.graphicsFolder);
             const QStringList written =
                 writer.write(classes, choice, options.format, QFileInfo(options.outFolder).absoluteFilePath());
             for (const QString &file : written)

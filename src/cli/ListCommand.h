@@ -10,9 +10,9 @@
 namespace kelvane {
 
 /// `kelvane-cli list GROUP.r47 --type T [--class N[,N…]|all] --format txt|html|pdf --out DIR
-/// [--status S] [--race W] [--lang de|en] [--boats all|third|N] [--without-club] [--home-town]
-/// [--sailors all|with-check-in|without-check-in] [--empty-rows N] [--columns auto|1|2|3]
-/// [--boat-count N]`.
+/// [--status S] [--race W] [--lang de|en] [--print-flags F] [--boats all|third|N] [--without-club]
+/// [--home-town] [--sailors all|with-check-in|without-check-in] [--empty-rows N]
+/// [--columns auto|1|2|3] [--boat-count N]`.
 struct ListOptions {
     QString groupPath;
     QString outFolder;

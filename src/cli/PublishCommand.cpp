@@ -97,6 +97,7 @@ int runPublishCommand(const QStringList &args, const QString &iniFolder, bool ye
         ListWriter writer(dm, ui, &group, clock);
         writer.setCurrentFactor(settings.currentFactor);
         writer.setOrganiser(settings.organiserClub, settings.racingArea);
+        writer.setGraphicsFolder(settings.graphicsFolder);
 
         // Every list is built before the first file is written, so a class that cannot be
         // listed leaves the folder as it was.

@@ -440,13 +440,18 @@ void PrintPage::writeFiles(ListFormat format)
     m_ui.beginBusy();
     m_writer.write(selectedClasses(), choice(), format);
     m_ui.endBusy();
+    followLoweredFirstBoats(m_writer.firstBoatsLoweredTo());
+    SpinKopien.text = QStringLiteral("1");
+    emit changed();
+}
+
+void PrintPage::followLoweredFirstBoats(int boats)
+{
     // More boats asked for than a class has: the count follows the class.
-    if (const int boats = m_writer.firstBoatsLoweredTo(); boats > 0) {
+    if (boats > 0) {
         m_firstBoatsMax = boats;
         SpinErsteBoote.text = QString::number(boats);
     }
-    SpinKopien.text = QStringLiteral("1");
-    emit changed();
 }
 
 void PrintPage::BtnTextDateiClick()
@@ -480,9 +485,12 @@ void PrintPage::printLists(bool preview)
     if (m_organiserShort)
         m_writer.setOrganiserShort(m_organiserShort());
     m_writer.setCurrentFactor(m_currentFactor);
+    if (m_graphicsFolder)
+        m_writer.setGraphicsFolder(m_graphicsFolder());
     QList<int> classes = selectedClasses();
     std::sort(classes.begin(), classes.end());
     QList<Report::PageModel> lists;
+    int lowered = 0;
     m_ui.beginBusy();
     if (ListType::isRegattaWide(m_listType)) {
         // The clubs list and the fee statement cover the whole regatta: once, whatever classes
@@ -493,10 +501,14 @@ void PrintPage::printLists(bool preview)
         lists << m_writer.buildForClasses(classes, choice()).pages;
     } else {
         for (int n : classes)
-            if (std::optional<BuiltList> built = m_writer.build(n, choice(), ListFormat::Pdf))
+            if (std::optional<BuiltList> built = m_writer.build(n, choice(), ListFormat::Pdf)) {
                 lists << built->pages;
+                if (built->firstBoatsLoweredTo > 0 && (lowered == 0 || built->firstBoatsLoweredTo < lowered))
+                    lowered = built->firstBoatsLoweredTo;
+            }
     }
     m_ui.endBusy();
+    followLoweredFirstBoats(lowered);
     const int copies = std::max(1, SpinKopien.text.trimmed().toInt());
     if (!lists.isEmpty() && m_printTarget)
         m_printTarget(lists, preview, copies);

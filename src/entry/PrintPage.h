@@ -119,6 +119,8 @@ public:
     void setOrganiserSource(std::function<std::pair<QString, QString>()> source) { m_organiser = std::move(source); }
     /// The organiser's club abbreviation, for the page header of the check lists.
     void setOrganiserShortSource(std::function<QString()> source) { m_organiserShort = std::move(source); }
+    /// The graphics folder of the program settings, for the logo and banner of printed lists.
+    void setGraphicsFolderSource(std::function<QString()> source) { m_graphicsFolder = std::move(source); }
     void setCurrentFactor(double factor) { m_currentFactor = factor; }
     ListWriter &writer() { return m_writer; }
     /// Shows (preview) or prints the laid-out lists of the chosen classes, `copies` times.
@@ -140,6 +142,7 @@ private:
     ListChoice choice() const;
     void writeFiles(ListFormat format);
     void printLists(bool preview);
+    void followLoweredFirstBoats(int boats);
 
     TDataModule2 &m_dm;
     UserInterface &m_ui;
@@ -148,6 +151,7 @@ private:
     ListWriter m_writer;
     std::function<std::pair<QString, QString>()> m_organiser;
     std::function<QString()> m_organiserShort;
+    std::function<QString()> m_graphicsFolder;
     std::function<void(int)> m_boatSelectionStore;
     PrintTarget m_printTarget;
     std::function<bool()> m_printerCheck;

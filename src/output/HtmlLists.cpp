@@ -2,6 +2,7 @@
 
 #include "common/DecimalText.h"
 #include "output/ListCells.h"
+#include "output/PrizeGivingTable.h"
 
 #include <QRegularExpression>
 
@@ -303,57 +304,29 @@ QStringList results(const ListSource &src, const ScoredClass &scored, const List
     if (columns == 0) // no boat: the header row tells the width
         columns = 3 + static_cast<int>(ids.size());
 
-    const ScoringFlags &f = scored.workspace.flags;
-    if (f.rdg || f.scpOrDpi || f.zfp) {
-        QStringList legend;
-        if (f.rdg)
-            legend << cap(51);
-        if (f.dpi)
-            legend << QStringLiteral("d = Discretionary Penalty (DPI)");
-        else if (f.scpOrDpi)
-            legend << cap(52);
-        if (f.zfp)
-            legend << cap(53);
+    if (const QStringList legend = legendLines(scored.workspace.flags, cap); !legend.isEmpty()) {
         out << QStringLiteral("<TR>")
             << QStringLiteral("  <TD align=left colspan=%1>").arg(columns) + legend.join(QStringLiteral("<BR>"))
                 + QStringLiteral("</TD></TR>");
     }
     out << QStringLiteral("</Table>");
 
-    const bool raceTimes = c.printFlags & PrintRaceTimes;
-    const bool windCourse = c.printFlags & PrintWindCourse;
-    if (raceTimes || windCourse) {
+    const RaceDataTable data = raceDataTable(src, races);
+    if (!data.rows.isEmpty()) {
         out << QStringLiteral("<HR>")
             << QStringLiteral("<TABLE align=center border=0 cellspacing=1 cellpadding=1 width=%1>")
                    .arg(single ? QStringLiteral("25%") : QStringLiteral("50%"));
         out << QStringLiteral("<TR align=center>")
-            << QStringLiteral("  <TH width=100 align=left><H5>") + cap(4) + QStringLiteral("</H5></TH>");
-        for (int k : races)
-            out << QStringLiteral("  <TH><H5>%1 %2</H5></TH>").arg(en ? QStringLiteral("R") : QStringLiteral("W")).arg(k);
+            << QStringLiteral("  <TH width=100 align=left><H5>") + data.corner + QStringLiteral("</H5></TH>");
+        for (const QString &race : data.races)
+            out << QStringLiteral("  <TH><H5>") + race + QStringLiteral("</H5></TH>");
         out << QStringLiteral("</TR>");
-        auto row = [&](int caption, auto value) {
-            out << QStringLiteral("<TR align=center>") << QStringLiteral("  <TD align=left><H6>") + cap(caption) + QStringLiteral("</H6></TD>");
-            for (int k : races) {
-                const ListRace &race = src.races[static_cast<size_t>(k - 1)];
-                out << QStringLiteral("  <TD><H6>") + escaped(race.found ? value(race).left(6) : QString()) + QStringLiteral("</H6></TD>");
-            }
+        for (const RaceDataTable::Row &row : data.rows) {
+            out << QStringLiteral("<TR align=center>") << QStringLiteral("  <TD align=left><H6>") + row.caption + QStringLiteral("</H6></TD>");
+            for (const QString &value : row.values)
+                out << QStringLiteral("  <TD><H6>") + escaped(value) + QStringLiteral("</H6></TD>");
             out << QStringLiteral("</TR>");
-        };
-        if (raceTimes) {
-            row(39, [](const ListRace &x) { return x.date; });
-            row(40, [](const ListRace &x) { return x.start; });
-            row(41, [](const ListRace &x) { return x.firstFinish; });
-            row(42, [](const ListRace &x) { return x.end; });
         }
-        if (windCourse) {
-            row(43, [](const ListRace &x) { return x.windDirection; });
-            row(44, [&](const ListRace &x) { return r.windUnit == 1 ? x.windMs : r.windUnit == 2 ? x.windBft : x.windKn; });
-            row(45, [&](const ListRace &x) { return r.courseUnit == 1 ? x.courseKm : x.courseNm; });
-        }
-        if (raceTimes && windCourse)
-            row(46, [](const ListRace &x) { return x.speed; });
-        if (c.wertArt == QLatin1String("S"))
-            row(47, [](const ListRace &x) { return x.current; });
         out << QStringLiteral("</TABLE>");
     }
     if ((c.printFlags & PrintNote) && !c.note.isEmpty())
@@ -397,75 +370,57 @@ QString boatSelectionSuffix(const ListChoice &choice, int listed, int boats, con
 QStringList prizeGiving(const ListSource &src, const ScoredClass &scored, const ListChoice &choice, QChar separator,
                         const QString &timeStamp)
 {
+    using Column = PrizeGivingTable::Column;
     const ListRegatta &r = src.regatta;
-    const ListClass &c = src.cls;
-    const ListCaptions cap = r.captions();
-    const bool en = cap.english();
-    const bool press = choice.listType == ListType::Press;
-    const bool homeTown = press && choice.homeTown;
-    const bool clubData = !homeTown && !(!press && choice.withoutClubData);
-    const bool rankingColumn = c.status == 2 && c.rankingList;
-
-    const int boats = static_cast<int>(scored.workspace.size());
-    const int listed = selectedBoats(choice, boats);
-    const QString heading = press ? (en ? QStringLiteral("Results for the press: ") : QStringLiteral("Ergebnisliste für Presse: "))
-                                  : (en ? QStringLiteral("Results for the prize-giving: ")
-                                        : QStringLiteral("Ergebnisliste für Siegerehrung: "));
-    Page page{src, cap, heading + c.name + boatSelectionSuffix(choice, listed, boats, cap), false, false, 0, separator,
-              timeStamp, true};
+    const PrizeGivingTable table = prizeGivingTable(src, scored, choice, separator);
+    Page page{src, r.captions(), table.title, false, false, 0, separator, timeStamp, true};
     QStringList out = documentHead(page);
 
-    const QList<Identity> ids = identityColumns(r);
+    auto attributes = [&](const PrizeGivingTable::Header &h) -> QString {
+        switch (h.kind) {
+        case Column::Rank: return QStringLiteral(" width=30 align=center");
+        case Column::Identity:
+            return h.identity == Identity::Nationality ? QStringLiteral(" width=27")
+                : h.identity == Identity::SailNumber   ? QStringLiteral(" width=80")
+                : r.yachtBesideSail                    ? QStringLiteral(" width=110")
+                                                       : QStringLiteral(" width=70");
+        case Column::Persons: return QStringLiteral(" width=160");
+        case Column::BirthYears: return QStringLiteral(" width=25");
+        case Column::HomeTown: return QStringLiteral(" width=110");
+        case Column::Club: return QStringLiteral(" width=60");
+        case Column::Federation: return QStringLiteral(" width=50");
+        case Column::ClubName: return QStringLiteral(" width=350");
+        case Column::Total: return QStringLiteral(" width=45 align=center");
+        case Column::RankingPoints: return QStringLiteral(" width=50 align=center");
+        }
+        return {};
+    };
     out << tableStart() << QStringLiteral("<TR valign=Bottom align=left>");
-    out << QStringLiteral("  <TH width=30 align=center>") + cap(21) + QStringLiteral("</TH>");
-    for (Identity id : ids) {
-        const QString width = id == Identity::Nationality ? QStringLiteral("27")
-            : id == Identity::SailNumber                  ? QStringLiteral("80")
-            : r.yachtBesideSail                           ? QStringLiteral("110")
-                                                          : QStringLiteral("70");
-        out << QStringLiteral("  <TH width=") + width + u'>' + identityHeader(id, r, cap) + QStringLiteral("</TH>");
-    }
-    out << QStringLiteral("  <TH width=160>") + cap(personCaptionHtml(c)) + QStringLiteral("</TH>");
-    if (c.birthYear)
-        out << QStringLiteral("  <TH width=25>") + cap(10) + QStringLiteral("</TH>");
-    if (homeTown)
-        out << QStringLiteral("  <TH width=110>") + (en ? QStringLiteral("Home town") : QStringLiteral("Heimatort"))
-                + QStringLiteral("</TH>");
-    if (clubData) {
-        out << QStringLiteral("  <TH width=60>Club</TH>");
-        if (!r.noFederation)
-            out << QStringLiteral("  <TH width=50>DSVNr</TH>");
-    }
-    out << QStringLiteral("  <TH width=350>") + cap(91) + QStringLiteral("</TH>");
-    out << QStringLiteral("  <TH width=45 align=center>") + cap(23) + QStringLiteral("</TH>");
-    if (rankingColumn)
-        out << QStringLiteral("  <TH width=50 align=center>") + cap(58) + QStringLiteral("</TH>");
+    for (const PrizeGivingTable::Header &h : table.columns)
+        out << QStringLiteral("  <TH") + attributes(h) + u'>' + h.caption + QStringLiteral("</TH>");
     out << QStringLiteral("</TR>");
 
     int columns = 0;
-    int n = 0;
-    for (const ScoringEntry &boat : scored.workspace) {
-        if (n == listed)
-            break;
-        ++n;
-        const ListEntry *e = src.entry(boat.entryKey);
-        if (!e)
-            continue;
-        QStringList cells{centered(rankCell(boat))};
-        for (Identity id : ids)
-            cells << plain(escaped(identityCell(id, r, *e)));
-        cells << personCellsHtml(*e, r, c, clubData);
-        if (homeTown)
-            cells << plain(escaped(e->homeTown));
-        cells << plain(escaped(e->persons[0].fullClub));
-        cells << centered(decimalText(boat.totalPoints, 1, separator));
-        if (rankingColumn)
-            cells << centered(decimalText(boat.rankingPoints, 2, separator));
+    for (const PrizeGivingTable::Row &row : table.rows) {
+        QStringList cells;
+        for (qsizetype i = 0; i < row.cells.size(); ++i) {
+            // The persons of a boat stand one under the other in their cell.
+            QStringList values;
+            bool any = false;
+            for (const QString &v : row.cells[i]) {
+                values << escaped(v);
+                any = any || !v.isEmpty();
+            }
+            const QString text = any ? values.join(QStringLiteral("<BR>")) : QString();
+            const Column kind = table.columns[i].kind;
+            const bool center = kind == Column::Rank || kind == Column::Total || kind == Column::RankingPoints;
+            cells << (center ? centered(text) : plain(text));
+        }
         columns = static_cast<int>(cells.size());
         out << QStringLiteral("<TR valign=Top>") << cells << QStringLiteral("</TR>");
     }
     if (columns == 0)
-        columns = 3 + static_cast<int>(ids.size());
+        columns = 3 + static_cast<int>(identityColumns(r).size());
     out << QStringLiteral("</Table>") << documentEnd(columns);
     return out;
 }

@@ -167,4 +167,57 @@ QString rankCell(const ScoringEntry &e)
     return e.overallRank > 0 ? QString::number(e.overallRank) : QString();
 }
 
+QStringList legendLines(const ScoringFlags &f, const ListCaptions &cap)
+{
+    QStringList legend;
+    if (f.rdg)
+        legend << cap(51);
+    if (f.dpi)
+        legend << QStringLiteral("d = Discretionary Penalty (DPI)");
+    else if (f.scpOrDpi)
+        legend << cap(52);
+    if (f.zfp)
+        legend << cap(53);
+    return legend;
+}
+
+RaceDataTable raceDataTable(const ListSource &src, const QList<int> &races)
+{
+    const ListRegatta &r = src.regatta;
+    const ListClass &c = src.cls;
+    const ListCaptions cap = r.captions();
+    const bool raceTimes = c.printFlags & PrintRaceTimes;
+    const bool windCourse = c.printFlags & PrintWindCourse;
+    RaceDataTable table;
+    table.corner = cap(4);
+    for (int k : races)
+        table.races << QStringLiteral("%1 %2").arg(cap.english() ? QStringLiteral("R") : QStringLiteral("W")).arg(k);
+    if (!raceTimes && !windCourse)
+        return table;
+    auto row = [&](int caption, auto value) {
+        RaceDataTable::Row out{cap(caption), {}};
+        for (int k : races) {
+            const ListRace *race = k >= 1 && k <= 15 ? &src.races[static_cast<size_t>(k - 1)] : nullptr;
+            out.values << (race && race->found ? value(*race).left(6) : QString());
+        }
+        table.rows << out;
+    };
+    if (raceTimes) {
+        row(39, [](const ListRace &x) { return x.date; });
+        row(40, [](const ListRace &x) { return x.start; });
+        row(41, [](const ListRace &x) { return x.firstFinish; });
+        row(42, [](const ListRace &x) { return x.end; });
+    }
+    if (windCourse) {
+        row(43, [](const ListRace &x) { return x.windDirection; });
+        row(44, [&](const ListRace &x) { return r.windUnit == 1 ? x.windMs : r.windUnit == 2 ? x.windBft : x.windKn; });
+        row(45, [&](const ListRace &x) { return r.courseUnit == 1 ? x.courseKm : x.courseNm; });
+    }
+    if (raceTimes && windCourse)
+        row(46, [](const ListRace &x) { return x.speed; });
+    if (c.wertArt == QLatin1String("S"))
+        row(47, [](const ListRace &x) { return x.current; });
+    return table;
+}
+
 } // namespace kelvane::ListCells

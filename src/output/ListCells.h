@@ -50,5 +50,23 @@ QList<int> listedRaces(const RaceMarks &marks, int listType);
 /// The rank, total and ranking-list points of a scored boat.
 QString rankCell(const ScoringEntry &e);
 
+/// The legend of the marks that occurred in the class (redress, scoring or discretionary
+/// penalty, Z flag), in the list language; empty when none did.
+QStringList legendLines(const ScoringFlags &flags, const ListCaptions &captions);
+
+/// The race data under a results list, one column per listed race. The rows follow the
+/// class's print flags: race times, wind and course, the average speed when both are ticked,
+/// and the current of a yardstick-with-current class; nothing when neither flag is ticked.
+struct RaceDataTable {
+    QString corner;    ///< caption 4, above the row captions
+    QStringList races; ///< "W 1" (German) or "R 1" (English) per race
+    struct Row {
+        QString caption;
+        QStringList values; ///< at most 6 characters, empty where the race has no protocol
+    };
+    QList<Row> rows;
+};
+RaceDataTable raceDataTable(const ListSource &src, const QList<int> &races);
+
 } // namespace ListCells
 } // namespace kelvane

@@ -78,7 +78,7 @@ struct ListChoice {
     int status = -1;     ///< result status 0, 1, 2; -1: the class's own `Erg_Status`
     int race = 0;        ///< single-race list
     QString raceText;    ///< the race number as typed
-    int printFlags = 0;  ///< `DrProtokoll`
+    int printFlags = -1; ///< `DrProtokoll`; -1: the class's own
     EntryListContent content = EntryListContent::BoatAndClasses;
     BoatSelection boats = BoatSelection::All;
     int firstBoats = 0;

@@ -1,5 +1,6 @@
 #include "output/ListSource.h"
 
+#include "common/GraphicNames.h"
 #include "data/TDataModule2.h"
 #include "data/TableBulk.h"
 #include "scoring/ScoringTables.h"
@@ -56,7 +57,9 @@ ListRegatta loadListRegatta(TDataModule2 &dm)
                              "YachtNa_SNr", "BugNr_SNr", "YNameListe", "BugNr_Liste", "NamenNeben", "DSV",
                              "CheckIn", "IndYstK", "KombiWert", "GrupArt", "NamenStrukt", "Sprache", "Wind",
                              "Bahn", "HTM_KopfErweit", "FontHTMKopf", "HTM_Club", "HTM_Veranst", "HTM_ErgKl",
-                             "HTM_Datum", "HTM_PktSyst", "HTM_WertArt", "HTM_WFLTR", "HTM_Jury", "HTM_Revier"};
+                             "HTM_Datum", "HTM_PktSyst", "HTM_WertArt", "HTM_WFLTR", "HTM_Jury", "HTM_Revier",
+                             "MarginsErweit", "TopMargin", "BottomMargin", "Grafik", "GrafikName", "GrafikForm",
+                             "WerbeGraf"};
     TableScan s(dm.Regatta.filePath(), fields);
     if (!s.next())
         return r;
@@ -85,6 +88,17 @@ ListRegatta loadListRegatta(TDataModule2 &dm)
     r.htmlFontSizes = s.text(21);
     for (int i = 0; i < 9; ++i)
         r.htmlLines[static_cast<size_t>(i)] = s.logical(22 + i);
+    r.marginsEnlarged = s.logical(31);
+    // The options allow 0 to 60 mm; a value from elsewhere is held to that.
+    r.topMarginMm = std::clamp(s.real(32), 0.0, 60.0);
+    r.bottomMarginMm = std::clamp(s.real(33), 0.0, 60.0);
+    r.logo = s.logical(34);
+    const GraphicNames names = GraphicNames::fromStored(s.text(35));
+    r.logoName = names.logo;
+    r.bannerName = names.banner;
+    const int shape = numberOf(s.text(36), 2);
+    r.logoShape = shape == 1 || shape == 3 ? shape : 2;
+    r.banner = s.logical(37);
     return r;
 }
 

@@ -39,6 +39,14 @@ struct ListRegatta {
     QString htmlFontSizes; ///< `FontHTMKopf`
     /// Organiser settings of the program ini.
     QString organiserClub, racingArea;
+    /// Printed lists: `MarginsErweit` with `TopMargin` and `BottomMargin` (mm added to the
+    /// page's margins), `Grafik` (the logo) and `WerbeGraf` (the banner) with their names
+    /// from `GrafikName`, `GrafikForm` (1 square, 2 or blank horizontal, 3 vertical).
+    bool marginsEnlarged = false;
+    double topMarginMm = 0, bottomMarginMm = 0;
+    bool logo = false, banner = false;
+    QString logoName, bannerName;
+    int logoShape = 2;
 
     bool yachtMode() const { return yachtBesideSail || bowBesideSail; }
     bool onlyMode() const { return yachtOnly || bowOnly; }

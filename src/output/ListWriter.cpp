@@ -29,6 +29,25 @@ void ListWriter::setOrganiser(const QString &club, const QString &racingArea)
     m_racingArea = racingArea;
 }
 
+void ListWriter::setGraphicsFolder(const QString &folder)
+{
+    m_graphicsFolder = folder;
+    m_reportedGraphics.clear();
+}
+
+ListGraphics ListWriter::graphicsFor(const ListRegatta &regatta, bool withLogo)
+{
+    if (!m_graphicsFolder)
+        return {};
+    ListGraphics graphics = loadListGraphics(regatta, *m_graphicsFolder, withLogo);
+    for (const QString &notice : graphics.notices)
+        if (!m_reportedGraphics.contains(notice)) {
+            m_reportedGraphics.insert(notice);
+            m_ui.message(MsgKind::Information, notice, Buttons::Ok);
+        }
+    return graphics;
+}
+
 QString ListWriter::proposedName(int listType, const QString &className, ListFormat format, int race)
 {
     if (listType == ListType::ClubsList)
@@ -123,11 +142,13 @@ std::optional<BuiltList> ListWriter::build(int classNumber, const ListChoice &gi
     if (choice.status < 0)
         choice.status = src.cls.status;
     src.cls.status = choice.status;
+    if (choice.printFlags >= 0)
+        src.cls.printFlags = choice.printFlags;
     BuiltList built{proposedName(choice.listType, src.cls.name, format), {}};
     const QString stamp = listTimeStamp(m_clock.now(), m_locale);
 
     if (choice.listType == ListType::EntryList && format == ListFormat::Pdf) {
-        built.pages = Report::layout(PrintedLists::entries(src, choice, m_separator, stamp));
+        built.pages = Report::layout(PrintedLists::entries(src, choice, m_separator, stamp, graphicsFor(src.regatta, false)));
         return built;
     }
     if (choice.listType == ListType::EntryList) {
@@ -171,14 +192,19 @@ std::optional<BuiltList> ListWriter::build(int classNumber, const ListChoice &gi
         return std::nullopt;
 
     const ScoredClass scored{run.workspace(), run.parameters().marks};
-    if (format == ListFormat::Pdf) {
-        built.pages = Report::layout(PrintedLists::results(src, scored, choice, m_separator, stamp));
+    const bool prizeGiving = choice.listType == ListType::PrizeGiving || choice.listType == ListType::Press;
+    if (prizeGiving && choice.boats == BoatSelection::FirstN && choice.firstBoats > run.workspace().size())
+        built.firstBoatsLoweredTo = run.workspace().size();
+    if (format == ListFormat::Pdf && prizeGiving) {
+        built.pages = Report::layout(
+            PrintedLists::prizeGiving(src, scored, choice, m_separator, stamp, graphicsFor(src.regatta, true)));
+    } else if (format == ListFormat::Pdf) {
+        built.pages =
+            Report::layout(PrintedLists::results(src, scored, choice, m_separator, stamp, graphicsFor(src.regatta, true)));
     } else if (choice.listType == ListType::Certificates) {
         built.lines = TextLists::certificates(src, scored, m_separator);
-    } else if (choice.listType == ListType::PrizeGiving || choice.listType == ListType::Press) {
+    } else if (prizeGiving) {
         built.lines = HtmlLists::prizeGiving(src, scored, choice, m_separator, stamp);
-        if (choice.boats == BoatSelection::FirstN && choice.firstBoats > run.workspace().size())
-            built.firstBoatsLoweredTo = run.workspace().size();
     } else if (format == ListFormat::Html) {
         built.lines = HtmlLists::results(src, scored, choice, m_separator, stamp);
     } else {

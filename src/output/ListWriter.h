@@ -1,12 +1,14 @@
 #pragma once
 
 #include "output/ListChoice.h"
+#include "output/ListGraphics.h"
 #include "output/ListSource.h"
 #include "output/Report.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QLocale>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -43,6 +45,10 @@ public:
     void setOrganiser(const QString &club, const QString &racingArea);
     /// The organiser's club abbreviation (the page header of the check lists).
     void setOrganiserShort(const QString &abbreviation) { m_organiserShort = abbreviation; }
+    /// The folder of the logo and banner bitmaps (`GrafikDir` of the program settings). Printed
+    /// lists carry the regatta's graphics only once it is set; each missing or unreadable file
+    /// is reported once per setting, however many classes are printed.
+    void setGraphicsFolder(const QString &folder);
     void setCurrentFactor(double factor) { m_currentFactor = factor; }
     /// The decimal separator of numbers; the system's by default.
     void setSeparator(QChar separator) { m_separator = separator; }
@@ -86,12 +92,15 @@ public:
 
 private:
     bool writeOne(const BuiltList &list, ListFormat format, const QString &folder, QStringList &written);
+    ListGraphics graphicsFor(const ListRegatta &regatta, bool withLogo);
 
     TDataModule2 &m_dm;
     UserInterface &m_ui;
     FileGroup *m_group;
     const Clock &m_clock;
     QString m_organiserClub, m_racingArea, m_organiserShort;
+    std::optional<QString> m_graphicsFolder;
+    QSet<QString> m_reportedGraphics;
     double m_currentFactor = 1.0;
     QChar m_separator;
     QLocale m_locale = QLocale::system();

@@ -281,11 +281,13 @@ void fillPageFields(Page &page, int number, int count)
 }
 
 /// Cuts the bands into pages: page header, the title block on the first page, the column
-/// header, as many detail bands (each with its child lines) as fit, the summary line by line.
+/// header, as many detail bands (each with its child lines) as fit, the summary line by line,
+/// then the summary's blocks.
 class Paginator {
 public:
-    Paginator(const Definition &d, double pageHeight, double lineHeight)
-        : m_def(d), m_bottom(pageHeight - 1.5 * lineHeight)
+    /// footerExtra: what the footer needs beyond its line (the banner under it).
+    Paginator(const Definition &d, double pageHeight, double lineHeight, double footerExtra = 0)
+        : m_def(d), m_bottom(pageHeight - 1.5 * lineHeight - footerExtra)
     {
     }
 
@@ -297,6 +299,8 @@ public:
         m_pageColumns = std::max(1, count);
         m_offset = offset;
     }
+    /// The first page's header, when it differs from the others (the logo beside it).
+    void setFirstHeader(Band header) { m_firstHeader = std::move(header); }
 
     void startPage(const Band &header, const std::optional<Band> &titleBlock, const Band &columns)
     {
@@ -304,7 +308,7 @@ public:
         m_y = 0;
         m_lowest = 0;
         m_column = 0;
-        place(header);
+        place(pages.size() == 1 && m_firstHeader ? *m_firstHeader : header);
         if (titleBlock && pages.size() == 1)
             place(*titleBlock);
         m_columnTop = m_y;
@@ -333,6 +337,9 @@ public:
     }
 
     bool fits(double height) const { return m_empty || m_y + height <= m_bottom; }
+    /// Fits under what is on the page, even on a page without records yet.
+    bool hasRoom(double height) const { return m_y + height <= m_bottom; }
+    double bottom() const { return m_bottom; }
 
     void place(Band band)
     {
@@ -344,9 +351,15 @@ public:
             band.height += l.height;
         }
         band.top = m_y;
+        // Pictures and rules come relative to their band and go where it was placed.
+        for (Picture &p : band.pictures)
+            p.box.translate(0, m_y);
+        for (QLineF &r : band.rules)
+            r.translate(0, m_y);
         m_y += band.height;
         m_lowest = std::max(m_lowest, m_y);
-        if (band.kind == BandKind::Detail || band.kind == BandKind::Child || band.kind == BandKind::Summary)
+        if (band.kind == BandKind::Detail || band.kind == BandKind::Child || band.kind == BandKind::Summary
+            || band.kind == BandKind::Signature)
             m_empty = false;
         band.pageColumn = m_column;
         if (const double shift = m_column * m_offset; shift != 0) {
@@ -368,7 +381,105 @@ private:
     bool m_empty = true;
     int m_pageColumns = 1, m_column = 0;
     double m_offset = 0, m_columnTop = 0, m_lowest = 0;
+    std::optional<Band> m_firstHeader;
 };
+
+double mmToPt(double mm)
+{
+    return mm * 72.0 / 25.4;
+}
+
+/// The graphic's size in layout units, fitted into its box with its proportions kept;
+/// `fullWidth` stands for a box width of 0.
+QSizeF fittedSize(const Graphic &g, double fullWidth)
+{
+    if (g.isNull() || g.image.width() <= 0 || g.image.height() <= 0)
+        return QSizeF(0, 0);
+    const QSizeF box(g.boxMm.width() > 0 ? mmToPt(g.boxMm.width()) : fullWidth, mmToPt(g.boxMm.height()));
+    if (box.width() <= 0 || box.height() <= 0)
+        return QSizeF(0, 0);
+    return QSizeF(g.image.size()).scaled(box, Qt::KeepAspectRatio);
+}
+
+/// The header of the first page with the logo top left: the lines move right of it and the
+/// band is at least as tall as the logo.
+Band headerWithLogo(Band header, const Graphic &logo, QSizeF size, double gap)
+{
+    const double indent = size.width() + gap;
+    for (Line &l : header.lines)
+        for (Cell &c : l.cells) {
+            c.x += indent;
+            c.width = std::max(0.0, c.width - indent);
+        }
+    double height = 0;
+    for (const Line &l : header.lines)
+        height += l.height;
+    if (height < size.height() + gap / 2) {
+        Line spacer;
+        spacer.height = size.height() + gap / 2 - height;
+        header.lines << spacer;
+        header.height += spacer.height;
+    }
+    header.pictures << Picture{logo.image, QRectF(QPointF(0, 0), size), logo.source};
+    return header;
+}
+
+/// The lines of a summary block, with the rules it draws relative to its top.
+Band blockBand(const Block &block, double pt, double width)
+{
+    const double lh = pt * LineFactor;
+    Band band;
+    band.kind = block.signatures.isEmpty() ? BandKind::Summary : BandKind::Signature;
+    double y = 0;
+    auto add = [&](Line line) {
+        y += line.height;
+        band.lines << std::move(line);
+    };
+    Line space;
+    space.height = lh * 0.6; // apart from what stands above
+    add(space);
+    if (!block.heading.isEmpty())
+        add(textLine(block.heading, pt, true, width));
+    for (const QString &l : block.lines)
+        add(textLine(l, pt, false, width));
+    if (!block.columns.isEmpty() || !block.rows.isEmpty()) {
+        std::vector<Record> rows;
+        for (const QStringList &r : block.rows)
+            rows.push_back(Record{r, {}});
+        const Grid grid = columnGrid(block.columns, rows, pt);
+        if (!block.columns.isEmpty()) {
+            add(gridLine(block.columns, grid, pt, true));
+            band.rules << QLineF(0, y, grid.total, y);
+        }
+        for (const Record &r : rows)
+            add(gridLine(r.cells, grid, pt, false));
+    }
+    if (!block.signatures.isEmpty()) {
+        // Room to sign in, then one line per field to sign on with its caption under it.
+        const qsizetype n = block.signatures.size();
+        const double slot = width / static_cast<double>(n);
+        const double field = std::min(slot - 3 * pt, mmToPt(70));
+        Line room;
+        room.height = 3 * lh;
+        add(room);
+        for (qsizetype i = 0; i < n; ++i)
+            band.rules << QLineF(slot * static_cast<double>(i), y, slot * static_cast<double>(i) + field, y);
+        qsizetype depth = 0;
+        for (const QStringList &s : block.signatures)
+            depth = std::max(depth, s.size());
+        for (qsizetype row = 0; row < depth; ++row) {
+            Line line;
+            line.fontPt = pt;
+            line.height = lh;
+            for (qsizetype i = 0; i < n; ++i)
+                if (row < block.signatures[i].size() && !block.signatures[i][row].isEmpty())
+                    line.cells << Cell{block.signatures[i][row], slot * static_cast<double>(i), field, false};
+            add(line);
+        }
+    }
+    band.height = y;
+    return band;
+}
 
 } // namespace
 
@@ -429,8 +540,9 @@ PageModel layout(const Definition &d)
     // printable area is scaled down as a whole.
     double contentWidth = pageColumnsWidth(grid.total, pageColumns, gutter);
     const double headerGap = 3 * pt;
+    // The time stamp stands in the title's line and is drawn in its font.
     if (d.pageHeader.isEmpty())
-        contentWidth = std::max(contentWidth, textWidth(d.title, titlePt, true) + headerGap + textWidth(d.headerRight, pt));
+        contentWidth = std::max(contentWidth, textWidth(d.title, titlePt, true) + headerGap + textWidth(d.headerRight, titlePt, true));
     for (const QList<HeaderLine> *lines : {&d.pageHeader, &d.firstPageBlock})
         for (const HeaderLine &h : *lines)
             contentWidth = std::max(contentWidth, headerLineWidth(h, pt));
@@ -439,6 +551,24 @@ PageModel layout(const Definition &d)
             contentWidth = std::max(contentWidth, textWidth(l, pt));
     if (d.showFooter)
         contentWidth = std::max(contentWidth, textWidth(d.footer, pt) + headerGap + textWidth(d.pageCaption + QStringLiteral("999 / 999"), pt));
+    for (const Block &b : d.blocks) {
+        contentWidth = std::max(contentWidth, textWidth(b.heading, pt, true));
+        for (const QString &l : b.lines)
+            contentWidth = std::max(contentWidth, textWidth(l, pt));
+        std::vector<Record> rows;
+        for (const QStringList &r : b.rows)
+            rows.push_back(Record{r, {}});
+        contentWidth = std::max(contentWidth, columnGrid(b.columns, rows, pt).total);
+    }
+    // The first page's header stands right of the logo.
+    const double logoGap = pt;
+    const QSizeF logoSize = fittedSize(d.logo, area.width());
+    if (!logoSize.isEmpty()) {
+        double header = textWidth(d.title, titlePt, true) + headerGap + textWidth(d.headerRight, titlePt, true);
+        for (const QString &l : d.subtitle)
+            header = std::max(header, textWidth(l, pt, d.subtitleBold));
+        contentWidth = std::max(contentWidth, logoSize.width() + logoGap + header);
+    }
     model.scale = contentWidth > area.width() ? area.width() / contentWidth : 1.0;
     const double width = area.width() / model.scale;
     const double height = area.height() / model.scale;
@@ -452,7 +582,7 @@ PageModel layout(const Definition &d)
             title.cells << Cell{d.headerRight, 0, width, true};
         headerLines << title;
         for (const QString &s : d.subtitle)
-            headerLines << textLine(s, pt, true, width);
+            headerLines << textLine(s, pt, d.subtitleBold, width);
     } else {
         for (const HeaderLine &h : d.pageHeader)
             headerLines << headerLine(h, pt, width);
@@ -477,16 +607,22 @@ PageModel layout(const Definition &d)
     if (d.ruled)
         columns.boxes = gridBoxes(grid, pt);
 
-    const double bottom = d.showFooter ? height - 1.5 * pt * LineFactor : height;
+    // The banner stands under the footer line; a list without a footer has no banner.
+    const double lineHeight = pt * LineFactor;
+    const QSizeF bannerSize = d.showFooter ? fittedSize(d.banner, width) : QSizeF();
+    const double bannerGap = bannerSize.isEmpty() ? 0.0 : 0.5 * lineHeight;
+    const double bottom = d.showFooter ? height - 1.5 * lineHeight - bannerSize.height() - bannerGap : height;
     double rowHeight = d.rowHeight;
     if (d.rowsPerPageColumn > 0) {
         const double firstPage = bottom - header.height - (titleBlock ? titleBlock->height : 0.0) - columns.height;
         rowHeight = std::max(rowHeight, std::floor(firstPage / d.rowsPerPageColumn * 1000.0) / 1000.0);
     }
 
-    Paginator pages(d, height, pt * LineFactor);
+    Paginator pages(d, height, lineHeight);
     pages.setBottom(bottom);
     pages.setPageColumns(pageColumns, columnWidth + gutter);
+    if (!logoSize.isEmpty())
+        pages.setFirstHeader(headerWithLogo(header, d.logo, logoSize, logoGap));
     pages.startPage(header, titleBlock, columns);
     for (const Record &r : records) {
         Band detail = makeBand(BandKind::Detail, {gridLine(r.cells, grid, pt, false)});
@@ -516,6 +652,29 @@ PageModel layout(const Definition &d)
             pages.startPage(header, titleBlock, columns);
         pages.place(line);
     }
+    const double freshRoom = pages.bottom() - header.height - columns.height;
+    for (const Block &b : d.blocks) {
+        Band band = blockBand(b, pt, width);
+        if (band.height <= freshRoom) {
+            // A block stays together: it goes to the next page when it does not fit here.
+            if (!pages.hasRoom(band.height))
+                pages.startPage(header, titleBlock, columns);
+            pages.place(band);
+            continue;
+        }
+        // Taller than a page (a long note): line by line, each with the rules under it.
+        double top = 0;
+        for (const Line &l : band.lines) {
+            Band part = makeBand(band.kind, {l});
+            for (const QLineF &r : band.rules)
+                if (r.y1() > top && r.y1() <= top + l.height)
+                    part.rules << r.translated(0, -top);
+            top += l.height;
+            if (!pages.hasRoom(part.height))
+                pages.startPage(header, titleBlock, columns);
+            pages.place(part);
+        }
+    }
 
     // The footer goes last: only now is the number of pages known.
     model.pages = pages.pages;
@@ -526,12 +685,31 @@ PageModel layout(const Definition &d)
             continue;
         Line foot = textLine(d.footer, pt, false, width);
         foot.cells << Cell{d.pageCaption + QStringLiteral("%1 / %2").arg(i + 1).arg(count), 0, width, true};
-        foot.y = height - foot.height;
+        foot.y = height - foot.height - bannerSize.height() - bannerGap;
         Band band = makeBand(BandKind::Footer, {foot});
         band.top = foot.y;
+        if (!bannerSize.isEmpty()) {
+            // The banner stands under the footer line, centred at the foot of the page.
+            band.height += bannerGap + bannerSize.height();
+            band.pictures << Picture{d.banner.image,
+                                     QRectF(QPointF((width - bannerSize.width()) / 2, height - bannerSize.height()), bannerSize),
+                                     d.banner.source};
+        }
         model.pages[i].bands.append(band);
     }
     return model;
+}
+
+double titleFontPt(const Definition &d)
+{
+    return d.fontPt * TitleFactor;
+}
+
+QSizeF printableSize(const Definition &d)
+{
+    return QPageLayout(QPageSize(QPageSize::A4), d.orientation, d.marginsMm, QPageLayout::Millimeter)
+        .paintRect(QPageLayout::Point)
+        .size();
 }
 
 void paintPage(QPainter &painter, const PageModel &model, int pageIndex)
@@ -539,6 +717,7 @@ void paintPage(QPainter &painter, const PageModel &model, int pageIndex)
     if (pageIndex < 0 || pageIndex >= model.pages.size())
         return;
     painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const double dpiX = painter.device()->logicalDpiX();
     const double dpiY = painter.device()->logicalDpiY();
     painter.scale(dpiX / 72.0 * model.scale, dpiY / 72.0 * model.scale);
@@ -548,6 +727,8 @@ void paintPage(QPainter &painter, const PageModel &model, int pageIndex)
         if (band.kind == BandKind::Footer)
             painter.drawLine(QPointF(0, band.top), QPointF(width, band.top));
         for (const Line &line : band.lines) {
+            if (line.cells.isEmpty())
+                continue; // a space
             // Qt turns the point size into pixels by the device's resolution; the painter's
             // scale already does that, so the size is given back in device terms.
             painter.setFont(listFont(line.fontPt * 72.0 / dpiY, line.bold));
@@ -566,6 +747,11 @@ void paintPage(QPainter &painter, const PageModel &model, int pageIndex)
             painter.drawRect(QRectF(box.x, band.top, box.width, band.height));
         if (band.ruleBelow)
             painter.drawLine(QPointF(0, band.top + band.height), QPointF(width, band.top + band.height));
+        for (const QLineF &rule : band.rules)
+            painter.drawLine(rule);
+        for (const Picture &picture : band.pictures)
+            if (!picture.image.isNull())
+                painter.drawImage(picture.box, picture.image);
     }
     painter.restore();
 }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QImage>
+#include <QLineF>
 #include <QList>
 #include <QMarginsF>
 #include <QPageLayout>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -19,7 +23,7 @@ namespace kelvane {
 /// and one painter routine puts a page of the model onto a PDF file, a printer or the preview.
 namespace Report {
 
-enum class BandKind { PageHeader, Title, ColumnHeader, Detail, Child, Summary, Footer };
+enum class BandKind { PageHeader, Title, ColumnHeader, Detail, Child, Summary, Footer, Signature };
 
 /// Positions and sizes are in layout units: points of the page, divided by the model's scale.
 struct Cell {
@@ -46,6 +50,13 @@ struct Box {
     double x = 0, width = 0;
 };
 
+/// An image on the page (the logo, the banner), fitted into its box with its proportions kept.
+struct Picture {
+    QImage image;
+    QRectF box;     ///< layout units, from the top left of the printable area
+    QString source; ///< the file it came from, for the reader of the model
+};
+
 struct Band {
     BandKind kind = BandKind::Detail;
     double top = 0, height = 0;
@@ -54,6 +65,8 @@ struct Band {
     /// Of a list printed in page columns: the page column (from 0) the band stands in.
     int pageColumn = 0;
     QList<Box> boxes; ///< the cells' frames of a ruled list, one per column
+    QList<Picture> pictures;
+    QList<QLineF> rules; ///< free rules in layout units: the lines to sign on
 };
 
 struct Page {
@@ -104,6 +117,27 @@ QString pageCountField();
 /// Points in a millimetre: room for handwriting is easier to think of on paper.
 inline constexpr double PointsPerMm = 72.0 / 25.4;
 
+/// A graphic of the list and the box it is fitted into.
+struct Graphic {
+    QImage image;
+    QSizeF boxMm;   ///< a width of 0 means the full width of the printable area
+    QString source;
+
+    bool isNull() const { return image.isNull(); }
+};
+
+/// A part of the summary after its free lines, kept on one page where it fits on one: a bold
+/// heading, free lines, a small table with columns of its own, or fields to sign.
+struct Block {
+    QString heading;
+    QStringList lines;
+    QStringList columns;     ///< the table's captions (bold, ruled below) …
+    QList<QStringList> rows; ///< … and its rows, the columns as wide as this table needs
+    /// Captions under lines to sign on, side by side over the width; each may have a second
+    /// line under it (a name).
+    QList<QStringList> signatures;
+};
+
 struct Definition {
     QString title;         ///< first line of the page header, on every page
     QString headerRight;   ///< right of the title: the list time stamp
@@ -113,6 +147,7 @@ struct Definition {
     /// Supplies the detail records in the program's order until it returns nothing.
     std::function<std::optional<Record>()> nextRecord;
     QStringList summary;   ///< after the last record
+    QList<Block> blocks;   ///< after the summary lines
     QString footer;        ///< left in the footer of every page
     QString pageCaption = QStringLiteral("Seite: "); ///< before "n / m" right in the footer
     /// Runs before a band is placed: it may change the band's lines; false leaves the band out.
@@ -140,10 +175,21 @@ struct Definition {
     double fontPt = 9;
     QMarginsF marginsMm{15, 10, 10, 10};
     int copies = 1;
+
+    bool subtitleBold = true;
+    /// Top left in the page header of the first page; the header's lines stand right of it.
+    Graphic logo;
+    /// At the foot of every page, under the footer line, centred.
+    Graphic banner;
 };
 
 /// Pulls every record and lays the list out on A4 pages.
 PageModel layout(const Definition &definition);
+
+/// The printable area of the definition's page in points (orientation and margins applied).
+QSizeF printableSize(const Definition &definition);
+/// The size of the title's font (the title and the time stamp beside it).
+double titleFontPt(const Definition &definition);
 
 /// Width of a text in the list font, in points.
 double textWidth(const QString &text, double fontPt, bool bold = false);

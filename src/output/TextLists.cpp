@@ -51,6 +51,19 @@ QStringList headerBlock(const ListSource &src, bool singleRace, QChar separator)
     return lines;
 }
 
+QString resultsScoringLine(const ListSource &src, const ListChoice &choice, QChar separator)
+{
+    const ListClass &c = src.cls;
+    const bool single = choice.singleRace();
+    QString courseLength;
+    if (single && c.wertArt == QLatin1String("G") && choice.race >= 1 && choice.race <= 15) {
+        // The time-on-distance line names the race's course length.
+        const ListRace &race = src.races[static_cast<size_t>(choice.race - 1)];
+        courseLength = race.found ? race.courseNm : QString();
+    }
+    return scoringLine(src.regatta.captions(), c.scoringLineClass(), ScoringLineForm::Text, single, separator, courseLength);
+}
+
 QStringList results(const ListSource &src, const ScoredClass &scored, const ListChoice &choice, QChar separator)
 {
     return resultsTable(src, scored, choice, separator).lines();
@@ -72,13 +85,8 @@ ListTable resultsTable(const ListSource &src, const ScoredClass &scored, const L
     ListTable table;
     table.title = single ? cap(60) + choice.raceText : spacedResultTitle(r.language, choice.status);
     QStringList block = headerBlock(src, single, separator);
-    if (single && r.open && c.wertArt == QLatin1String("G") && choice.race >= 1 && choice.race <= 15) {
-        // The time-on-distance line names the race's course length.
-        const ListRace &race = src.races[static_cast<size_t>(choice.race - 1)];
-        const int at = r.jury ? 6 : 5;
-        block[at] = scoringLine(cap, c.scoringLineClass(), ScoringLineForm::Text, true, separator,
-                                race.found ? race.courseNm : QString());
-    }
+    if (single && r.open && c.wertArt == QLatin1String("G") && choice.race >= 1 && choice.race <= 15)
+        block[r.jury ? 6 : 5] = resultsScoringLine(src, choice, separator);
     table.headBlock = block;
 
     const QList<Identity> ids = identityColumns(r);

@@ -51,6 +51,9 @@ QStringList certificates(const ListSource &src, const ScoredClass &scored, QChar
 /// The header block under the title: event, class, date, race officer, jury, points-system
 /// and scoring lines, two empty lines; nothing without the regatta record.
 QStringList headerBlock(const ListSource &src, bool singleRace, QChar separator);
+/// The scoring line of a results list; on the single-race list of a time-on-distance class
+/// it names the race's course length.
+QString resultsScoringLine(const ListSource &src, const ListChoice &choice, QChar separator);
 
 } // namespace TextLists
 } // namespace kelvane

@@ -4,6 +4,7 @@
 #include "app/TOption.h"
 #include "entry/PrintPage.h"
 #include "entry/TDlgMehrKl.h"
+#include "output/ListGraphics.h"
 #include "output/OfficeLists.h"
 #include "scoring/ScoringRun.h"
 
@@ -296,6 +297,19 @@ TEST_F(PrintTabTest, PrizeGivingAndPressListsHaveTheirBoatSelection)
     EXPECT_TRUE(html.contains("Ergebnisliste f&uuml;r Presse: Opti B - die ersten 3 von 3 Booten")) << html.constData();
     EXPECT_TRUE(html.contains(">Heimatort</TH>"));
     EXPECT_FALSE(html.contains(">Club</TH>"));
+
+    // Printed as well: the preview gets the pages, the count follows the class here too, and
+    // the regatta's logo is looked for in the graphics folder of the program's options.
+    std::vector<int> previewed;
+    page().setPrintTarget([&previewed](const QList<Report::PageModel> &lists, bool, int) {
+        previewed.push_back(static_cast<int>(lists.size()));
+    });
+    page().setFirstBoats(QStringLiteral("20"));
+    ui.messages.clear();
+    page().BtnVorschauClick();
+    EXPECT_EQ(previewed, std::vector<int>{1});
+    EXPECT_EQ(page().SpinErsteBoote.text, QStringLiteral("3"));
+    EXPECT_EQ(ui.texts(), QStringList{ListGraphics::logoMissingText(program->option().graphicsFolder() + QStringLiteral("Logo.bmp"))});
 
     // No count at all: refused before anything is written.
     ui.messages.clear();

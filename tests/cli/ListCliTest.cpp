@@ -9,6 +9,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -92,6 +93,7 @@ TEST_F(ListCli, RefusesBadInputAndWritesNothing)
         {{"--type", "235", "--class", "1", "--format", "odt", "--out", out}, 1, "--format erwartet txt, html oder pdf"},
         {{"--type", "248", "--class", "1", "--format", "pdf", "--out", out}, 1, "Listentyp 248 gibt es (noch) nicht als PDF-Datei"},
         {{"--type", "12", "--class", "1", "--format", "txt", "--out", out, "--lang", "fr"}, 1, "--lang erwartet de oder en"},
+        {{"--type", "235", "--class", "1", "--format", "pdf", "--out", out, "--print-flags", "8"}, 1, "--print-flags erwartet 0 bis 7"},
         {{"--type", "12", "--class", "1", "--format", "txt", "--out", dir.filePath("fehlt")}, 1, "existiert nicht."},
         {{"--type", "131", "--class", "1", "--format", "txt", "--out", out}, 1, "Bitte eine Wettfahrt-Nr. eingegeben!"},
         {{"--type", "25", "--class", "1", "--format", "pdf", "--out", out}, 1, "Bitte eine Wettfahrt-Nr. eingegeben!"},
@@ -227,6 +229,56 @@ TEST_F(ListCli, PublishWritesTheScoredClassesAndAnIndex)
     const QStringList pages = pdfPages(QDir(out).filePath("Erg_Yardstick.pdf"));
     ASSERT_EQ(pages.size(), 1);
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Yardstick"))) << pages[0].toStdString();
+}
+
+TEST_F(ListCli, PrintedResultsPrizeGivingAndPressListsAsPdf)
+{
+    // The graphics folder of the program ini; the regatta asks for the logo "Logo".
+    const QString graphics = dir.filePath("Grafik");
+    ASSERT_TRUE(QDir().mkpath(graphics));
+    QFile ini(dir.filePath("kelvane.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Drucken]\r\nGrafikDir=" + graphics.toLocal8Bit() + "/\r\n");
+    ini.close();
+    ASSERT_EQ(cli({"--ini-folder", dir.path(), "score", group, "--class", "1", "--races", "1-2"}).exitCode, 0);
+
+    // Without the bitmap: the notice, and the list all the same.
+    CliResult r = list({"--type", "235", "--class", "1", "--format", "pdf", "--out", out, "--status", "2", "--print-flags", "7"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Information: Die Grafik für das Logo oben links\n") + graphics + QStringLiteral("/Logo.bmp\n")))
+        << r.err.toStdString();
+    QImage logo(120, 60, QImage::Format_RGB32);
+    logo.fill(Qt::blue);
+    ASSERT_TRUE(logo.save(graphics + QStringLiteral("/Logo.bmp"), "BMP"));
+    r = list({"--type", "235", "--class", "1", "--format", "pdf", "--out", out, "--status", "2", "--print-flags", "7"});
+    ASSERT_EQ(r.exitCode, 1); // the file is there: not replaced without --yes
+    r = cli({"--ini-folder", dir.path(), "--yes", "list", group, "--type", "235", "--class", "1", "--format", "pdf", "--out", out,
+             "--status", "2", "--print-flags", "7"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QStringLiteral("Information"))) << r.err.toStdString();
+    QStringList pages = pdfPages(QDir(out).filePath("Erg_Opti B.pdf"));
+    ASSERT_EQ(pages.size(), 1);
+    for (const char *expected : {"Ergebnis: Opti B", "Punktsystem: Low-Point-System", "Brügge, Ole", "Wettfahrtstart", "Hinweis:",
+                                 "Zweite Zeile der Bemerkung", "Wettfahrtleiter", "Gesa Ahrens", "Seite: 1 / 1"})
+        EXPECT_TRUE(pages[0].contains(QString::fromUtf8(expected))) << expected << "\n" << pages[0].toStdString();
+
+    struct Case { QStringList args; const char *file; QStringList expected; };
+    const Case cases[] = {
+        {{"--type", "249", "--without-club"}, "Erg_Opti B.pdf",
+         {"Ergebnisliste für Siegerehrung: Opti B - alle Boote", "Sørensen, Mads", "Ges Pk"}},
+        {{"--type", "250", "--home-town", "--boats", "2"}, "Erg_Opti B.pdf",
+         {"Ergebnisliste für Presse: Opti B - die ersten 2 von 3 Booten", "Heimatort", "Ahlers, Pia"}},
+    };
+    for (const Case &c : cases) {
+        r = cli(QStringList{"--ini-folder", dir.path(), "--yes", "list", group, "--class", "1", "--format", "pdf", "--out", out}
+                + c.args);
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        pages = pdfPages(QDir(out).filePath(QString::fromUtf8(c.file)));
+        ASSERT_EQ(pages.size(), 1);
+        for (const QString &expected : c.expected)
+            EXPECT_TRUE(pages[0].contains(expected)) << expected.toStdString() << "\n" << pages[0].toStdString();
+        EXPECT_FALSE(pages[0].contains(QStringLiteral("Wettfahrtleiter")));
+    }
 }
 
 TEST_F(ListCli, PrizeGivingListTakesFullClubNamesFromTheProgramsClubDatabase)

@@ -8,6 +8,7 @@
 #include "output/HtmlLists.h"
 #include "output/ListCaptions.h"
 #include "output/ListWriter.h"
+#include "output/ListsFixture.h"
 #include "scoring/ScoringRun.h"
 #include "support/ExchangeFixtures.h"
 #include "support/PdfText.h"
@@ -24,11 +25,6 @@ using namespace kelvane;
 
 namespace {
 
-class FixedClock final : public Clock {
-public:
-    QDateTime now() const override { return QDateTime(QDate(2026, 5, 3), QTime(17, 45, 12)); }
-};
-
 TEST(ListWriterTest, ProposedNamesLoseTheNineCharacters)
 {
     EXPECT_EQ(ListWriter::proposedName(248, QStringLiteral("A\"B*C/D:E<F>G?H\\I|J"), ListFormat::Text),
@@ -44,99 +40,6 @@ TEST(HtmlListsTest, EscapesMarkupAndUmlauts)
 }
 
 // ---------------------------------------------------------------- the lists of a regatta
-
-/// The small regatta of the fixtures, every class scored over the races it has: class 1 places
-/// with ZFP and DPI and a ranking list, class 2 yardstick with stopped times, class 3 a crew
-/// of five with crew records.
-class ListsTest : public ::testing::Test {
-public:
-    QTemporaryDir tmp;
-    ScriptedUserInterface ui;
-    TDataModule2 dm;
-    FileGroup group{dm, ui};
-    std::unique_ptr<RecordRules> rules;
-    FixedClock clock;
-
-    void SetUp() override
-    {
-        group.setDataFolder(tmp.path());
-        group.NewFileGroup();
-        ASSERT_TRUE(group.isOpen());
-        ASSERT_TRUE(importFixture(dm, group, "Kleinregatta_V4.7.csv"));
-        rules = std::make_unique<RecordRules>(dm, group, ui);
-        rules->reloadClassCache();
-        {
-            // Boat G 7 sails in class 3 as well: its place there.
-            TDataModule2::RulesOff off(dm);
-            ASSERT_TRUE(dm.Ergeb.findKey({QStringLiteral("00       G 7GER&&&0200"), 1}));
-            dm.Ergeb.edit();
-            dm.Ergeb.setValue(QStringLiteral("GesegRang"), QStringLiteral("3"));
-            dm.Ergeb.post();
-        }
-        for (int n : {1, 2, 3}) {
-            ScoringRun run(dm, ui, &group);
-            ASSERT_TRUE(run.selectClass(QString::number(n)));
-            for (int w = 1; w <= run.highestClassRace(); ++w)
-                run.setRaceChecked(w, true);
-            ASSERT_TRUE(run.start()) << n << ui.texts().join(u'|').toStdString();
-        }
-        group.MarkSaved();
-        ui.messages.clear();
-    }
-    void TearDown() override
-    {
-        rules.reset();
-        group.MarkSaved();
-        group.CloseFileGroup();
-    }
-
-    void setRegatta(const char *field, const QVariant &value)
-    {
-        TDataModule2::RulesOff off(dm);
-        dm.Regatta.first();
-        dm.Regatta.edit();
-        dm.Regatta.setValue(QString::fromLatin1(field), value);
-        dm.Regatta.post();
-    }
-
-    QStringList list(int classNumber, ListChoice choice, ListFormat format)
-    {
-        ListWriter writer(dm, ui, &group, clock);
-        writer.setSeparator(u',');
-        writer.setLocale(QLocale(QLocale::German, QLocale::Germany));
-        writer.setOrganiser(QStringLiteral("Segelclub Testsee e.V."), QStringLiteral("Testsee Nord"));
-        const std::optional<BuiltList> built = writer.build(classNumber, choice, format);
-        return built ? built->lines : QStringList{QStringLiteral("<nichts>")};
-    }
-
-    /// The list's bytes against tests/fixtures/lists/<name>, as the file would hold them.
-    void expectGolden(const QString &name, const QStringList &lines)
-    {
-        QByteArray bytes;
-        for (const QString &l : lines)
-            bytes += TextFile::toCp1252(l) + "\r\n";
-        const QString path = fixturePath(QStringLiteral("lists/") + name);
-        if (qEnvironmentVariableIsSet("KELVANE_WRITE_GOLDEN")) {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(bytes);
-            return;
-        }
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-        const QByteArray expected = f.readAll();
-        EXPECT_TRUE(bytes == expected) << name.toStdString() << ":\n" << TextFile::fromCp1252(bytes).toStdString();
-    }
-};
-
-ListChoice choiceOf(int type, int race = 0)
-{
-    ListChoice c;
-    c.listType = type;
-    c.race = race;
-    c.raceText = race ? QString::number(race) : QString();
-    return c;
-}
 
 TEST_F(ListsTest, TextListsMatchTheirGoldenFiles)
 {
@@ -310,10 +213,14 @@ TEST_F(ListsTest, PrintedListsLayOutTheTablesOfTheTextLists)
     ListWriter writer(dm, ui, &group, clock);
     writer.setSeparator(u',');
     writer.setLocale(QLocale(QLocale::German, QLocale::Germany));
-    struct Case { int cls, type, race; QPageLayout::Orientation orientation; };
-    for (const Case &c : {Case{3, 245, 0, QPageLayout::Portrait}, Case{2, 238, 0, QPageLayout::Landscape},
-                          Case{1, 246, 0, QPageLayout::Landscape}, Case{1, 131, 2, QPageLayout::Portrait},
-                          Case{3, 12, 0, QPageLayout::Portrait}}) {
+    // The results lists' pages are titled by the result status and the class; the entry
+    // list as its text list.
+    struct Case { int cls, type, race; QPageLayout::Orientation orientation; const char *title; };
+    for (const Case &c : {Case{3, 245, 0, QPageLayout::Portrait, "Vorläufiges Zwischenergebnis:  Kutter"},
+                          Case{2, 238, 0, QPageLayout::Landscape, "Vorläufiges Zwischenergebnis:  Yardstick"},
+                          Case{1, 246, 0, QPageLayout::Landscape, "Vorläufiges Zwischenergebnis:  Opti B"},
+                          Case{1, 131, 2, QPageLayout::Portrait, "Vorläufiges Zwischenergebnis:  Opti B  -  Wettfahrt 2"},
+                          Case{3, 12, 0, QPageLayout::Portrait, nullptr}}) {
         SCOPED_TRACE(c.type);
         const QStringList text = list(c.cls, choiceOf(c.type, c.race), ListFormat::Text);
         const std::optional<BuiltList> built = writer.build(c.cls, choiceOf(c.type, c.race), ListFormat::Pdf);
@@ -322,7 +229,8 @@ TEST_F(ListsTest, PrintedListsLayOutTheTablesOfTheTextLists)
         ASSERT_EQ(m.pages.size(), 1);
         EXPECT_EQ(m.layout.orientation(), c.orientation);
         const Report::Page &page = m.pages[0];
-        EXPECT_EQ(page.bandsOf(Report::BandKind::PageHeader)[0]->lines[0].cells[0].text, text[0]);
+        EXPECT_EQ(page.bandsOf(Report::BandKind::PageHeader)[0]->lines[0].cells[0].text,
+                  c.title ? QString::fromUtf8(c.title) : text[0]);
 
         // The column header is the text list's header line; each line under it is a detail
         // record or one of its crew lines, cell for cell.
@@ -350,7 +258,7 @@ TEST_F(ListsTest, PrintedListsLayOutTheTablesOfTheTextLists)
     ASSERT_EQ(files, QStringList{tmp.filePath(QStringLiteral("Erg_Kutter.pdf"))});
     const QStringList pages = pdfPages(files[0]);
     ASSERT_EQ(pages.size(), 1);
-    for (const char *expected : {"ZWISCHEN-ERGEBNIS", "Kutter", "301", "Seite: 1 / 1"})
+    for (const char *expected : {"Zwischenergebnis", "Kutter", "301", "Seite: 1 / 1"})
         EXPECT_TRUE(pages[0].contains(QString::fromUtf8(expected))) << expected << "\n" << pages[0].toStdString();
     EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'|').toStdString();
 }

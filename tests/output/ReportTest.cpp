@@ -120,6 +120,74 @@ TEST(ReportTest, AWideListIsScaledToThePageAndTheHookCanDropBands)
     EXPECT_GT(wide.scale, m.scale);
 }
 
+TEST(ReportTest, SummaryBlocksStayTogetherUnlessTallerThanAPage)
+{
+    // The table is made a little taller than the room the list leaves on its last page.
+    const PageModel plain = layout(boats(150));
+    Definition d = boats(150);
+    const Page &lastPlain = plain.pages.last();
+    const Band &lastBand = lastPlain.bands[lastPlain.bands.size() - 2];
+    const double room = lastPlain.bands.last().top - (lastBand.top + lastBand.height);
+    const int rowCount = static_cast<int>(room / (d.fontPt * 1.3)) + 1;
+    Block table;
+    table.heading = QStringLiteral("Wettfahrt-Daten");
+    table.columns << QStringLiteral("Wettfahrt") << QStringLiteral("W 1");
+    for (int i = 1; i <= rowCount; ++i)
+        table.rows << QStringList{QStringLiteral("Zeile %1").arg(i), QStringLiteral("10:%1").arg(i, 2, 10, QLatin1Char('0'))};
+    Block note;
+    for (int i = 1; i <= 150; ++i)
+        note.lines << QStringLiteral("Hinweis %1").arg(i);
+    Block signatures;
+    signatures.signatures << QStringList{QStringLiteral("Wettfahrtleiter"), QStringLiteral("Gesa Ahrens")}
+                          << QStringList{QStringLiteral("Schiedsgericht")};
+    d.blocks << table << note << signatures;
+    QStringList expectedTable{QString(), table.heading, QStringLiteral("Wettfahrt | W 1")};
+    for (const QStringList &row : table.rows)
+        expectedTable << row.join(QStringLiteral(" | "));
+    const PageModel m = layout(d);
+
+    QStringList noteLines;
+    int tables = 0;
+    for (const Page &page : m.pages) {
+        const bool afterTheBoats = &page - &m.pages.first() >= plain.pages.size();
+        const double footerTop = page.bands.last().top;
+        for (const Band &band : page.bands) {
+            if (band.kind != BandKind::Footer) {
+                EXPECT_LE(band.top + band.height, footerTop + 0.01);
+            }
+            const QStringList lines = lineTexts(band);
+            if (lines.contains(QStringLiteral("Wettfahrt-Daten"))) {
+                // The table in one piece, its caption line ruled below.
+                ++tables;
+                EXPECT_TRUE(afterTheBoats);
+                EXPECT_EQ(lines, expectedTable);
+                ASSERT_EQ(band.rules.size(), 1);
+                EXPECT_DOUBLE_EQ(band.rules[0].y1(), band.lines[2].y + band.lines[2].height);
+            }
+            for (const QString &l : lines)
+                if (l.startsWith(QLatin1String("Hinweis ")))
+                    noteLines << l;
+        }
+    }
+    EXPECT_EQ(tables, 1);
+    // The note is taller than a page: it runs on line by line.
+    ASSERT_EQ(noteLines.size(), 150);
+    EXPECT_EQ(noteLines.last(), QStringLiteral("Hinweis 150"));
+
+    // The fields to sign close the list: a line to sign on above each caption.
+    const Page &last = m.pages.last();
+    const Band &fields = last.bands[last.bands.size() - 2];
+    ASSERT_EQ(fields.kind, BandKind::Signature);
+    EXPECT_EQ(lineTexts(fields).mid(2), (QStringList{QStringLiteral("Wettfahrtleiter | Schiedsgericht"), QStringLiteral("Gesa Ahrens")}));
+    ASSERT_EQ(fields.rules.size(), 2);
+    const Line &captions = fields.lines[2];
+    for (qsizetype i = 0; i < 2; ++i) {
+        EXPECT_DOUBLE_EQ(fields.rules[i].y1(), captions.y);
+        EXPECT_DOUBLE_EQ(fields.rules[i].x1(), captions.cells[i].x);
+        EXPECT_GT(fields.rules[i].length(), textWidth(QStringLiteral("Wettfahrtleiter"), captions.fontPt));
+    }
+}
+
 TEST(ReportTest, PdfHoldsEveryPageWithItsHeader)
 {
     QTemporaryDir tmp;
