@@ -48,6 +48,15 @@ ListGraphics ListWriter::graphicsFor(const ListRegatta &regatta, bool withLogo)
     return graphics;
 }
 
+Report::PageModel ListWriter::laidOut(Report::Definition definition)
+{
+    // The race-office lists take the regatta's enlarged margins and banner as every printed
+    // list does; the logo belongs to the results lists.
+    const ListRegatta regatta = loadListRegatta(m_dm);
+    PrintedLists::applyPageSettings(definition, regatta, graphicsFor(regatta, false));
+    return Report::layout(definition);
+}
+
 QString ListWriter::proposedName(int listType, const QString &className, ListFormat format, int race)
 {
     if (listType == ListType::ClubsList)
@@ -114,9 +123,9 @@ std::optional<BuiltList> ListWriter::buildRegattaList(const ListChoice &choice)
     const QString stamp = listTimeStamp(m_clock.now(), m_locale);
     BuiltList built{proposedName(choice.listType, QString(), ListFormat::Pdf), {}};
     if (choice.listType == ListType::ClubsList)
-        built.pages = Report::layout(OfficeLists::clubs(src, stamp));
+        built.pages = laidOut(OfficeLists::clubs(src, stamp));
     else if (choice.listType == ListType::FeeStatement)
-        built.pages = Report::layout(OfficeLists::fees(src, m_separator, stamp));
+        built.pages = laidOut(OfficeLists::fees(src, m_separator, stamp));
     else
         return std::nullopt;
     return built;
@@ -130,7 +139,7 @@ std::optional<BuiltList> ListWriter::build(int classNumber, const ListChoice &gi
             office.regatta.language = *given.language;
         const OfficeClass *cls = office.cls(classNumber);
         BuiltList built{proposedName(given.listType, cls ? cls->name : QString(), format, given.race), {}};
-        built.pages = Report::layout(OfficeLists::finishOrder(office, classNumber, listTimeStamp(m_clock.now(), m_locale)));
+        built.pages = laidOut(OfficeLists::finishOrder(office, classNumber, listTimeStamp(m_clock.now(), m_locale)));
         return built;
     }
     ListChoice choice = given;
@@ -228,7 +237,7 @@ BuiltList ListWriter::buildForClasses(const QList<int> &classes, const ListChoic
         choice.sailors = SailorChoice::All;
     }
     BuiltList built{checkListName(choice.listType, classes), {}};
-    built.pages = Report::layout(CheckLists::build(src, choice, m_separator, listTimeStamp(m_clock.now(), m_locale)));
+    built.pages = laidOut(CheckLists::build(src, choice, m_separator, listTimeStamp(m_clock.now(), m_locale)));
     return built;
 }
 

@@ -91,6 +91,8 @@ public:
     static QString openFailure(ListFormat format);
 
 private:
+    /// Lays out a race-office list with the regatta's page settings (margins, banner).
+    Report::PageModel laidOut(Report::Definition definition);
     bool writeOne(const BuiltList &list, ListFormat format, const QString &folder, QStringList &written);
     ListGraphics graphicsFor(const ListRegatta &regatta, bool withLogo);
 

@@ -359,6 +359,27 @@ TEST_F(PrintTabTest, RaceOfficeListsPrintOnceForTheRegattaOrOncePerClass)
     page().BtnVorschauClick();
     EXPECT_EQ(ui.texts(), QStringList{OfficeLists::clubsListRefusal()});
     EXPECT_EQ(printed.size(), 3u);
+
+    // Enlarged margins of the options reach the race-office lists as every printed list.
+    r.first();
+    r.edit();
+    r.setValue(QStringLiteral("MarginsErweit"), true);
+    r.setValue(QStringLiteral("TopMargin"), 20.0);
+    r.setValue(QStringLiteral("BottomMargin"), 12.0);
+    ASSERT_TRUE(r.post());
+    QList<QMarginsF> margins;
+    page().setPrintTarget([&margins](const QList<Report::PageModel> &lists, bool, int) {
+        margins << lists[0].layout.margins(QPageLayout::Millimeter);
+    });
+    for (int type : {14, 21, 25}) {
+        page().chooseList(type);
+        page().BtnVorschauClick();
+    }
+    ASSERT_EQ(margins.size(), 3);
+    for (const QMarginsF &m : margins) {
+        EXPECT_NEAR(m.top(), 30.0, 0.01);
+        EXPECT_NEAR(m.bottom(), 22.0, 0.01);
+    }
 }
 
 } // namespace
