@@ -1,5 +1,6 @@
 #include "entry/PrintPage.h"
 
+#include "common/ErrorReport.h"
 #include "common/Numbers.h"
 #include "common/UserInterface.h"
 #include "data/FileGroup.h"
@@ -478,40 +479,63 @@ void PrintPage::printLists(bool preview)
         m_ui.message(MsgKind::Information, noPrinterText(), Buttons::Ok);
         return;
     }
-    if (m_organiser) {
-        const auto [club, area] = m_organiser();
-        m_writer.setOrganiser(club, area);
-    }
-    if (m_organiserShort)
-        m_writer.setOrganiserShort(m_organiserShort());
-    m_writer.setCurrentFactor(m_currentFactor);
-    if (m_graphicsFolder)
-        m_writer.setGraphicsFolder(m_graphicsFolder());
-    QList<int> classes = selectedClasses();
-    std::sort(classes.begin(), classes.end());
+    // A failure while the lists are made or printed is reported with the step it happened
+    // in; the lists made before it still go to the printer, the classes after it do not.
+    const int listStep = ListType::printsOnceForAllClasses(m_listType) ? 404 : m_listType < 100 ? 402 : 403;
     QList<Report::PageModel> lists;
     int lowered = 0;
+    bool failed = false;
     m_ui.beginBusy();
-    if (ListType::isRegattaWide(m_listType)) {
-        // The clubs list and the fee statement cover the whole regatta: once, whatever classes
-        // are chosen, or the same sheets would come out once per class.
-        if (std::optional<BuiltList> built = m_writer.buildRegattaList(choice()))
-            lists << built->pages;
-    } else if (ListType::printsOnceForAllClasses(m_listType)) {
-        lists << m_writer.buildForClasses(classes, choice()).pages;
-    } else {
-        for (int n : classes)
-            if (std::optional<BuiltList> built = m_writer.build(n, choice(), ListFormat::Pdf)) {
+    try {
+        setStepNumber(401);
+        if (m_organiser) {
+            const auto [club, area] = m_organiser();
+            m_writer.setOrganiser(club, area);
+        }
+        if (m_organiserShort)
+            m_writer.setOrganiserShort(m_organiserShort());
+        m_writer.setCurrentFactor(m_currentFactor);
+        if (m_graphicsFolder)
+            m_writer.setGraphicsFolder(m_graphicsFolder());
+        QList<int> classes = selectedClasses();
+        std::sort(classes.begin(), classes.end());
+        setStepNumber(listStep);
+        if (ListType::isRegattaWide(m_listType)) {
+            // The clubs list and the fee statement cover the whole regatta: once, whatever
+            // classes are chosen, or the same sheets would come out once per class.
+            if (std::optional<BuiltList> built = m_writer.buildRegattaList(choice()))
                 lists << built->pages;
-                if (built->firstBoatsLoweredTo > 0 && (lowered == 0 || built->firstBoatsLoweredTo < lowered))
-                    lowered = built->firstBoatsLoweredTo;
+        } else if (ListType::printsOnceForAllClasses(m_listType)) {
+            lists << m_writer.buildForClasses(classes, choice()).pages;
+        } else {
+            for (int n : classes) {
+                setStepNumber(listStep); // the class's scoring run counts its own steps
+                if (std::optional<BuiltList> built = m_writer.build(n, choice(), ListFormat::Pdf)) {
+                    lists << built->pages;
+                    if (built->firstBoatsLoweredTo > 0 && (lowered == 0 || built->firstBoatsLoweredTo < lowered))
+                        lowered = built->firstBoatsLoweredTo;
+                }
             }
+        }
+    } catch (const std::exception &) {
+        failed = true;
+        if (stepNumber() == 0)
+            setStepNumber(listStep);
     }
     m_ui.endBusy();
+    if (failed)
+        showNumberedError(m_ui);
     followLoweredFirstBoats(lowered);
     const int copies = std::max(1, SpinKopien.text.trimmed().toInt());
-    if (!lists.isEmpty() && m_printTarget)
-        m_printTarget(lists, preview, copies);
+    if (!lists.isEmpty() && m_printTarget) {
+        try {
+            setStepNumber(listStep);
+            m_printTarget(lists, preview, copies);
+        } catch (const std::exception &) {
+            showNumberedError(m_ui);
+        }
+    }
+    setStepNumber(0);
     SpinKopien.text = QStringLiteral("1");
     emit changed();
 }

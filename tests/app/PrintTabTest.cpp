@@ -2,6 +2,7 @@
 #include "support/ProgramFixture.h"
 
 #include "app/TOption.h"
+#include "common/ErrorReport.h"
 #include "entry/PrintPage.h"
 #include "entry/TDlgMehrKl.h"
 #include "output/ListGraphics.h"
@@ -379,6 +380,33 @@ TEST_F(PrintTabTest, RaceOfficeListsPrintOnceForTheRegattaOrOncePerClass)
     for (const QMarginsF &m : margins) {
         EXPECT_NEAR(m.top(), 30.0, 0.01);
         EXPECT_NEAR(m.bottom(), 22.0, 0.01);
+    }
+}
+
+TEST_F(PrintTabTest, AFailureWhilePrintingIsReportedWithItsNumberAndTheCopiesGoBackToOne)
+{
+    {
+        ScoringRun run(program->dataModule(), ui, &program->fileGroup());
+        ASSERT_TRUE(run.selectClass(QStringLiteral("1")));
+        for (int w = 1; w <= run.highestClassRace(); ++w)
+            run.setRaceChecked(w, true);
+        ASSERT_TRUE(run.start()) << ui.texts().join(u'|').toStdString();
+    }
+    typeClass(QStringLiteral("1"));
+    page().setPrintTarget([](const QList<Report::PageModel> &, bool, int) { throw std::runtime_error("printer gone"); });
+    // list type and the number of its report: lists below 100, results lists, the check lists
+    // printed once for all classes
+    const int cases[][2] = {{12, 402}, {14, 402}, {235, 403}, {21, 404}};
+    for (const auto &c : cases) {
+        ui.messages.clear();
+        page().chooseList(c[0]);
+        page().SpinKopien.text = QStringLiteral("2");
+        page().BtnVorschauClick();
+        // (The fixture's regatta names a logo that is not there: its notice may come first.)
+        ASSERT_FALSE(ui.messages.empty()) << c[0];
+        EXPECT_EQ(ui.messages.back().text, numberedErrorText(c[1])) << c[0] << ui.texts().join(u'|').toStdString();
+        EXPECT_EQ(page().SpinKopien.text, QStringLiteral("1")) << c[0];
+        EXPECT_EQ(stepNumber(), 0) << c[0];
     }
 }
 
