@@ -3,11 +3,13 @@
 # missing, and the package lists are fetched once and only then.
 set -euo pipefail
 
+# The printed lists are laid out in Arial; Liberation Sans has Arial's widths, so pages break
+# and columns fit the same on every machine.
 PACKAGES=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev
   libsqlite3-dev libgtest-dev libbenchmark-dev
-  fonts-dejavu-core poppler-utils
+  fonts-dejavu-core fonts-liberation2 poppler-utils
 )
 if [ "${1:-}" = "--gui" ]; then
   PACKAGES+=(xvfb xauth)

@@ -78,8 +78,8 @@ QStringList PrintPage::languageCaptions()
 
 QString PrintPage::notAvailableText()
 {
-    return QStringLiteral("Diese Liste kann in dieser Version noch nicht gedruckt werden.\r"
-                          "Gedruckt werden die Melde-Liste, die Check-Listen und die Ergebnislisten.");
+    // Every list type prints but the team results, whose scoring the program does not have yet.
+    return QStringLiteral("Die Teamwertung kann in dieser Version noch nicht gedruckt werden.");
 }
 
 QString PrintPage::noPrinterText()
