@@ -220,6 +220,7 @@ Report::Definition results(const ListSource &src, const ScoredClass &scored, con
     if (!data.rows.isEmpty()) {
         Report::Block table;
         table.columns = QStringList{data.corner} + data.races;
+        table.valuesRight = true; // wind directions, forces and lengths under their races
         for (const ListCells::RaceDataTable::Row &row : data.rows)
             table.rows << QStringList{row.caption} + row.values;
         d.blocks << table;

@@ -446,7 +446,9 @@ Band blockBand(const Block &block, double pt, double width)
         std::vector<Record> rows;
         for (const QStringList &r : block.rows)
             rows.push_back(Record{r, {}});
-        const Grid grid = columnGrid(block.columns, rows, pt);
+        Grid grid = columnGrid(block.columns, rows, pt);
+        if (block.valuesRight)
+            std::fill(grid.right.begin() + std::min<std::ptrdiff_t>(1, std::ssize(grid.right)), grid.right.end(), true);
         if (!block.columns.isEmpty()) {
             add(gridLine(block.columns, grid, pt, true));
             band.rules << QLineF(0, y, grid.total, y);

@@ -133,6 +133,7 @@ struct Block {
     QStringList lines;
     QStringList columns;     ///< the table's captions (bold, ruled below) …
     QList<QStringList> rows; ///< … and its rows, the columns as wide as this table needs
+    bool valuesRight = false; ///< the columns after the first stand right, whatever they hold
     /// Captions under lines to sign on, side by side over the width; each may have a second
     /// line under it (a name).
     QList<QStringList> signatures;

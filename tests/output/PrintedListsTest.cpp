@@ -92,6 +92,14 @@ TEST_F(PrintedListsTest, TheSummaryFollowsThePrintFlags)
         for (int type : {235, 246})
             EXPECT_EQ(linesOf(pages(1, withFlags(type, c.flags)), BandKind::Summary), c.summary) << type;
     }
+    // Under the race captions the values stand right, texts ("SW") and numbers alike.
+    for (const Report::Page &page : pages(1, withFlags(235, PrintWindCourse)).pages)
+        for (const Report::Band *band : page.bandsOf(BandKind::Summary))
+            for (const Report::Line &line : band->lines)
+                if (line.cells.size() == 3 && !line.cells[0].text.isEmpty()) {
+                    EXPECT_FALSE(line.cells[0].right) << line.text().toStdString();
+                    EXPECT_TRUE(line.cells[1].right && line.cells[2].right) << line.text().toStdString();
+                }
 
     // The single-race list has its race's column only.
     ListChoice single = withFlags(131, PrintRaceTimes);
