@@ -4,6 +4,7 @@
 #include "app/IniFolderRules.h"
 #include "app/SettingsFiles.h"
 #include "app/TOption.h"
+#include "data/LongLivedDatabases.h"
 
 #include <QCoreApplication>
 
@@ -21,6 +22,8 @@ CliProgramSettings CliProgramSettings::read(const QString &iniFolder)
     s.organiserShort = ini.value(QStringLiteral("Club"), QStringLiteral("Abkuerzung"));
     s.racingArea = ini.value(QStringLiteral("Club"), QStringLiteral("Revier"));
     s.clubsDatabase = ini.value(QStringLiteral("Verzeichnis"), QStringLiteral("ClubLesen"));
+    if (s.clubsDatabase.isEmpty()) // the program opens its default club database then
+        s.clubsDatabase = folder + QString::fromLatin1(LongLivedDatabases::DefaultClubsFile);
     const QString graphics = ini.value(QStringLiteral("Drucken"), QStringLiteral("GrafikDir")).trimmed();
     s.graphicsFolder = IniFolderRules::withTrailingSeparator(graphics.isEmpty() ? programFolder : graphics);
     return s;

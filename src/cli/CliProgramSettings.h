@@ -11,7 +11,7 @@ struct CliProgramSettings {
     QString organiserClub;      ///< the organiser's club name
     QString organiserShort;     ///< the organiser's club abbreviation
     QString racingArea;         ///< the organiser's racing area
-    QString clubsDatabase;      ///< `ClubLesen`: the club database the program opens at start
+    QString clubsDatabase;      ///< `ClubLesen`, or the default one: the club database the program opens at start
     QString graphicsFolder;     ///< `GrafikDir`: the logo and banner bitmaps; the program folder when unset
 
     static CliProgramSettings read(const QString &iniFolder);

@@ -53,10 +53,11 @@ public:
     }
     QStringList written() const { return QDir(out).entryList(QDir::Files, QDir::Name); }
     /// A club database with the club of the fixture's Opti sailors, named in the program ini
-    /// as the one the program opens at start.
-    void writeClubsDatabase()
+    /// as the one the program opens at start, or unnamed under the default file name.
+    void writeClubsDatabase(bool named = true)
     {
-        const QString clubsPath = dir.filePath("Clubs.db");
+        const QString clubsPath = named ? dir.filePath("Clubs.db")
+                                        : dir.filePath(QString::fromLatin1(LongLivedDatabases::DefaultClubsFile));
         {
             TDataModule2 dm;
             ScriptedUserInterface ui;
@@ -73,6 +74,8 @@ public:
             ASSERT_TRUE(dm.Clubs.post());
             dbs.CloseAll();
         }
+        if (!named)
+            return;
         QFile ini(dir.filePath("kelvane.ini"));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write("[Verzeichnis]\r\nClubLesen=" + QDir::toNativeSeparators(clubsPath).toLocal8Bit() + "\r\n");
@@ -299,7 +302,8 @@ TEST_F(ListCli, PrizeGivingListTakesFullClubNamesFromTheProgramsClubDatabase)
 
 TEST_F(ListCli, RaceOfficeListsArePrintedPages)
 {
-    writeClubsDatabase();
+    // No club database named in the ini: the program's default one is read, as at start.
+    writeClubsDatabase(false);
     // The clubs list and the fee statement cover the regatta: no class to name, one file.
     CliResult r = list({"--type", "13", "--format", "pdf", "--out", out});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
