@@ -1,4 +1,5 @@
 #include "cli/CliApp.h"
+#include "common/GermanDates.h"
 
 #include <QGuiApplication>
 #include <cstdio>
@@ -12,6 +13,8 @@ int main(int argc, char **argv)
     // Start-up notes of the platform (a server without XDG_RUNTIME_DIR) are not the command's
     // output: stderr carries the program's messages only.
     const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    // The lists carry the same German time stamp as those the program prints.
+    kelvane::useGermanDates();
     QGuiApplication app(argc, argv);
     qInstallMessageHandler(previous);
     QCoreApplication::setApplicationName(QStringLiteral("kelvane-cli"));

@@ -1,4 +1,5 @@
 #include "app/Program.h"
+#include "common/GermanDates.h"
 #include "ui/GuardedApplication.h"
 #include "ui/MainFormView.h"
 #include "ui/QtUserInterface.h"
@@ -9,30 +10,9 @@
 #include <QTranslator>
 #include <QScreen>
 
-namespace {
-
-/// Dates and times the toolkit writes (the file dialogs' "Geändert" column) come out German in a
-/// German program; numbers keep the system's convention, which the lists and files follow.
-void useGermanDates()
-{
-    QByteArray all = qgetenv("LC_ALL");
-    if (all.startsWith("de"))
-        return;
-    if (!all.isEmpty()) {
-        // LC_ALL overrides every category: hand its value to each one but the dates.
-        for (const char *category : {"LANG", "LC_CTYPE", "LC_NUMERIC", "LC_MONETARY", "LC_MESSAGES", "LC_COLLATE"})
-            if (qEnvironmentVariableIsEmpty(category))
-                qputenv(category, all);
-        qunsetenv("LC_ALL");
-    }
-    qputenv("LC_TIME", "de_DE.UTF-8");
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
-    useGermanDates();
+    kelvane::useGermanDates();
     kelvane::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelvane"));
     QApplication::setApplicationVersion(QStringLiteral("4.7"));
