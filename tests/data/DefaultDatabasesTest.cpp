@@ -119,13 +119,15 @@ TEST(DefaultDatabasesTest, TheSampleRegattaAndTheSampleDatabasesAgree)
             EXPECT_TRUE(clubs.contains(e.value(club) + u';' + e.value(club + 1))) << e.value(club).toStdString();
             ++looked;
         }
-        if (!e.value(25).isEmpty() && e.value(25) != QLatin1String("0"))
+        if (!e.value(25).isEmpty() && e.value(25) != QLatin1String("0")) {
             EXPECT_TRUE(boats.contains(e.value(24) + u';' + e.value(25))) << e.value(24).toStdString();
+        }
     }
     for (const QStringList &crew : recordsOf(regatta, "#Crw"))
         for (int club : {6, 12, 18})
-            if (!crew.value(club).isEmpty())
+            if (!crew.value(club).isEmpty()) {
                 EXPECT_TRUE(clubs.contains(crew.value(club) + u';' + crew.value(club + 1))) << crew.value(club).toStdString();
+            }
     EXPECT_GT(looked, 100);
 }
 

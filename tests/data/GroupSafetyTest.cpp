@@ -422,8 +422,9 @@ TEST_F(GroupSafetyTest, ASaveStoppedAtAnyStepLeavesTheOldGroupOrTheNewOneWhole)
         }
         const QStringList seen = marksOfSavedGroup();
         EXPECT_TRUE(seen == A || seen == B) << seen.join(QLatin1Char(',')).toStdString();
-        if (seen == A)
+        if (seen == A) {
             EXPECT_EQ(folderBytes(), bytesA);
+        }
         if (!stop.startsWith(QLatin1String("rename")))
             continue;
         // A rename that fails at this step while the program runs: the old group, and the message.

@@ -264,7 +264,7 @@ TEST_F(ScoringRunTest, AWholeClassIsWrittenBackFieldByField)
     EXPECT_EQ(protocol("0102G1"), QStringList({"Gültige Wf", "3", "3", "3", "", ""}));
 
     ResultGrid grid;
-    grid.fill(run->workspace(), run->parameters(), ResultGridOptions{true, false, false, 0});
+    grid.fill(run->workspace(), run->parameters(), ResultGridOptions{true, false, false, 0, {}});
     ASSERT_EQ(grid.rowCount(), 5);
     EXPECT_EQ(grid.row(0).join('|'), "||||<=== Wf|1  ====>|<=== Wf|2  ====>|<=== Ge|samt ==>");
     EXPECT_EQ(grid.row(1).join('|'), "Rang|Land|Segel-Nr|Stmann/frau|  Rang|    Pkt|  Rang|    Pkt|    Pkt| RL-Pkt");
@@ -322,8 +322,9 @@ TEST_F(ScoringRunTest, DiscardsCountOnlyWhereTheClassHasRacesToDiscard)
         EXPECT_EQ(ui.texts(), c.answer ? QStringList{tooMany} : QStringList{});
         EXPECT_EQ(classField(c.cls, "Anz_Strei"), c.storedAfter);
         if (c.scored)
-            for (const auto &[key, total] : c.totals)
+            for (const auto &[key, total] : c.totals) {
                 EXPECT_EQ(entryField(key, "GesamtPk"), total) << key.toStdString();
+            }
     }
 }
 
