@@ -166,10 +166,7 @@ Report::Definition checkInList(const CheckListSource &src, const ListChoice &cho
 
     std::vector<QStringList> rows;
     for (const CheckListEntry *e : entryOrder(src)) {
-        // "Nur mit/ohne Check-In" means something only where check-in marks are kept.
-        if (r.checkIn && choice.sailors == SailorChoice::WithCheckIn && !e->checkedIn)
-            continue;
-        if (r.checkIn && choice.sailors == SailorChoice::WithoutCheckIn && e->checkedIn)
+        if (!listedByCheckIn(choice.sailors, r.checkIn, e->checkedIn))
             continue;
         QStringList cells = rowOf(columns, *e);
         cells[0] = QString::number(rows.size() + 1);

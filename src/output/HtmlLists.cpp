@@ -480,7 +480,7 @@ QStringList entries(const ListSource &src, const ListChoice &choice, QChar separ
     }
     out << QStringLiteral("</TR>");
 
-    const std::vector<const ListEntry *> order = entryListOrder(src);
+    const std::vector<const ListEntry *> order = entryListOrder(src, choice.sailors);
 
     int n = 0;
     int columns = 0;

@@ -69,8 +69,17 @@ enum class EntryListContent { ClubNames, BoatAndClasses, CorrectionReason, OrcFa
 /// "Drucken ..." of the prize-giving and press lists.
 enum class BoatSelection { All, FirstThird, FirstN };
 
-/// "Segler drucken" of the check-in list.
+/// "Segler drucken" of the check-in and entry lists.
 enum class SailorChoice { All, WithCheckIn, WithoutCheckIn };
+
+/// Whether a boat is listed under "Segler drucken": the choice means something only where the
+/// regatta keeps check-in marks.
+inline bool listedByCheckIn(SailorChoice choice, bool checkInUsed, bool checkedIn)
+{
+    if (!checkInUsed || choice == SailorChoice::All)
+        return true;
+    return checkedIn == (choice == SailorChoice::WithCheckIn);
+}
 
 /// What the print page chose for one list.
 struct ListChoice {

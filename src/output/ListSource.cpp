@@ -223,12 +223,13 @@ ListSource loadListSource(TDataModule2 &dm, int classNumber)
     return src;
 }
 
-std::vector<const ListEntry *> entryListOrder(const ListSource &src)
+std::vector<const ListEntry *> entryListOrder(const ListSource &src, SailorChoice sailors)
 {
     const ListRegatta &r = src.regatta;
     std::vector<const ListEntry *> order;
     for (const ListEntry &e : src.entries)
-        order.push_back(&e);
+        if (listedByCheckIn(sailors, r.checkIn, e.checkedIn))
+            order.push_back(&e);
     if (r.yachtBesideSail && r.yachtOnly)
         std::stable_sort(order.begin(), order.end(), [](auto *a, auto *b) { return a->yachtName < b->yachtName; });
     else if (r.bowBesideSail && r.bowOnly)

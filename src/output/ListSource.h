@@ -1,6 +1,7 @@
 #pragma once
 
 #include "output/ListCaptions.h"
+#include "output/ListChoice.h"
 
 #include <QHash>
 #include <QString>
@@ -113,7 +114,7 @@ ListRegatta loadListRegatta(TDataModule2 &dm);
 ListSource loadListSource(TDataModule2 &dm, int classNumber);
 
 /// The entries in the order of the entry list: as loaded, or by yacht name or bow number where
-/// that column stands alone beside the sail number.
-std::vector<const ListEntry *> entryListOrder(const ListSource &src);
+/// that column stands alone beside the sail number; "Segler drucken" leaves boats out.
+std::vector<const ListEntry *> entryListOrder(const ListSource &src, SailorChoice sailors = SailorChoice::All);
 
 } // namespace kelvane

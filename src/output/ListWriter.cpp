@@ -229,13 +229,8 @@ BuiltList ListWriter::buildForClasses(const QList<int> &classes, const ListChoic
     src.organiserShort = m_organiserShort;
     if (choice.language)
         src.regatta.language = *choice.language;
-    if (choice.listType == ListType::CheckInList && choice.sailors != SailorChoice::All && !src.regatta.checkIn) {
-        m_ui.message(MsgKind::Warning,
-                     QStringLiteral("Diese Auswahl von \"Segler drucken\" ist nur wirksam,\r"
-                                    "wenn unter Optionen das \"CheckIn-Kennzeichen\" aktiviert wird!"),
-                     Buttons::Ok);
-        choice.sailors = SailorChoice::All;
-    }
+    if (choice.listType == ListType::CheckInList)
+        checkSailorChoice(choice, src.regatta.checkIn);
     BuiltList built{checkListName(choice.listType, classes), {}};
     built.pages = laidOut(CheckLists::build(src, choice, m_separator, listTimeStamp(m_clock.now(), m_locale)));
     return built;
@@ -277,8 +272,20 @@ bool ListWriter::writeOne(const BuiltList &list, ListFormat format, const QStrin
     return true;
 }
 
-QStringList ListWriter::write(QList<int> classes, const ListChoice &choice, ListFormat format, const QString &folder)
+void ListWriter::checkSailorChoice(ListChoice &choice, bool checkInUsed)
 {
+    if (choice.sailors == SailorChoice::All || checkInUsed)
+        return;
+    m_ui.message(MsgKind::Warning,
+                 QStringLiteral("Diese Auswahl von \"Segler drucken\" ist nur wirksam,\r"
+                                "wenn unter Optionen das \"CheckIn-Kennzeichen\" aktiviert wird!"),
+                 Buttons::Ok);
+    choice.sailors = SailorChoice::All;
+}
+
+QStringList ListWriter::write(QList<int> classes, const ListChoice &given, ListFormat format, const QString &folder)
+{
+    ListChoice choice = given;
     m_failed = false;
     m_firstBoatsLoweredTo = 0;
     QStringList written;
@@ -294,6 +301,8 @@ QStringList ListWriter::write(QList<int> classes, const ListChoice &choice, List
         return written;
     }
     std::sort(classes.begin(), classes.end());
+    if (choice.listType == ListType::EntryList && choice.sailors != SailorChoice::All)
+        checkSailorChoice(choice, loadListRegatta(m_dm).checkIn);
     if (ListType::printsOnceForAllClasses(choice.listType)) {
         if (format != ListFormat::Pdf || classes.isEmpty() || !writeOne(buildForClasses(classes, choice), format, folder, written))
             m_failed = true;

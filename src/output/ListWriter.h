@@ -93,6 +93,8 @@ public:
 private:
     /// Lays out a race-office list with the regatta's page settings (margins, banner).
     Report::PageModel laidOut(Report::Definition definition);
+    /// "Nur mit/ohne Check-In" without check-in marks: the program's warning, and all boats.
+    void checkSailorChoice(ListChoice &choice, bool checkInUsed);
     bool writeOne(const BuiltList &list, ListFormat format, const QString &folder, QStringList &written);
     ListGraphics graphicsFor(const ListRegatta &regatta, bool withLogo);
 

@@ -244,7 +244,7 @@ ListTable entriesTable(const ListSource &src, const ListChoice &choice, QChar se
         header << QStringLiteral("Boot") << QStringLiteral("Yst") << QStringLiteral("YK") << QStringLiteral("YK-Grund");
     table.columns = header;
 
-    const std::vector<const ListEntry *> order = entryListOrder(src);
+    const std::vector<const ListEntry *> order = entryListOrder(src, choice.sailors);
 
     int n = 0;
     for (const ListEntry *e : order) {

@@ -263,6 +263,66 @@ TEST_F(ListsTest, PrintedListsLayOutTheTablesOfTheTextLists)
     EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'|').toStdString();
 }
 
+TEST_F(ListsTest, TheEntryListListsTheBoatsChosenByTheirCheckIn)
+{
+    {
+        TDataModule2::RulesOff off(dm);
+        ASSERT_TRUE(dm.Segler.findKey({QStringLiteral("00      1207GER&&&0100")}));
+        dm.Segler.edit();
+        dm.Segler.setLogical(QStringLiteral("CheckIn"), true);
+        dm.Segler.post();
+    }
+    auto setCheckInOption = [this](bool on) {
+        TDataModule2::RulesOff off(dm);
+        dm.Regatta.first();
+        dm.Regatta.edit();
+        dm.Regatta.setLogical(QStringLiteral("CheckIn"), on);
+        dm.Regatta.post();
+    };
+    ListWriter writer(dm, ui, &group, clock);
+    writer.setSeparator(u',');
+    // The sail numbers of the detail lines, on paper and in the text file alike.
+    auto sails = [&](SailorChoice sailors) {
+        ListChoice choice = choiceOf(12);
+        choice.sailors = sailors;
+        QStringList printed, written;
+        const std::optional<BuiltList> pdf = writer.build(1, choice, ListFormat::Pdf);
+        if (!pdf)
+            return QStringList{QStringLiteral("<nichts>")};
+        for (const Report::Page &page : pdf->pages.pages)
+            for (const Report::Band *band : page.bandsOf(Report::BandKind::Detail))
+                for (const QString &sail : {QStringLiteral("988"), QStringLiteral("1207"), QStringLiteral("1311")})
+                    if (band->lines[0].text().contains(QStringLiteral(" | ") + sail + QStringLiteral(" | ")))
+                        printed << sail;
+        const QStringList text = writer.build(1, choice, ListFormat::Text)->lines;
+        for (const QString &sail : printed)
+            if (!text.filter(u'\t' + sail + u'\t').isEmpty())
+                written << sail;
+        EXPECT_EQ(written, printed);
+        return printed;
+    };
+    const QStringList all = sails(SailorChoice::All);
+    ASSERT_GE(all.size(), 3) << all.join(u',').toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("1207")));
+
+    setCheckInOption(true);
+    EXPECT_EQ(sails(SailorChoice::WithCheckIn), QStringList{QStringLiteral("1207")});
+    QStringList others = all;
+    others.removeAll(QStringLiteral("1207"));
+    EXPECT_EQ(sails(SailorChoice::WithoutCheckIn), others);
+
+    // Without check-in marks the choice means nothing: every boat, and the program says why.
+    setCheckInOption(false);
+    EXPECT_EQ(sails(SailorChoice::WithCheckIn), all);
+    EXPECT_TRUE(ui.messages.empty());
+    ListChoice choice = choiceOf(12);
+    choice.sailors = SailorChoice::WithoutCheckIn;
+    const QStringList files = writer.write({1}, choice, ListFormat::Text, tmp.path());
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Diese Auswahl von \"Segler drucken\" ist nur wirksam,\r"
+                                                     "wenn unter Optionen das \"CheckIn-Kennzeichen\" aktiviert wird!")});
+}
+
 TEST_F(ListsTest, RefusalsAndSkippedClasses)
 {
     ListWriter writer(dm, ui, &group, clock);
