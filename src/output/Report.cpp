@@ -664,14 +664,18 @@ PageModel layout(const Definition &d)
             pages.place(band);
             continue;
         }
-        // Taller than a page (a long note): line by line, each with the rules under it.
+        // Taller than a page (a long note): line by line, each with the rules under it; the
+        // space above and the heading keep to the first line, so "Hinweis:" never ends a page.
+        const qsizetype lead = std::min<qsizetype>(band.lines.size(), b.heading.isEmpty() ? 2 : 3);
         double top = 0;
-        for (const Line &l : band.lines) {
-            Band part = makeBand(band.kind, {l});
+        for (qsizetype i = 0; i < band.lines.size();) {
+            const qsizetype end = i == 0 ? lead : i + 1;
+            Band part = makeBand(band.kind, band.lines.mid(i, end - i));
             for (const QLineF &r : band.rules)
-                if (r.y1() > top && r.y1() <= top + l.height)
+                if (r.y1() > top && r.y1() <= top + part.height)
                     part.rules << r.translated(0, -top);
-            top += l.height;
+            top += part.height;
+            i = end;
             if (!pages.hasRoom(part.height))
                 pages.startPage(header, titleBlock, columns);
             pages.place(part);

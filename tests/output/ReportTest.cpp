@@ -188,6 +188,38 @@ TEST(ReportTest, SummaryBlocksStayTogetherUnlessTallerThanAPage)
     }
 }
 
+TEST(ReportTest, ALongNoteKeepsItsHeadingWithItsFirstLine)
+{
+    // More summary lines push the note down a line at a time, so its heading meets every place
+    // on the page, the last line above the footer among them.
+    for (int extra = 0; extra < 70; ++extra) {
+        SCOPED_TRACE(extra);
+        Definition d = boats(20);
+        for (int i = 0; i < extra; ++i)
+            d.summary << QStringLiteral("Legende %1").arg(i);
+        Block note;
+        note.heading = QStringLiteral("Hinweis:");
+        for (int i = 1; i <= 120; ++i)
+            note.lines << QStringLiteral("Zeile %1").arg(i);
+        d.blocks << note;
+        const PageModel m = layout(d);
+        int headings = 0;
+        for (const Page &page : m.pages) {
+            QStringList lines;
+            for (const Band &band : page.bands)
+                if (band.kind != BandKind::Footer)
+                    lines << lineTexts(band);
+            const qsizetype at = lines.indexOf(note.heading);
+            if (at < 0)
+                continue;
+            ++headings;
+            ASSERT_LT(at + 1, lines.size());
+            EXPECT_EQ(lines[at + 1], QStringLiteral("Zeile 1"));
+        }
+        EXPECT_EQ(headings, 1);
+    }
+}
+
 TEST(ReportTest, PdfHoldsEveryPageWithItsHeader)
 {
     QTemporaryDir tmp;
