@@ -1,6 +1,8 @@
 #include "output/Report.h"
 #include "support/PdfText.h"
 
+#include <QFont>
+#include <QFontInfo>
 #include <QRectF>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -43,6 +45,15 @@ QStringList lineTexts(const Band &b)
     for (const Line &l : b.lines)
         out << l.text();
     return out;
+}
+
+TEST(ReportTest, ListsAreMeasuredInArialOrAFontOfItsWidths)
+{
+    // Page breaks and column fits follow the font's widths; the layout cases of these tests
+    // were measured with Arial's.
+    const QString family = QFontInfo(QFont(QStringLiteral("Arial"))).family();
+    EXPECT_TRUE(family == QLatin1String("Arial") || family == QLatin1String("Liberation Sans") || family == QLatin1String("Arimo"))
+        << family.toStdString() << ": scripts/install-deps.sh installs fonts-liberation2";
 }
 
 TEST(ReportTest, PagesRepeatTheHeadersKeepRecordsWholeAndNumberThemselves)
