@@ -175,7 +175,10 @@ void PrintPage::loadClassSettings()
 {
     const QList<int> classes = selectedClasses();
     if (classes.isEmpty() || !m_dm.Klassen.isOpen() || !m_dm.Klassen.findKey({classes.first()})) {
+        RGrErgStatus.index = 0;
+        ChBWindBahn.checked = ChBWfZeiten.checked = ChBHinweis.checked = false;
         MemoHinweis.text.clear();
+        MemoHinweis.modified = false;
         return;
     }
     TableView &k = m_dm.Klassen;
@@ -351,6 +354,11 @@ void PrintPage::enter()
     if (r.isOpen() && !r.isEmpty()) {
         r.first();
         CBoxSprache.index = listLanguageFromSetting(r.text(QStringLiteral("Sprache"))) == ListLanguage::English ? 1 : 0;
+    }
+    // A class typed for another regatta (before New or Open) is not chosen in this one.
+    if (selectedClasses().isEmpty()) {
+        EdDrKlNr.text.clear();
+        EdDrKlName.text.clear();
     }
     loadClassSettings();
     updateControls();

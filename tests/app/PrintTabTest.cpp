@@ -42,6 +42,23 @@ protected:
     }
 };
 
+TEST_F(PrintTabTest, AClassOfTheLastRegattaIsNotShownForTheNewOne)
+{
+    typeClass(QStringLiteral("1"));
+    page().setPrintFlag(PrintNote, true);
+    ASSERT_EQ(page().EdDrKlName.text, QStringLiteral("Opti B"));
+    ASSERT_TRUE(page().BtnVorschau.enabled);
+
+    ui.answerNext(Answer::No); // the changed print flag is not saved
+    ASSERT_TRUE(program->mainForm().trigger("ActFileNew"));
+    ui.discardPending();
+    ASSERT_TRUE(program->formA().showTab(Tab::Drucken));
+    EXPECT_TRUE(page().EdDrKlNr.text.isEmpty());
+    EXPECT_TRUE(page().EdDrKlName.text.isEmpty());
+    EXPECT_FALSE(page().ChBHinweis.checked);
+    EXPECT_FALSE(page().BtnVorschau.enabled);
+}
+
 TEST_F(PrintTabTest, FileCommandsFollowTheListType)
 {
     typeClass(QStringLiteral("1"));
