@@ -187,6 +187,11 @@ void Program::wireResultCommands()
 
 void Program::wirePrintTab()
 {
+    m_mainForm.wire(QStringLiteral("ActFilePrint"), [this] {
+        m_fileGroup.PostAll();
+        if (m_formA.showTab(Tab::Drucken))
+            m_printPage.startAfresh();
+    });
     m_formA.setEnterHandler(Tab::Drucken, [this] {
         m_printPage.setCurrentFactor(m_option.currentFactor().replace(u',', u'.').toDouble());
         m_printPage.enter();

@@ -364,6 +364,18 @@ void PrintPage::enter()
     updateControls();
 }
 
+void PrintPage::startAfresh()
+{
+    for (int n = 1; n <= MaxClasses; ++n)
+        if (m_dm.classCache.exists(n))
+            m_dm.classCache[n].printSelected = false;
+    EdDrKlNr.text.clear();
+    EdDrKlName.text.clear();
+    SpinKopien.text = QStringLiteral("1");
+    loadClassSettings();
+    updateControls();
+}
+
 void PrintPage::updateControls()
 {
     const int t = m_listType;

@@ -115,6 +115,8 @@ public:
 
     /// Coming to the front: the class settings are read anew.
     void enter();
+    /// The menu's "Drucken": no class chosen yet, one copy.
+    void startAfresh();
     /// Organiser data of the program settings, for the HTML page heads.
     void setOrganiserSource(std::function<std::pair<QString, QString>()> source) { m_organiser = std::move(source); }
     /// The organiser's club abbreviation, for the page header of the check lists.

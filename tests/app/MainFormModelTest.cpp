@@ -69,8 +69,7 @@ TEST_F(MainFormModelTest, NewGroupEnablesTheGroupCommandsAndSaveFollowsTheChange
     EXPECT_TRUE(model().isMenuEnabled(Menu::Optionen));
     EXPECT_TRUE(model().isMenuEnabled(Menu::Bearbeiten));
     EXPECT_TRUE(model().isEnabled("TbOptionen"));
-    // Enabled by its rule, but nothing carries it out yet.
-    EXPECT_FALSE(model().isEnabled("ActFilePrint"));
+    EXPECT_TRUE(model().isEnabled("ActFilePrint"));
 
     program->fileGroup().MarkChanged();
     EXPECT_TRUE(model().isEnabled("ActFileSave"));

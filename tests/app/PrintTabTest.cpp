@@ -59,6 +59,20 @@ TEST_F(PrintTabTest, AClassOfTheLastRegattaIsNotShownForTheNewOne)
     EXPECT_FALSE(page().BtnVorschau.enabled);
 }
 
+TEST_F(PrintTabTest, ThePrintCommandOpensTheTabWithNoClassAndOneCopy)
+{
+    typeClass(QStringLiteral("1"));
+    page().SpinKopien.text = QStringLiteral("4");
+    ASSERT_TRUE(program->formA().showTab(Tab::Klassen));
+    ASSERT_TRUE(program->mainForm().trigger("ActFilePrint"));
+    EXPECT_EQ(program->formA().shownTab(), Tab::Drucken);
+    EXPECT_TRUE(page().EdDrKlNr.text.isEmpty());
+    EXPECT_TRUE(page().EdDrKlName.text.isEmpty());
+    EXPECT_EQ(page().SpinKopien.text, QStringLiteral("1"));
+    EXPECT_FALSE(page().BtnVorschau.enabled);
+    EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'|').toStdString();
+}
+
 TEST_F(PrintTabTest, FileCommandsFollowTheListType)
 {
     typeClass(QStringLiteral("1"));
