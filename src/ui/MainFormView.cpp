@@ -4,6 +4,7 @@
 
 #include "app/Program.h"
 #include "common/Clock.h"
+#include "entry/PrintPage.h"
 #include "ui/AboutDialog.h"
 #include "ui/DatabaseViews.h"
 #include "ui/ClassesPageView.h"
@@ -28,6 +29,7 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPrinterInfo>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
@@ -84,6 +86,12 @@ MainFormView::MainFormView(Program &program, const Clock *clock, QWidget *parent
         [this](const QList<Report::PageModel> &receipts) { showOrPrintReports(this, receipts, true); });
 
     MainFormModel &model = m_program.mainForm();
+    model.wire(QStringLiteral("MnDruckerEinrichtung"), [this] {
+        if (QPrinterInfo::availablePrinters().isEmpty())
+            m_program.ui().message(MsgKind::Information, PrintPage::noPrinterText(), Buttons::Ok);
+        else
+            showPrinterSetup(this);
+    });
     model.setOpenDocumentHandler(
         [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
     model.setAboutHandler([this] {
@@ -107,6 +115,7 @@ MainFormView::~MainFormView()
     MainFormModel &model = m_program.mainForm();
     model.setOpenDocumentHandler({});
     model.setAboutHandler({});
+    model.wire(QStringLiteral("MnDruckerEinrichtung"), {});
     m_program.meldeImp().setOpenDocumentHandler({});
     m_program.receiptPrint().setPrintTarget({});
 }

@@ -3,14 +3,45 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPushButton>
 
 namespace kelvane {
+
+namespace {
+
+/// The printer chosen in the printer set-up; empty: the system's default.
+QString &chosenPrinter()
+{
+    static QString name;
+    return name;
+}
+
+} // namespace
+
+void showPrinterSetup(QWidget *parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (!chosenPrinter().isEmpty())
+        printer.setPrinterName(chosenPrinter());
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Druckereinrichtung"));
+    // Only the printer and its settings: what and how often is chosen when a list is printed.
+    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+    // Choosing is all this dialog does; its button says so.
+    for (QPushButton *button : dialog.findChildren<QPushButton *>())
+        if (button->isDefault())
+            button->setText(QStringLiteral("OK"));
+    if (dialog.exec() == QDialog::Accepted && printer.outputFormat() == QPrinter::NativeFormat)
+        chosenPrinter() = printer.printerName();
+}
 
 void showOrPrintReports(QWidget *parent, const QList<Report::PageModel> &lists, bool preview, int copies)
 {
     if (lists.isEmpty())
         return;
     QPrinter printer(QPrinter::HighResolution);
+    if (!chosenPrinter().isEmpty())
+        printer.setPrinterName(chosenPrinter());
     printer.setPageLayout(lists.first().layout);
     printer.setDocName(lists.first().title);
     printer.setCopyCount(copies);

@@ -12,4 +12,8 @@ namespace kelvane {
 /// through the printer dialog, `copies` times. The print page and the receipts share it.
 void showOrPrintReports(QWidget *parent, const QList<Report::PageModel> &lists, bool preview, int copies = 1);
 
+/// "Druckereinrichtung": the system's printer dialog chooses the printer that the lists and
+/// receipts go to from now on, while the program runs.
+void showPrinterSetup(QWidget *parent);
+
 } // namespace kelvane

@@ -1,5 +1,6 @@
 #include "app/Program.h"
 #include "common/Clock.h"
+#include "entry/PrintPage.h"
 #include "support/ExchangeFixtures.h"
 #include "support/Printers.h"
 #include "support/ScriptedUserInterface.h"
@@ -13,6 +14,7 @@
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPrinterInfo>
 #include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -213,6 +215,26 @@ TEST_F(MainWindowTest, InfoShowsTheModalAboutBox)
     action("MnInfo")->trigger();
     EXPECT_TRUE(modal);
     EXPECT_EQ(productName, QStringLiteral("Kelvane Version 4.7"));
+}
+
+TEST_F(MainWindowTest, PrinterSetupChoosesAPrinterOrSaysThereIsNone)
+{
+    QAction *setup = action("MnDruckerEinrichtung");
+    ASSERT_TRUE(setup->isEnabled()); // no regatta needed
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        setup->trigger();
+        EXPECT_EQ(ui.texts(), QStringList{PrintPage::noPrinterText()});
+        return;
+    }
+    QString title;
+    QTimer::singleShot(0, [&] {
+        if (QWidget *dialog = QApplication::activeModalWidget()) {
+            title = dialog->windowTitle();
+            dialog->close();
+        }
+    });
+    setup->trigger();
+    EXPECT_EQ(title, QStringLiteral("Druckereinrichtung"));
 }
 
 TEST(QtUserInterfaceTest, FiltersAndLineBreaks)
