@@ -374,6 +374,7 @@ void PrintPage::startAfresh()
     SpinKopien.text = QStringLiteral("1");
     loadClassSettings();
     updateControls();
+    emit classFieldFocus();
 }
 
 void PrintPage::updateControls()
@@ -558,6 +559,7 @@ void PrintPage::printLists(bool preview)
     setStepNumber(0);
     SpinKopien.text = QStringLiteral("1");
     emit changed();
+    emit classFieldFocus();
 }
 
 void PrintPage::BtnVorschauClick()

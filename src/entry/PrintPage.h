@@ -134,6 +134,8 @@ public:
 
 signals:
     void changed();
+    /// After printing and on the print command, the class field is where typing goes on.
+    void classFieldFocus();
 
 private:
     void updateControls();

@@ -42,6 +42,7 @@ PrintPageView::PrintPageView(PrintPage &page, QWidget *parent) : QWidget(parent)
     layout->addLayout(right, 1);
 
     connect(&m_page, &PrintPage::changed, this, &PrintPageView::sync);
+    connect(&m_page, &PrintPage::classFieldFocus, this, [this] { m_classField->setFocus(); });
     sync();
 }
 
@@ -289,7 +290,8 @@ void PrintPageView::sync()
         m_lists[i]->setChecked(buttons[i].group == group && buttons[i].tag == m_page.listType());
     m_description->setPlainText(PrintPage::descriptionLines(m_page.listType()).join(u'\n'));
 
-    if (!m_classField->hasFocus())
+    // What is typed reaches the page at once, so the two differ only where the page changed it.
+    if (m_classField->text() != m_page.EdDrKlNr.text)
         m_classField->setText(m_page.EdDrKlNr.text);
     m_className->setText(m_page.EdDrKlName.text);
     for (size_t i = 0; i < m_status.size(); ++i) {

@@ -137,6 +137,18 @@ TEST(PrintPageViewTest, TheTabMirrorsItsPageAndWritesAnHtmlList)
     poll.stop();
     EXPECT_EQ(previewPages, 1);
     EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'|').toStdString();
+
+    // The print command empties the class field, even while it has the focus, and typing goes
+    // on there.
+    QApplication::setActiveWindow(&frame);
+    classField->setFocus();
+    ASSERT_EQ(classField->text(), QStringLiteral("3"));
+    ASSERT_TRUE(program.mainForm().trigger("ActFilePrint"));
+    EXPECT_TRUE(classField->text().isEmpty());
+    EXPECT_TRUE(classField->hasFocus());
+    QTest::keyClicks(classField, QStringLiteral("1"));
+    QTest::keyClick(classField, Qt::Key_Return);
+    EXPECT_EQ(program.printPage().selectedClasses(), QList<int>{1});
     program.fileGroup().MarkSaved();
     program.fileGroup().CloseFileGroup();
 }
