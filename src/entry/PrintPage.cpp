@@ -9,6 +9,8 @@
 #include "output/CheckListSource.h"
 #include "output/PrintedLists.h"
 
+#include <QFileInfo>
+
 namespace kelvane {
 
 const QStringList &PrintPage::groupCaptions()
@@ -504,6 +506,12 @@ void PrintPage::printLists(bool preview)
     // in; the lists made before it still go to the printer, the classes after it do not.
     const int listStep = ListType::printsOnceForAllClasses(m_listType) ? 404 : m_listType < 100 ? 402 : 403;
     QList<Report::PageModel> lists;
+    // The print job is named as the list's file would be ("Mel_Opti B"): so it reads in the
+    // printer queue, and printing to a file proposes that name.
+    auto add = [&lists](BuiltList built) {
+        built.pages.title = QFileInfo(built.proposedName).completeBaseName();
+        lists << std::move(built.pages);
+    };
     int lowered = 0;
     bool failed = false;
     m_ui.beginBusy();
@@ -525,16 +533,16 @@ void PrintPage::printLists(bool preview)
             // The clubs list and the fee statement cover the whole regatta: once, whatever
             // classes are chosen, or the same sheets would come out once per class.
             if (std::optional<BuiltList> built = m_writer.buildRegattaList(choice()))
-                lists << built->pages;
+                add(std::move(*built));
         } else if (ListType::printsOnceForAllClasses(m_listType)) {
-            lists << m_writer.buildForClasses(classes, choice()).pages;
+            add(m_writer.buildForClasses(classes, choice()));
         } else {
             for (int n : classes) {
                 setStepNumber(listStep); // the class's scoring run counts its own steps
                 if (std::optional<BuiltList> built = m_writer.build(n, choice(), ListFormat::Pdf)) {
-                    lists << built->pages;
                     if (built->firstBoatsLoweredTo > 0 && (lowered == 0 || built->firstBoatsLoweredTo < lowered))
                         lowered = built->firstBoatsLoweredTo;
+                    add(std::move(*built));
                 }
             }
         }

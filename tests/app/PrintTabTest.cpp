@@ -360,7 +360,7 @@ TEST_F(PrintTabTest, RaceOfficeListsPrintOnceForTheRegattaOrOncePerClass)
         selection.setTicked(3, true);
         selection.OKClick();
     });
-    std::vector<QStringList> printed; // the titles of each print run
+    std::vector<QStringList> printed; // the job names of each print run: the lists' file names
     page().setPrintTarget([&printed](const QList<Report::PageModel> &lists, bool, int) {
         QStringList titles;
         for (const Report::PageModel &m : lists)
@@ -377,9 +377,9 @@ TEST_F(PrintTabTest, RaceOfficeListsPrintOnceForTheRegattaOrOncePerClass)
     page().EdWfNr.text = QStringLiteral("1");
     page().BtnVorschauClick();
     EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'|').toStdString();
-    EXPECT_EQ(printed, (std::vector<QStringList>{{"Meldegeld - Abrechnung"},
-                                                 {"Segelclubs der Regatta-Segler"},
-                                                 {"Zieleinlauf", "Zieleinlauf"}}));
+    EXPECT_EQ(printed, (std::vector<QStringList>{{"Meldegeld-Abrechnung"},
+                                                 {"Segelclubs"},
+                                                 {"Ziel_Opti B_Wf1", "Ziel_Kutter_Wf1"}}));
 
     // With federation numbers suppressed the clubs list is refused.
     TableView &r = program->dataModule().Regatta;
