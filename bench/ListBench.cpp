@@ -2,6 +2,7 @@
 // produce it: the silent scoring run of the class, then the lines of the text or HTML list.
 // Writing the file is left out (one buffered write of the finished lines). The printed list of
 // a 300-boat class is laid out and written as a PDF file, as the preview and `--format pdf` do.
+// The entry list and the check-in list of a 2000-boat class are laid out and written likewise.
 #include "BenchRegattas.h"
 #include "common/Clock.h"
 #include "common/TextFile.h"
@@ -20,7 +21,7 @@ using namespace kelvane;
 
 namespace {
 
-void resultsList(benchmark::State &state, ListFormat format, int boats)
+void resultsList(benchmark::State &state, ListFormat format, int boats, int listType = ListType::Results15)
 {
     if (format == ListFormat::Pdf && !QGuiApplication::instance()) {
         // The report engine measures text: a GUI application without a display.
@@ -55,9 +56,11 @@ void resultsList(benchmark::State &state, ListFormat format, int boats)
         SystemClock clock;
         ListWriter writer(dm, ui, &group, clock);
         ListChoice choice;
-        choice.listType = ListType::Results15;
+        choice.listType = listType;
         for (auto _ : state) {
-            const std::optional<BuiltList> list = writer.build(1, choice, format);
+            const std::optional<BuiltList> list = ListType::printsOnceForAllClasses(listType)
+                ? std::optional<BuiltList>(writer.buildForClasses({1}, choice))
+                : writer.build(1, choice, format);
             if (!list) {
                 state.SkipWithError(ui.last.toUtf8().constData());
                 break;
@@ -87,9 +90,20 @@ void BM_ListResultsPdf300(benchmark::State &state)
 {
     resultsList(state, ListFormat::Pdf, 300);
 }
+// The race office's lists of a large fleet on paper: every boat of a 2000-boat class.
+void BM_ListEntriesPdf2000(benchmark::State &state)
+{
+    resultsList(state, ListFormat::Pdf, 2000, ListType::EntryList);
+}
+void BM_ListCheckInPdf2000(benchmark::State &state)
+{
+    resultsList(state, ListFormat::Pdf, 2000, ListType::CheckInList);
+}
 
 } // namespace
 
 BENCHMARK(BM_ListResultsText1000)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_ListResultsHtml1000)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_ListResultsPdf300)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_ListEntriesPdf2000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ListCheckInPdf2000)->Unit(benchmark::kMillisecond)->Iterations(3);
