@@ -117,10 +117,10 @@ QString tableStart()
     return QStringLiteral("<TABLE align=center border=0 cellspacing=1 cellpadding=2 width=100%>");
 }
 
-QStringList documentEnd(int columns)
+QStringList documentEnd(int columns, ListLanguage language)
 {
     return {QStringLiteral("<TR>"),
-            QStringLiteral("  <TD align=left colspan=%1><font size=1>").arg(columns) + escaped(listFooterText())
+            QStringLiteral("  <TD align=left colspan=%1><font size=1>").arg(columns) + escaped(listFooterText(language))
                 + QStringLiteral("</font></TD></TR>"),
             QStringLiteral("</TD></TR></TABLE></TBODY></BODY></HTML>")};
 }
@@ -334,7 +334,7 @@ QStringList results(const ListSource &src, const ScoredClass &scored, const List
             << QStringLiteral("<TD align=left><font size=2>") + escaped(c.note).replace(u'\n', QStringLiteral("<BR>"))
                    + QStringLiteral("</font></TD></TR>")
             << QStringLiteral("</TABLE>");
-    out << documentEnd(columns);
+    out << documentEnd(columns, src.regatta.language);
     return out;
 }
 
@@ -421,7 +421,7 @@ QStringList prizeGiving(const ListSource &src, const ScoredClass &scored, const 
     }
     if (columns == 0)
         columns = 3 + static_cast<int>(identityColumns(r).size());
-    out << QStringLiteral("</Table>") << documentEnd(columns);
+    out << QStringLiteral("</Table>") << documentEnd(columns, src.regatta.language);
     return out;
 }
 
@@ -514,7 +514,7 @@ QStringList entries(const ListSource &src, const ListChoice &choice, QChar separ
     }
     if (columns == 0)
         columns = 3 + static_cast<int>(ids.size());
-    out << QStringLiteral("</Table>") << documentEnd(columns);
+    out << QStringLiteral("</Table>") << documentEnd(columns, src.regatta.language);
     return out;
 }
 

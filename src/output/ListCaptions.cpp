@@ -294,9 +294,10 @@ QString listTimeStamp(const QDateTime &now, const QLocale &locale)
     return locale.toString(now.date(), QLocale::ShortFormat) + QStringLiteral("  ") + time;
 }
 
-QString listFooterText()
+QString listFooterText(ListLanguage language)
 {
-    return QStringLiteral("Erstellt mit Kelvane 4.7");
+    return language == ListLanguage::English ? QStringLiteral("Created with Kelvane 4.7")
+                                             : QStringLiteral("Erstellt mit Kelvane 4.7");
 }
 
 QString safeFileName(QString name)

@@ -74,8 +74,9 @@ QString joinNames(const QString &family, const QString &first, int structure);
 /// the seconds.
 QString listTimeStamp(const QDateTime &now, const QLocale &locale = QLocale::system());
 
-/// The last line of the text and HTML lists.
-QString listFooterText();
+/// The last line of the text and HTML lists, and the foot of every printed page, in the
+/// list's language.
+QString listFooterText(ListLanguage language = ListLanguage::German);
 
 /// The nine characters a file name cannot hold become blanks.
 QString safeFileName(QString name);

@@ -121,7 +121,7 @@ Report::Definition fromTable(const ListTable &table, const ListSource &src, cons
     d.columns = table.columns;
 
     // The text list's closing lines are tab-separated; on paper the legend needs no columns.
-    const QString footer = listFooterText();
+    const QString footer = listFooterText(src.regatta.language);
     for (const QString &line : table.closing) {
         const QString text = QString(line).replace(u'\t', u' ').trimmed();
         if (text == footer)
@@ -254,7 +254,7 @@ Report::Definition prizeGiving(const ListSource &src, const ScoredClass &scored,
     d.subtitle = flowed(header, headerWidth(d), d.fontPt);
     for (const PrizeGivingTable::Header &h : table.columns)
         d.columns << h.caption;
-    d.footer = listFooterText();
+    d.footer = listFooterText(src.regatta.language);
     d.pageCaption = cap(38);
 
     // The first person of a boat stands in its line, the others under it in their columns.
@@ -289,7 +289,7 @@ Report::Definition entries(const ListSource &src, const ListChoice &choice, QCha
     Report::Definition d = fromTable(TextLists::entriesTable(src, choice, separator), src, timeStamp);
     d.fontPt = 10;
     if (d.footer.isEmpty())
-        d.footer = listFooterText();
+        d.footer = listFooterText(src.regatta.language);
     applyPageSettings(d, src.regatta, graphics);
     return d;
 }

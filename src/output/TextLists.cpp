@@ -193,7 +193,7 @@ ListTable resultsTable(const ListSource &src, const ScoredClass &scored, const L
             lines << QStringLiteral("\tz = Z-Flaggenstrafe (ZFP)");
         lines << QString();
     }
-    lines << listFooterText() + u'\t';
+    lines << listFooterText(src.regatta.language) + u'\t';
     return table;
 }
 
