@@ -34,14 +34,15 @@ QString WindowPosition::toString() const
 
 const QStringList &WindowPositions::keys()
 {
-    // "UserPath" is the ini-folder dialog, which once did not remember its place.
+    // "UserPath" is the ini-folder dialog, which once did not remember its place; "Vorschau"
+    // the preview window of the printed lists.
     static const QStringList list{
         QStringLiteral("FormA"),     QStringLiteral("SeglerWahlZE"), QStringLiteral("DlgMehrKl"),
         QStringLiteral("DialogClub"), QStringLiteral("DlgClSuche"),  QStringLiteral("DialogBoot"),
         QStringLiteral("DlgBoSuche"), QStringLiteral("DialogStmAdr"), QStringLiteral("DlgStaCol"),
         QStringLiteral("DlgStaSeCol"), QStringLiteral("DlgGrup"),    QStringLiteral("DlgStartZt"),
         QStringLiteral("Option"),    QStringLiteral("MeldeImp"),     QStringLiteral("Kaenguruh"),
-        QStringLiteral("UserPath")};
+        QStringLiteral("UserPath"),  QStringLiteral("Vorschau")};
     return list;
 }
 

@@ -81,6 +81,8 @@ MainFormView::MainFormView(Program &program, const Clock *clock, QWidget *parent
             WindowPlacement::follow(*window, positions, QLatin1String(name), sizeable);
     m_formA->setPageContent(Tab::Drucken, new PrintPageView(m_program.printPage()));
 
+    // The preview window of the lists and receipts comes back where it stood.
+    setPreviewPositions(&positions);
     // Receipts go to the preview window, from which they are printed.
     m_program.receiptPrint().setPrintTarget(
         [this](const QList<Report::PageModel> &receipts) { showOrPrintReports(this, receipts, true); });
@@ -116,6 +118,7 @@ MainFormView::~MainFormView()
     model.setOpenDocumentHandler({});
     model.setAboutHandler({});
     model.wire(QStringLiteral("MnDruckerEinrichtung"), {});
+    setPreviewPositions(nullptr);
     m_program.meldeImp().setOpenDocumentHandler({});
     m_program.receiptPrint().setPrintTarget({});
 }

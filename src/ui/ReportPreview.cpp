@@ -1,5 +1,7 @@
 #include "ui/ReportPreview.h"
 
+#include "ui/WindowPlacement.h"
+
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -16,7 +18,18 @@ QString &chosenPrinter()
     return name;
 }
 
+WindowPositions *&previewPositions()
+{
+    static WindowPositions *positions = nullptr;
+    return positions;
+}
+
 } // namespace
+
+void setPreviewPositions(WindowPositions *positions)
+{
+    previewPositions() = positions;
+}
 
 void showPrinterSetup(QWidget *parent)
 {
@@ -53,6 +66,8 @@ void showOrPrintReports(QWidget *parent, const QList<Report::PageModel> &lists, 
         QPrintPreviewDialog dialog(&printer, parent);
         dialog.setWindowTitle(QStringLiteral("Vorschau"));
         dialog.resize(900, 1000);
+        if (previewPositions())
+            WindowPlacement::follow(dialog, *previewPositions(), QStringLiteral("Vorschau"), true);
         QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, paint);
         dialog.exec();
         return;

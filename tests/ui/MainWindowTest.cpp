@@ -309,7 +309,9 @@ TEST_F(MainWindowTest, ReceiptsOfTheMarkedEntriesOpenInThePreviewWindow)
 
     // A timer looks into the modal preview and closes it (KELVANE_PREVIEW_SCREENSHOT=/tmp/x.png
     // to look at it).
+    // The window is made smaller the first time; the second time it opens in that size.
     int previewPages = -1;
+    QSize openedIn;
     QTimer poll;
     int tries = 0;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -326,13 +328,22 @@ TEST_F(MainWindowTest, ReceiptsOfTheMarkedEntriesOpenInThePreviewWindow)
         }
         if (const QString shot = qEnvironmentVariable("KELVANE_PREVIEW_SCREENSHOT"); !shot.isEmpty())
             dialog->grab().save(shot);
+        openedIn = dialog->size();
+        dialog->resize(720, 640);
         dialog->reject();
     });
-    poll.start(20);
     ASSERT_TRUE(action("ActSegQuittung")->isEnabled());
-    action("ActSegQuittung")->trigger();
-    poll.stop();
-    EXPECT_EQ(previewPages, 2);
+    for (int run = 0; run < 2; ++run) {
+        tries = 0;
+        poll.start(20);
+        action("ActSegQuittung")->trigger();
+        poll.stop();
+        EXPECT_EQ(previewPages, 2);
+    }
+    EXPECT_EQ(openedIn, QSize(720, 640));
+    const std::optional<WindowPosition> stored = program->settings().windowPositions().position(QStringLiteral("Vorschau"));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->width, 720);
     EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'|').toStdString();
 }
 
