@@ -2,10 +2,13 @@
 
 #include "ui/WindowPlacement.h"
 
+#include <QGuiApplication>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+
+#include <memory>
 
 namespace kelvane {
 
@@ -60,6 +63,9 @@ void showOrPrintReports(QWidget *parent, const QList<Report::PageModel> &lists, 
     printer.setCopyCount(copies);
     // The driver makes the copies where it can; otherwise the pages are painted again.
     auto paint = [&lists](QPrinter *target) {
+        // Long lists take a moment to paint: the busy cursor says so, until they are done.
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const std::unique_ptr<void, void (*)(void *)> restore(target, [](void *) { QGuiApplication::restoreOverrideCursor(); });
         Report::print(*target, lists, target->supportsMultipleCopies() ? 1 : target->copyCount());
     };
     if (preview) {
