@@ -21,7 +21,7 @@
 namespace kelvane {
 
 QStringList publishIndexPage(const QString &regattaName, const QString &regattaDate, const QString &stamp,
-                             const QList<QPair<QString, QString>> &lists, bool english)
+                             const QList<PublishedList> &lists, bool english)
 {
     using HtmlLists::escaped;
     QStringList page{QStringLiteral("<HTML><HEAD><TITLE>") + escaped(regattaName) + QStringLiteral("</TITLE>"),
@@ -38,9 +38,14 @@ QStringList publishIndexPage(const QString &regattaName, const QString &regattaD
                      QStringLiteral("<H3>") + (english ? QStringLiteral("Results") : QStringLiteral("Ergebnisse"))
                          + QStringLiteral("</H3>"),
                      QStringLiteral("<UL>")};
-    for (const auto &[name, file] : lists)
-        page << QStringLiteral("<LI><A href=\"") + escaped(QString::fromLatin1(QUrl::toPercentEncoding(file)))
-                    + QStringLiteral("\">") + escaped(name) + QStringLiteral("</A></LI>");
+    auto link = [](const QString &file, const QString &text) {
+        return QStringLiteral("<A href=\"") + escaped(QString::fromLatin1(QUrl::toPercentEncoding(file)))
+            + QStringLiteral("\">") + escaped(text) + QStringLiteral("</A>");
+    };
+    for (const PublishedList &l : lists)
+        page << QStringLiteral("<LI>") + link(l.page, l.className)
+                    + (l.pdf.isEmpty() ? QString() : QStringLiteral(" (") + link(l.pdf, QStringLiteral("PDF")) + u')')
+                    + QStringLiteral("</LI>");
     page << QStringLiteral("</UL>")
          << QStringLiteral("<P><font size=1>") + (english ? QStringLiteral("Produced:  ") : QStringLiteral("Stand:  "))
                 + escaped(stamp) + QStringLiteral("</font></P>")
@@ -102,7 +107,7 @@ int runPublishCommand(const QStringList &args, const QString &iniFolder, bool ye
         // Every list is built before the first file is written, so a class that cannot be
         // listed leaves the folder as it was.
         QList<BuiltList> lists, pdfs;
-        QList<QPair<QString, QString>> links;
+        QList<PublishedList> links;
         bool complete = true;
         for (int n = 1; n <= 15; ++n) {
             if (!dm.classCache.exists(n) || !dm.Klassen.findKey({n}))
@@ -117,7 +122,7 @@ int runPublishCommand(const QStringList &args, const QString &iniFolder, bool ye
                 complete = false;
                 continue;
             }
-            links << qMakePair(dm.classCache[n].name, list->proposedName);
+            links << PublishedList{dm.classCache[n].name, list->proposedName, {}};
             lists << *list;
             if (pdf) {
                 // The printed pages of the same list beside the page.
@@ -126,6 +131,7 @@ int runPublishCommand(const QStringList &args, const QString &iniFolder, bool ye
                     complete = false;
                     continue;
                 }
+                links.last().pdf = pages->proposedName;
                 pdfs << *pages;
             }
         }

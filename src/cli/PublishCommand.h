@@ -12,8 +12,14 @@ namespace kelvane {
 int runPublishCommand(const QStringList &args, const QString &iniFolder, bool yes, QTextStream &out, QTextStream &err,
                       QString &usageError);
 
-/// The page that links the results lists: (class name, file name) in class order.
+/// One results list on the index page: the class, its HTML page and, with `--pdf`, its
+/// printed pages.
+struct PublishedList {
+    QString className, page, pdf;
+};
+
+/// The page that links the results lists, in class order.
 QStringList publishIndexPage(const QString &regattaName, const QString &regattaDate, const QString &stamp,
-                             const QList<QPair<QString, QString>> &lists, bool english);
+                             const QList<PublishedList> &lists, bool english);
 
 } // namespace kelvane

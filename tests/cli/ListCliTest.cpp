@@ -221,7 +221,7 @@ TEST_F(ListCli, PublishWritesTheScoredClassesAndAnIndex)
     QFile index(QDir(out).filePath("index.htm"));
     ASSERT_TRUE(index.open(QIODevice::ReadOnly));
     const QByteArray text = index.readAll();
-    EXPECT_TRUE(text.contains("<A href=\"Erg_Opti%20B.htm\">Opti B</A>"));
+    EXPECT_TRUE(text.contains("<LI><A href=\"Erg_Opti%20B.htm\">Opti B</A></LI>"));
     EXPECT_TRUE(text.contains("Fr&uuml;hjahrsregatta Testsee"));
     EXPECT_TRUE(text.contains("Stand:  "));
 
@@ -229,6 +229,10 @@ TEST_F(ListCli, PublishWritesTheScoredClassesAndAnIndex)
     r = cli({"--ini-folder", dir.path(), "--yes", "publish", group, "--out", out, "--pdf"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(written(), (QStringList{"Erg_Opti B.htm", "Erg_Opti B.pdf", "Erg_Yardstick.htm", "Erg_Yardstick.pdf", "index.htm"}));
+    QFile indexWithPdf(QDir(out).filePath("index.htm"));
+    ASSERT_TRUE(indexWithPdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(indexWithPdf.readAll().contains(
+        "<LI><A href=\"Erg_Opti%20B.htm\">Opti B</A> (<A href=\"Erg_Opti%20B.pdf\">PDF</A>)</LI>"));
     const QStringList pages = pdfPages(QDir(out).filePath("Erg_Yardstick.pdf"));
     ASSERT_EQ(pages.size(), 1);
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Yardstick"))) << pages[0].toStdString();
