@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QPointer>
 #include <QHeaderView>
 #include <QTreeView>
 #include <QMessageBox>
@@ -17,6 +18,24 @@ namespace {
 
 /// The toolkit's own file dialog opens narrow, cutting sizes and dates short: it gets room for
 /// its columns, and its detail list shows them whole.
+/// Gives the window that was active before a dialog its activation back when the dialog is
+/// gone, so its keys, the menu shortcuts among them, work at once again. Window managers do
+/// this themselves; without one, the window would wait for a click.
+class KeepActiveWindow {
+public:
+    KeepActiveWindow() : m_window(QApplication::activeWindow()) {}
+    ~KeepActiveWindow()
+    {
+        if (m_window && m_window->isVisible() && QApplication::activeWindow() != m_window)
+            m_window->activateWindow();
+    }
+    KeepActiveWindow(const KeepActiveWindow &) = delete;
+    KeepActiveWindow &operator=(const KeepActiveWindow &) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+};
+
 void giveRoom(QFileDialog &dialog)
 {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -125,6 +144,7 @@ Answer QtUserInterface::message(MsgKind kind, const QString &text, Buttons butto
     box.setEscapeButton(escape);
 
     QApplication::setOverrideCursor(Qt::ArrowCursor); // a box inside a busy operation is still answerable
+    const KeepActiveWindow keep;
     box.exec();
     QApplication::restoreOverrideCursor();
 
@@ -154,6 +174,7 @@ std::optional<QString> QtUserInterface::fileDialog(bool save, const FileDialogOp
         dialog.setDirectory(options.initialDir);
     if (!options.fileName.isEmpty())
         dialog.selectFile(options.fileName);
+    const KeepActiveWindow keep;
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const QStringList files = dialog.selectedFiles();
@@ -174,6 +195,7 @@ std::optional<QString> QtUserInterface::saveFile(const FileDialogOptions &option
 
 std::optional<QString> QtUserInterface::chooseFolder(const QString &title, const QString &start)
 {
+    const KeepActiveWindow keep;
     const QString folder = QFileDialog::getExistingDirectory(m_parent, title, start);
     if (folder.isEmpty())
         return std::nullopt;
