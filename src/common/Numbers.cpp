@@ -32,4 +32,11 @@ std::optional<int> parseRaceNumber(QStringView text)
     return parseOneToFifteen(text);
 }
 
+int storedInteger(const QString &text, int fallback)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? value : fallback;
+}
+
 } // namespace kelvane

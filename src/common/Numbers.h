@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringView>
 
 #include <optional>
@@ -15,5 +16,9 @@ std::optional<int> parseClassNumber(QStringView text);
 
 /// Race numbers are typed and read like class numbers.
 std::optional<int> parseRaceNumber(QStringView text);
+
+/// A whole number stored as text, blanks around it allowed: `fallback` when the text is empty
+/// or no number. For reading stored fields leniently, not for checking what is typed.
+int storedInteger(const QString &text, int fallback = 0);
 
 } // namespace kelvane

@@ -1,23 +1,12 @@
 #include "output/CheckListSource.h"
 
+#include "common/Numbers.h"
 #include "data/TDataModule2.h"
 #include "data/TableBulk.h"
 
 #include <algorithm>
 
 namespace kelvane {
-
-namespace {
-
-/// `PKl` as a class number; 0 when empty or no number.
-int primaryClassOf(const QString &pkl)
-{
-    bool ok = false;
-    const int n = pkl.trimmed().toInt(&ok);
-    return ok ? n : 0;
-}
-
-} // namespace
 
 QStringList CheckListSource::classNames() const
 {
@@ -57,7 +46,7 @@ CheckListSource loadCheckListSource(TDataModule2 &dm, QList<int> classes)
     TableScan seg(dm.Segler.filePath(), {"SSNr", "Nat", "SNr", "YachtName", "BugNr", "Boot", "StmName", "StmVName",
                                          "PKl", "CheckIn", "MeldeKarte", "SegelAnw", "StGeld", "ZArt"});
     while (seg.next()) {
-        const int pkl = primaryClassOf(seg.text(8));
+        const int pkl = storedInteger(seg.text(8));
         if (!known.contains(pkl))
             continue;
         CheckListEntry e;
@@ -87,7 +76,7 @@ int primaryClassBoats(TDataModule2 &dm, const QList<int> &classes)
     int boats = 0;
     TableScan seg(dm.Segler.filePath(), {"PKl"}, QString(), TableScan::StoredOrder);
     while (seg.next())
-        if (classes.contains(primaryClassOf(seg.text(0))))
+        if (classes.contains(storedInteger(seg.text(0))))
             ++boats;
     return boats;
 }

@@ -1,6 +1,7 @@
 #include "output/ListSource.h"
 
 #include "common/GraphicNames.h"
+#include "common/Numbers.h"
 #include "data/TDataModule2.h"
 #include "data/TableBulk.h"
 #include "scoring/ScoringTables.h"
@@ -10,13 +11,6 @@
 namespace kelvane {
 
 namespace {
-
-int numberOf(const QString &text, int fallback)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? value : fallback;
-}
 
 QString twoDigits(int n)
 {
@@ -80,10 +74,10 @@ ListRegatta loadListRegatta(TDataModule2 &dm)
     r.yardstickCorrection = s.logical(13);
     r.secondaryClasses = s.integer(14);
     r.groupKind = s.integer(15);
-    r.nameStructure = numberOf(s.text(16), 1);
+    r.nameStructure = storedInteger(s.text(16), 1);
     r.language = listLanguageFromSetting(s.text(17));
-    r.windUnit = numberOf(s.text(18), 3);
-    r.courseUnit = numberOf(s.text(19), 2);
+    r.windUnit = storedInteger(s.text(18), 3);
+    r.courseUnit = storedInteger(s.text(19), 2);
     r.htmlExtended = s.logical(20);
     r.htmlFontSizes = s.text(21);
     for (int i = 0; i < 9; ++i)
@@ -96,7 +90,7 @@ ListRegatta loadListRegatta(TDataModule2 &dm)
     const GraphicNames names = GraphicNames::fromStored(s.text(35));
     r.logoName = names.logo;
     r.bannerName = names.banner;
-    const int shape = numberOf(s.text(36), 2);
+    const int shape = storedInteger(s.text(36), 2);
     r.logoShape = shape == 1 || shape == 3 ? shape : 2;
     r.banner = s.logical(37);
     return r;
@@ -121,7 +115,7 @@ ListSource loadListSource(TDataModule2 &dm, int classNumber)
             c.pktSystem = k.text(4);
             c.rankingList = k.logical(5);
             c.rankingFactor = k.real(6);
-            c.crewSize = std::clamp(numberOf(k.text(7), 1), 1, 6);
+            c.crewSize = std::clamp(storedInteger(k.text(7), 1), 1, 6);
             c.birthYear = k.logical(8);
             c.groupScoring = k.logical(9);
             c.finalSeries = k.logical(10);
@@ -212,7 +206,7 @@ ListSource loadListSource(TDataModule2 &dm, int classNumber)
             const QString key = wf.text(0);
             if (key.size() != 6 || !key.startsWith(prefix) || !key.endsWith(QLatin1String("G1")))
                 continue;
-            const int race = numberOf(key.mid(2, 2), 0);
+            const int race = storedInteger(key.mid(2, 2), 0);
             if (race < 1 || race > 15)
                 continue;
             ListRace &r = src.races[static_cast<size_t>(race - 1)];

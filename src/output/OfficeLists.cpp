@@ -1,5 +1,6 @@
 #include "output/OfficeLists.h"
 
+#include "common/Numbers.h"
 #include "data/Keys.h"
 #include "data/TDataModule2.h"
 #include "data/TableBulk.h"
@@ -13,13 +14,6 @@
 namespace kelvane {
 
 namespace {
-
-int numberOf(const QString &text, int fallback)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? value : fallback;
-}
 
 /// Hands out prepared records one by one, as the report engine asks for them.
 std::function<std::optional<Report::Record>()> recordsOf(std::vector<Report::Record> records)
@@ -69,7 +63,7 @@ OfficeSource loadOfficeSource(TDataModule2 &dm, int race)
     if (dm.Klassen.isOpen()) {
         TableScan k(dm.Klassen.filePath(), {"KlNr", "KlName", "Msch_St", "Erg_Art", "Gr_Wert"});
         while (k.next())
-            src.classes.push_back({k.integer(0), k.text(1), std::clamp(numberOf(k.text(2), 1), 1, 6), k.text(3),
+            src.classes.push_back({k.integer(0), k.text(1), std::clamp(storedInteger(k.text(2), 1), 1, 6), k.text(3),
                                    k.logical(4)});
         std::sort(src.classes.begin(), src.classes.end(),
                   [](const OfficeClass &a, const OfficeClass &b) { return a.number < b.number; });
@@ -168,7 +162,7 @@ std::vector<ClubRow> clubRows(const OfficeSource &src)
     for (const OfficeEntry &e : src.entries) {
         if (e.primaryClass.trimmed().isEmpty())
             continue;
-        const OfficeClass *c = src.cls(numberOf(e.primaryClass, 0));
+        const OfficeClass *c = src.cls(storedInteger(e.primaryClass, 0));
         const int persons = std::min(3, c ? c->crewSize : 1);
         for (int p = 0; p < persons; ++p) {
             const OfficePerson &person = e.persons[static_cast<size_t>(p)];
@@ -220,7 +214,7 @@ FeeStatement feeStatement(const OfficeSource &src)
     // "1", "10", "11", "2" …
     QMap<QString, FeeClassRow> byClass;
     for (const OfficeEntry &e : src.entries) {
-        const int number = numberOf(e.primaryClass, 0);
+        const int number = storedInteger(e.primaryClass, 0);
         if (e.primaryClass.trimmed().isEmpty() || number == 0)
             continue;
         FeeClassRow &row = byClass[QString::number(number)];
@@ -337,7 +331,7 @@ std::vector<FinishRow> finishRows(const OfficeSource &src, int classNumber)
     };
     std::vector<Sorted> sorted;
     for (const OfficeResult &r : src.results) {
-        const int owner = groups ? numberOf(r.groupClass, 0) : Keys::classNrOf(r.key);
+        const int owner = groups ? storedInteger(r.groupClass, 0) : Keys::classNrOf(r.key);
         if (owner != classNumber)
             continue;
         Sorted s;

@@ -1,6 +1,7 @@
 #include "scoring/ScoringTables.h"
 
 #include "common/DecimalText.h"
+#include "common/Numbers.h"
 #include "data/ProtocolSpeed.h"
 #include "data/TDataModule2.h"
 #include "data/TableBulk.h"
@@ -16,13 +17,6 @@ namespace kelvane {
 namespace {
 
 const QString SSNr = QStringLiteral("SSNr");
-
-int numberOf(const QString &text)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? value : 0;
-}
 
 /// A stored number: empty is 0 (nothing entered); a text that is no number stops the load.
 template <typename Place>
@@ -139,9 +133,9 @@ ScoringParameters loadParameters(TDataModule2 &dm, int classNumber)
     if (params.scoringKind == ScoringKind::YardstickCurrent || params.scoringKind == ScoringKind::TimeOnDistance) {
         auto wf = readerFor(dm.Wf);
         for (wf->first(); !wf->eof(); wf->next()) {
-            if (numberOf(wf->text(QStringLiteral("KlNr"))) != classNumber)
+            if (storedInteger(wf->text(QStringLiteral("KlNr"))) != classNumber)
                 continue;
-            const int race = numberOf(wf->text(QStringLiteral("WfNr")));
+            const int race = storedInteger(wf->text(QStringLiteral("WfNr")));
             if (race < 1 || race > MaxRaces)
                 continue;
             RaceProtocolValues &p = params.protocol[static_cast<size_t>(race - 1)];
@@ -211,15 +205,15 @@ WorkspaceLoad loadWorkspace(TDataModule2 &dm, int classNumber, const ScoringPara
         e.helm = helmText(seg.text(SName), seg.text(SVName));
         e.club = seg.text(SClub);
         e.boatType = seg.text(SBoat);
-        e.yardstick = static_cast<qint16>(numberOf(seg.text(SYst)));
-        e.yardstickCorrection = static_cast<qint16>(numberOf(seg.text(SYstK)));
+        e.yardstick = static_cast<qint16>(storedInteger(seg.text(SYst)));
+        e.yardstickCorrection = static_cast<qint16>(storedInteger(seg.text(SYstK)));
         e.timeFactor = static_cast<float>(seg.real(SIlc));
         e.gph = static_cast<float>(seg.real(SGph));
         e.plt = static_cast<float>(seg.real(SPlt));
         e.pld = static_cast<float>(seg.real(SPld));
-        e.primaryClass = static_cast<qint16>(numberOf(seg.text(SPkl)));
+        e.primaryClass = static_cast<qint16>(storedInteger(seg.text(SPkl)));
         for (int k = 0; k < 5; ++k)
-            e.secondaryClasses[static_cast<size_t>(k)] = static_cast<qint16>(numberOf(seg.text(SSk1 + k)));
+            e.secondaryClasses[static_cast<size_t>(k)] = static_cast<qint16>(storedInteger(seg.text(SSk1 + k)));
         if (readOverallRank)
             e.overallRank = static_cast<qint16>(seg.integer(overallRankColumn));
         StoredScores::Entry &stored = load.stored.add(e.entryKey);
@@ -258,7 +252,7 @@ WorkspaceLoad loadWorkspace(TDataModule2 &dm, int classNumber, const ScoringPara
         ScoringEntry &e = workspace.at(found.value());
         RaceScore &r = e.race(q);
         load.highestClassRace = std::max(load.highestClassRace, ergeb.integer(EWf));
-        r.sailedRank = static_cast<qint16>(numberOf(ergeb.text(ERank)));
+        r.sailedRank = static_cast<qint16>(storedInteger(ergeb.text(ERank)));
         const int startClass = e.primaryClass >= 1 && e.primaryClass <= MaxRaces ? e.primaryClass : classNumber;
         // Classes scored by places have no sailed time: their time fields are not read.
         const SailedTime sailed = params.resultKind == ResultKind::Place
