@@ -3,6 +3,7 @@
 #include "entry/PrintPage.h"
 #include "support/ExchangeFixtures.h"
 #include "support/Printers.h"
+#include "support/PreviewLook.h"
 #include "support/ScriptedUserInterface.h"
 #include "ui/FormAView.h"
 #include "ui/MainFormView.h"
@@ -12,8 +13,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QMessageBox>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinterInfo>
 #include <QTimer>
 #include <QLabel>
@@ -307,40 +306,13 @@ TEST_F(MainWindowTest, ReceiptsOfTheMarkedEntriesOpenInThePreviewWindow)
     entries.setMarkedRows({0, 2});
     ui.messages.clear();
 
-    // A timer looks into the modal preview and closes it (KELVANE_PREVIEW_SCREENSHOT=/tmp/x.png
-    // to look at it).
     // The window is made smaller the first time; the second time it opens in that size.
-    int previewPages = -1;
-    QSize openedIn;
-    QTimer poll;
-    int tries = 0;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
-        if (!dialog) {
-            if (++tries > 200)
-                poll.stop();
-            return;
-        }
-        poll.stop();
-        if (auto *preview = dialog->findChild<QPrintPreviewWidget *>()) {
-            preview->updatePreview();
-            previewPages = preview->pageCount();
-        }
-        if (const QString shot = qEnvironmentVariable("KELVANE_PREVIEW_SCREENSHOT"); !shot.isEmpty())
-            dialog->grab().save(shot);
-        openedIn = dialog->size();
-        dialog->resize(720, 640);
-        dialog->reject();
-    });
     ASSERT_TRUE(action("ActSegQuittung")->isEnabled());
-    for (int run = 0; run < 2; ++run) {
-        tries = 0;
-        poll.start(20);
-        action("ActSegQuittung")->trigger();
-        poll.stop();
-        EXPECT_EQ(previewPages, 2);
-    }
-    EXPECT_EQ(openedIn, QSize(720, 640));
+    const auto showReceipts = [&] { action("ActSegQuittung")->trigger(); };
+    EXPECT_EQ(lookIntoPreview(showReceipts, [](QPrintPreviewDialog &d) { d.resize(720, 640); }).pages, 2);
+    const PreviewLook again = lookIntoPreview(showReceipts);
+    EXPECT_EQ(again.pages, 2);
+    EXPECT_EQ(again.size, QSize(720, 640));
     const std::optional<WindowPosition> stored = program->settings().windowPositions().position(QStringLiteral("Vorschau"));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->width, 720);

@@ -1,5 +1,6 @@
 #include "app/Program.h"
 #include "support/ExchangeFixtures.h"
+#include "support/PreviewLook.h"
 #include "support/ScriptedUserInterface.h"
 #include "ui/FormAView.h"
 #include "ui/MainFormView.h"
@@ -9,15 +10,12 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -110,32 +108,9 @@ TEST(PrintPageViewTest, TheTabMirrorsItsPageAndWritesAnHtmlList)
     if (const QString shot = qEnvironmentVariable("KELVANE_SCREENSHOT"); !shot.isEmpty())
         frame.grab().save(shot);
 
-    // Vorschau opens the preview window with the pages of the entry list; a timer looks into
-    // the modal window and closes it (KELVANE_PREVIEW_SCREENSHOT=/tmp/preview.png to look at it).
-    int previewPages = -1;
-    QTimer poll;
-    int tries = 0;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
-        if (!dialog) {
-            if (++tries > 200)
-                poll.stop();
-            return;
-        }
-        poll.stop();
-        if (auto *preview = dialog->findChild<QPrintPreviewWidget *>()) {
-            preview->updatePreview();
-            previewPages = preview->pageCount();
-        }
-        if (const QString shot = qEnvironmentVariable("KELVANE_PREVIEW_SCREENSHOT"); !shot.isEmpty())
-            dialog->grab().save(shot);
-        dialog->reject();
-    });
+    // Vorschau opens the preview window with the pages of the entry list.
     ui.messages.clear();
-    poll.start(20);
-    button(tab, QStringLiteral("&Vorschau"))->click();
-    poll.stop();
-    EXPECT_EQ(previewPages, 1);
+    EXPECT_EQ(lookIntoPreview([&] { button(tab, QStringLiteral("&Vorschau"))->click(); }).pages, 1);
     EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'|').toStdString();
 
     // The print command empties the class field, even while it has the focus, and typing goes
