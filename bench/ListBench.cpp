@@ -3,18 +3,11 @@
 // Writing the file is left out (one buffered write of the finished lines). The printed list of
 // a 300-boat class is laid out and written as a PDF file, as the preview and `--format pdf` do.
 // The entry list and the check-in list of a 2000-boat class are laid out and written likewise.
-#include "BenchRegattas.h"
+#include "OpenRegatta.h"
 #include "common/Clock.h"
-#include "common/TextFile.h"
-#include "data/FileGroup.h"
-#include "data/RecordRules.h"
-#include "data/TDataModule2.h"
-#include "exchange/RegattaCsvImport.h"
 #include "output/ListWriter.h"
 
-#include <QFile>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 using namespace kelvane;
@@ -31,30 +24,15 @@ void resultsList(benchmark::State &state, ListFormat format, int boats, int list
         static char *argv[] = {name, nullptr};
         static QGuiApplication app(argc, argv);
     }
-    QTemporaryDir dir;
-    bench::SilentUi ui;
-    TDataModule2 dm;
-    FileGroup group(dm, ui);
-    group.setDataFolder(dir.path());
-    group.NewFileGroup();
-    const QString csv = dir.filePath(QStringLiteral("Gross_V4.7.csv"));
-    {
-        QFile f(csv);
-        if (!f.open(QIODevice::WriteOnly)) {
-            state.SkipWithError("cannot write the exchange file");
-            return;
-        }
-        f.write(TextFile::toCp1252(bench::largeRegatta(boats)));
-    }
-    if (!RegattaCsvImport(dm, group, ui).importFile(csv)) {
-        state.SkipWithError("the exchange file was not imported");
+    bench::OpenRegatta regatta(bench::largeRegatta(boats));
+    if (!regatta.imported) {
+        state.SkipWithError(regatta.ui.last.toUtf8().constData());
         return;
     }
+    bench::SilentUi &ui = regatta.ui;
     {
-        RecordRules rules{dm, group, ui};
-        rules.reloadClassCache();
         SystemClock clock;
-        ListWriter writer(dm, ui, &group, clock);
+        ListWriter writer(regatta.dm, ui, &regatta.group, clock);
         ListChoice choice;
         choice.listType = listType;
         for (auto _ : state) {
@@ -65,7 +43,7 @@ void resultsList(benchmark::State &state, ListFormat format, int boats, int list
                 state.SkipWithError(ui.last.toUtf8().constData());
                 break;
             }
-            if (format == ListFormat::Pdf && !Report::writePdf(list->pages, dir.filePath(QStringLiteral("Erg.pdf")))) {
+            if (format == ListFormat::Pdf && !Report::writePdf(list->pages, regatta.dir.filePath(QStringLiteral("Erg.pdf")))) {
                 state.SkipWithError("the PDF file was not written");
                 break;
             }
@@ -74,8 +52,6 @@ void resultsList(benchmark::State &state, ListFormat format, int boats, int list
             benchmark::DoNotOptimize(list->lines.size());
         }
     }
-    group.MarkSaved();
-    group.CloseFileGroup();
 }
 
 void BM_ListResultsText1000(benchmark::State &state)

@@ -2,17 +2,9 @@
 // `kelvane-cli score` perform it: load the workspace from the tables, check, score, write back
 // into entries, results, class and race protocols. The group is built once from an exchange
 // file made up here; every iteration scores it again.
-#include "BenchRegattas.h"
-#include "common/TextFile.h"
-#include "common/UserInterface.h"
-#include "data/FileGroup.h"
-#include "data/RecordRules.h"
-#include "data/TDataModule2.h"
-#include "exchange/RegattaCsvImport.h"
+#include "OpenRegatta.h"
 #include "scoring/ScoringRun.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -31,28 +23,15 @@ using SilentUserInterface = bench::SilentUi;
 /// again as it is, and write-back finds nothing to write after the first run.
 void BM_ScoringRunWholePath(benchmark::State &state)
 {
-    QTemporaryDir dir;
-    SilentUserInterface ui;
-    TDataModule2 dm;
-    FileGroup group(dm, ui);
-    group.setDataFolder(dir.path());
-    group.NewFileGroup();
-    const QString csv = dir.filePath(QStringLiteral("Gross_V4.7.csv"));
-    {
-        QFile f(csv);
-        if (!f.open(QIODevice::WriteOnly)) {
-            state.SkipWithError("cannot write the exchange file");
-            return;
-        }
-        f.write(TextFile::toCp1252(largeRegatta(static_cast<int>(state.range(0)))));
-    }
-    if (!RegattaCsvImport(dm, group, ui).importFile(csv)) {
-        state.SkipWithError("the exchange file was not imported");
+    bench::OpenRegatta regatta(largeRegatta(static_cast<int>(state.range(0))));
+    if (!regatta.imported) {
+        state.SkipWithError(regatta.ui.last.toUtf8().constData());
         return;
     }
+    TDataModule2 &dm = regatta.dm;
+    SilentUserInterface &ui = regatta.ui;
+    FileGroup &group = regatta.group;
     {
-        RecordRules rules{dm, group, ui};
-        rules.reloadClassCache();
         int iteration = 0;
         for (auto _ : state) {
             ScoringRun run(dm, ui, &group);
@@ -68,8 +47,6 @@ void BM_ScoringRunWholePath(benchmark::State &state)
             benchmark::DoNotOptimize(run.workspace().at(0).overallRank);
         }
     }
-    group.MarkSaved();
-    group.CloseFileGroup();
 }
 BENCHMARK(BM_ScoringRunWholePath)
     ->ArgNames({"boats", "rewrite"})

@@ -1,50 +1,17 @@
 // What the working window does on large regattas, without a screen: the page models with their
 // Qt item models. 2000 entries in 4 classes of 500 over 12 races for the entries tab; one class
 // of 1000 boats over 15 races for the Wertung tab.
-#include "BenchRegattas.h"
-#include "common/TextFile.h"
-#include "data/FileGroup.h"
-#include "data/RecordRules.h"
-#include "data/TDataModule2.h"
+#include "OpenRegatta.h"
 #include "entry/EntriesPage.h"
-#include "exchange/RegattaCsvImport.h"
 #include "scoring/ScoringPage.h"
 
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 using namespace kelvane;
 
 namespace {
 
-/// A regatta imported from an exchange file, open as a new group, with the record rules on.
-struct OpenRegatta {
-    QTemporaryDir dir;
-    bench::SilentUi ui;
-    TDataModule2 dm;
-    FileGroup group{dm, ui};
-    std::unique_ptr<RecordRules> rules;
-
-    explicit OpenRegatta(const QString &exchangeText)
-    {
-        group.setDataFolder(dir.path());
-        group.NewFileGroup();
-        const QString file = dir.filePath(QStringLiteral("Bench_V4.7.csv"));
-        TextFile::writeText(file, exchangeText);
-        if (!RegattaCsvImport(dm, group, ui).importFile(file))
-            ui.last = QStringLiteral("import failed: ") + ui.last;
-        rules = std::make_unique<RecordRules>(dm, group, ui);
-        rules->reloadClassCache();
-    }
-    ~OpenRegatta()
-    {
-        rules.reset();
-        group.MarkSaved();
-        group.CloseFileGroup();
-    }
-};
+using bench::OpenRegatta;
 
 struct EntriesTab : OpenRegatta {
     EntriesPage page{dm, group, *rules, ui};

@@ -1,17 +1,10 @@
-#include "BenchRegattas.h"
+#include "OpenRegatta.h"
 #include "common/Clock.h"
-#include "common/TextFile.h"
-#include "data/FileGroup.h"
-#include "data/RecordRules.h"
-#include "data/TDataModule2.h"
-#include "exchange/RegattaCsvImport.h"
 #include "output/ListWriter.h"
 #include "output/ListsFixture.h"
 #include "output/PrintedLists.h"
 #include "support/PdfText.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace kelvane;
@@ -32,22 +25,13 @@ QStringList texts(const Report::Band &band)
 // race data table closes the list in one piece.
 TEST(LargeListTest, ThreeHundredBoatsOverFifteenRacesPaginateCleanly)
 {
-    QTemporaryDir dir;
-    bench::SilentUi ui;
-    TDataModule2 dm;
-    FileGroup group(dm, ui);
-    group.setDataFolder(dir.path());
-    group.NewFileGroup();
-    const QString csv = dir.filePath(QStringLiteral("Gross_V4.7.csv"));
+    bench::OpenRegatta regatta(bench::largeRegatta(300));
+    ASSERT_TRUE(regatta.imported) << regatta.ui.last.toStdString();
+    TDataModule2 &dm = regatta.dm;
+    bench::SilentUi &ui = regatta.ui;
+    FileGroup &group = regatta.group;
+    const QTemporaryDir &dir = regatta.dir;
     {
-        QFile f(csv);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(TextFile::toCp1252(bench::largeRegatta(300)));
-    }
-    ASSERT_TRUE(RegattaCsvImport(dm, group, ui).importFile(csv)) << ui.last.toStdString();
-    {
-        RecordRules rules{dm, group, ui};
-        rules.reloadClassCache();
         FixedClock clock;
         ListWriter writer(dm, ui, &group, clock);
         ListChoice choice;
@@ -117,8 +101,6 @@ TEST(LargeListTest, ThreeHundredBoatsOverFifteenRacesPaginateCleanly)
             EXPECT_TRUE(pages[p].contains(QStringLiteral("Seite: %1 / %2").arg(p + 1).arg(pages.size()))) << p;
         }
     }
-    group.MarkSaved();
-    group.CloseFileGroup();
 }
 
 } // namespace
