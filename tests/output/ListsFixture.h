@@ -3,19 +3,13 @@
 // The small regatta of the fixtures, scored, as the list tests start from it.
 #include "common/Clock.h"
 #include "common/TextFile.h"
-#include "data/FileGroup.h"
-#include "data/RecordRules.h"
-#include "data/TDataModule2.h"
 #include "output/ListWriter.h"
 #include "scoring/ScoringRun.h"
 #include "support/ExchangeFixtures.h"
-#include "support/ScriptedUserInterface.h"
+#include "support/ImportedRegatta.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-#include <memory>
 
 namespace kelvane {
 
@@ -27,23 +21,17 @@ public:
 /// The small regatta of the fixtures, every class scored over the races it has: class 1 places
 /// with ZFP and DPI and a ranking list, class 2 yardstick with stopped times, class 3 a crew
 /// of five with crew records.
-class ListsTest : public ::testing::Test {
+class ListsTest : public ImportedRegatta {
 public:
-    QTemporaryDir tmp;
-    ScriptedUserInterface ui;
-    TDataModule2 dm;
-    FileGroup group{dm, ui};
-    std::unique_ptr<RecordRules> rules;
+    ListsTest() : ImportedRegatta("Kleinregatta_V4.7.csv") {}
+
     FixedClock clock;
 
     void SetUp() override
     {
-        group.setDataFolder(tmp.path());
-        group.NewFileGroup();
-        ASSERT_TRUE(group.isOpen());
-        ASSERT_TRUE(importFixture(dm, group, "Kleinregatta_V4.7.csv"));
-        rules = std::make_unique<RecordRules>(dm, group, ui);
-        rules->reloadClassCache();
+        ImportedRegatta::SetUp();
+        if (HasFatalFailure())
+            return;
         {
             // Boat G 7 sails in class 3 as well: its place there.
             TDataModule2::RulesOff off(dm);
@@ -61,12 +49,6 @@ public:
         }
         group.MarkSaved();
         ui.messages.clear();
-    }
-    void TearDown() override
-    {
-        rules.reset();
-        group.MarkSaved();
-        group.CloseFileGroup();
     }
 
     void setRegatta(const char *field, const QVariant &value)
