@@ -21,10 +21,7 @@ protected:
     void SetUp() override
     {
         ProgramFixture::SetUp();
-        ASSERT_TRUE(program->mainForm().trigger("ActFileNew"));
-        ui.discardPending();
-        ASSERT_TRUE(importFixture(program->dataModule(), program->fileGroup(), "Kleinregatta_V4.7.csv"));
-        program->entryTabs().rules().reloadClassCache();
+        ASSERT_NO_FATAL_FAILURE(newRegattaFrom("Kleinregatta_V4.7.csv"));
         ASSERT_TRUE(program->formA().showTab(Tab::Drucken));
         ui.messages.clear();
     }

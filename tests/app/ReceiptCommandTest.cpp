@@ -13,10 +13,7 @@ protected:
     void SetUp() override
     {
         ProgramFixture::SetUp();
-        ASSERT_TRUE(program->mainForm().trigger("ActFileNew"));
-        ui.discardPending();
-        ASSERT_TRUE(importFixture(program->dataModule(), program->fileGroup(), "Kleinregatta_V4.7.csv"));
-        program->entryTabs().rules().reloadClassCache();
+        ASSERT_NO_FATAL_FAILURE(newRegattaFrom("Kleinregatta_V4.7.csv"));
         program->option().setClubText(TOption::Name, QStringLiteral("Segelverein Testsee"));
         program->option().setClubText(TOption::Abkuerzung, QStringLiteral("SVT"));
         program->option().setClubText(TOption::Ort, QStringLiteral("Seehausen"));

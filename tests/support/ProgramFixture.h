@@ -3,7 +3,9 @@
 // A whole program in a temporary program folder, answering through the scripted user
 // interface. Tests that drive the frame, the tabs or the dialogs derive from it.
 
+#include "app/EntryTabs.h"
 #include "app/Program.h"
+#include "support/ExchangeFixtures.h"
 #include "support/ScriptedUserInterface.h"
 
 #include <QTemporaryDir>
@@ -28,6 +30,16 @@ protected:
             program->fileGroup().CloseFileGroup();
         }
         program.reset();
+    }
+
+    /// "Neu", then an exchange file of tests/fixtures imported into the new group, the class
+    /// cache read anew: a regatta to work on, as the race office starts one.
+    void newRegattaFrom(const char *fixture)
+    {
+        ASSERT_TRUE(program->mainForm().trigger("ActFileNew"));
+        ui.discardPending();
+        ASSERT_TRUE(importFixture(program->dataModule(), program->fileGroup(), QString::fromLatin1(fixture)));
+        program->entryTabs().rules().reloadClassCache();
     }
 
     QTemporaryDir dir;
