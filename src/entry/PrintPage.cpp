@@ -293,10 +293,7 @@ void PrintPage::setSailorChoice(int index)
     TableView &r = m_dm.Regatta;
     const bool checkIn = r.isOpen() && !r.isEmpty() && (r.first(), r.logical(QStringLiteral("CheckIn")));
     if (index != 0 && !checkIn) {
-        m_ui.message(MsgKind::Warning,
-                     QStringLiteral("Diese Auswahl von \"Segler drucken\" ist nur wirksam,\r"
-                                    "wenn unter Optionen das \"CheckIn-Kennzeichen\" aktiviert wird!"),
-                     Buttons::Ok);
+        m_ui.message(MsgKind::Warning, ListWriter::sailorChoiceWarning(), Buttons::Ok);
         RGrSeglerDrucken.index = 0;
     }
     emit changed();

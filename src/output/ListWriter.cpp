@@ -272,14 +272,17 @@ bool ListWriter::writeOne(const BuiltList &list, ListFormat format, const QStrin
     return true;
 }
 
+QString ListWriter::sailorChoiceWarning()
+{
+    return QStringLiteral("Diese Auswahl von \"Segler drucken\" ist nur wirksam,\r"
+                          "wenn unter Optionen das \"CheckIn-Kennzeichen\" aktiviert wird!");
+}
+
 void ListWriter::checkSailorChoice(ListChoice &choice, bool checkInUsed)
 {
     if (choice.sailors == SailorChoice::All || checkInUsed)
         return;
-    m_ui.message(MsgKind::Warning,
-                 QStringLiteral("Diese Auswahl von \"Segler drucken\" ist nur wirksam,\r"
-                                "wenn unter Optionen das \"CheckIn-Kennzeichen\" aktiviert wird!"),
-                 Buttons::Ok);
+    m_ui.message(MsgKind::Warning, sailorChoiceWarning(), Buttons::Ok);
     choice.sailors = SailorChoice::All;
 }
 

@@ -88,6 +88,8 @@ public:
     QString dialogFolder;
 
     static QString overwriteQuestion();
+    /// "Nur mit/ohne Check-In" chosen while the regatta keeps no check-in marks.
+    static QString sailorChoiceWarning();
     static QString openFailure(ListFormat format);
 
 private:
