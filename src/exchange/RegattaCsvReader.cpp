@@ -3,6 +3,7 @@
 #include "common/Numbers.h"
 #include "common/TextFile.h"
 #include "data/TableDefs.h"
+#include "exchange/ForeignText.h"
 
 #include <QHash>
 
@@ -417,7 +418,14 @@ int importStep(Section section)
 ExchangeFileContents readExchangeFile(const QByteArray &bytes)
 {
     ExchangeFileContents out;
-    Reader(out).read(decodeFile(bytes));
+    // Text in two encodings at once is refused as a whole; a control character is refused
+    // with its line below.
+    const ForeignText text = decodeForeignText(bytes, false);
+    if (!text.refusal.isEmpty()) {
+        out.refusal = ExchangePlace{0, {}, text.refusal};
+        return out;
+    }
+    Reader(out).read(text.text);
     if (out.refusal)
         out.records.clear();
     return out;

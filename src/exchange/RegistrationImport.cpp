@@ -8,6 +8,7 @@
 #include "data/RecordRules.h"
 #include "data/TDataModule2.h"
 #include "data/TableBulk.h"
+#include "exchange/ForeignText.h"
 #include "exchange/RegistrationFieldMap.h"
 #include "exchange/RegistrationProtocol.h"
 
@@ -464,6 +465,12 @@ QString RegistrationImport::unreadableText()
                          "Bitte schliessen Sie die CSV-Datei in Excel, und starten Sie dann den Import erneut.");
 }
 
+QString RegistrationImport::refusalText(const QString &path, const QString &why)
+{
+    return QStringLiteral("Die Datei\r") + QDir::toNativeSeparators(path) + QStringLiteral("\rkann nicht als Meldedaten importiert werden.\r")
+        + why + QStringLiteral("\rEs wurde nichts importiert.");
+}
+
 QString RegistrationImport::summaryText(int boats, bool discrepancies)
 {
     const QString unit = boats == 1 ? QStringLiteral("  Boot") : QStringLiteral("  Booten");
@@ -508,9 +515,15 @@ RegistrationImportResult RegistrationImport::importFile(const QString &path, con
             return result;
         }
     }
+    const ForeignText text = decodeForeignText(bytes);
+    if (!text.refusal.isEmpty()) {
+        setStepNumber(0);
+        m_ui.message(MsgKind::Error, refusalText(path, text.refusal), Buttons::Ok);
+        return result;
+    }
     Csv::Options options;
     options.leadingCommentPrefix = QStringLiteral("##");
-    const QVector<Csv::Record> records = Csv::parse(Csv::decode(bytes), options);
+    const QVector<Csv::Record> records = Csv::parse(text.text, options);
 
     m_dm.Segler.postIfEditing();
     if (m_dm.Crew.isOpen())

@@ -55,6 +55,9 @@ public:
     static QString summaryText(int boats, bool discrepancies);
     /// The message of a file that could not be read (a spreadsheet holding it, for instance).
     static QString unreadableText();
+    /// The message of a file that is no text table, or whose encoding is not one: why says
+    /// what it is (see decodeForeignText).
+    static QString refusalText(const QString &path, const QString &why);
 
 private:
     class Run;

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -340,6 +341,71 @@ TEST_F(RegistrationImportTest, AFileThatCannotBeReadImportsNothing)
                                    "Bitte schliessen Sie die CSV-Datei in Excel, und starten Sie dann den Import erneut.");
     EXPECT_EQ(keys().size(), count);
     EXPECT_TRUE(group.IsSaved());
+}
+
+TEST_F(RegistrationImportTest, WhatIsNoTextTableOrMixesEncodingsIsRefusedWhole)
+{
+    QByteArray random(4096, '\0');
+    QRandomGenerator rng(24);
+    for (char &b : random)
+        b = static_cast<char>(rng.bounded(256));
+    const QByteArray cp1252Line = "1;GER;4911;Wal;M\xFCller;Jan\r\n";
+    const QString utf8Line = QStringLiteral("1;GER;4912;Hai;Jürgens;Eva\r\n");
+    const QString accepted = QStringLiteral("1;GER;4913;Möwe;Müller;Öle\r\n");
+    const QString hint = QStringLiteral("\rBitte speichern Sie die Datei in einer einzigen Zeichencodierung (UTF-8 oder "
+                                        "Windows-1252/ANSI) und importieren Sie sie erneut.");
+    const QString binary = QStringLiteral("Sie ist keine Textdatei: Zeile %1 enthält Binärdaten (Nullbytes oder Steuerzeichen), wie sie in "
+                                          "Bildern, Archiven oder Programmdateien stehen.\rBitte wählen Sie eine CSV-Datei (Text, Werte "
+                                          "durch Semikolon getrennt).");
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+        QString refusal; ///< empty: imported, with the helmsman "Müller"; "?": refused for any reason
+    };
+    const Case cases[] = {
+        {"random bytes", random, QStringLiteral("?")},
+        {"a picture", QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16) + random.left(200), binary.arg(3)},
+        {"an archive", QByteArray("PK\x03\x04\x14\0\0\0", 8) + "Meldungen.csv", binary.arg(1)},
+        {"NUL bytes", QByteArray(64, '\0'), binary.arg(1)},
+        {"a UTF-8 mark over Windows-1252", "\xEF\xBB\xBF" + utf8Line.toUtf8() + cp1252Line,
+         QStringLiteral("Sie ist als UTF-8 gekennzeichnet, aber Zeile 2 ist kein gültiges UTF-8 (vermutlich Windows-1252).") + hint},
+        {"UTF-8 and Windows-1252 mixed", utf8Line.toUtf8() + "\r\n" + cp1252Line,
+         QStringLiteral("Sie mischt zwei Zeichencodierungen: UTF-8 (zuerst in Zeile 1) und Windows-1252 (zuerst in Zeile 3).") + hint},
+        {"UTF-16 LE", QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(accepted.utf16()), accepted.size() * 2), {}},
+        {"UTF-16 BE", [&] {
+             QByteArray be("\xFE\xFF");
+             for (QChar c : accepted) {
+                 be += char(c.unicode() >> 8);
+                 be += char(c.unicode() & 0xFF);
+             }
+             return be;
+         }(),
+         {}},
+        {"UTF-8", accepted.toUtf8(), {}},
+        {"Windows-1252", TextFile::toCp1252(accepted), {}},
+    };
+    const int count = keys().size();
+    const QString path = QDir::toNativeSeparators(tmp.filePath("Meldungen.csv"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.messages.clear();
+        const auto result = run(c.bytes);
+        if (c.refusal.isEmpty()) {
+            EXPECT_TRUE(result.read);
+            EXPECT_EQ(fields("00      4913GER&&&0100", {"YachtName", "StmName", "StmVName"}), (QStringList{"Möwe", "Müller", "Öle"}));
+            continue;
+        }
+        EXPECT_FALSE(result.read);
+        EXPECT_EQ(keys().size(), count);
+        EXPECT_TRUE(group.IsSaved());
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].kind, MsgKind::Error);
+        const QString head = "Die Datei\r" + path + "\rkann nicht als Meldedaten importiert werden.\r";
+        if (c.refusal == QLatin1String("?"))
+            EXPECT_TRUE(ui.messages[0].text.startsWith(head)) << ui.messages[0].text.toStdString();
+        else
+            EXPECT_EQ(ui.messages[0].text, head + c.refusal + "\rEs wurde nichts importiert.");
+    }
 }
 
 TEST(RegistrationFieldMap, TemplateAndDialogList)
