@@ -1,6 +1,8 @@
 // A registration file of 500 boats, every one of the 54 items filled, read into a regatta of
 // five classes that already holds 100 boats: the import of the race office's typical file has to
 // take well under a second, both the first time (all boats new) and again (all boats updated).
+// A file of 2,000 boats (a big championship's web export) must stay within half a second: the
+// import costs the same per line however many boats the regatta holds.
 #include "BenchRegattas.h"
 #include "common/TextFile.h"
 #include "data/FileGroup.h"
@@ -67,14 +69,13 @@ QString registrationFile(int boats)
     return text;
 }
 
-void BM_RegistrationImport(benchmark::State &state)
+void importRegistrations(benchmark::State &state, int boats, bool again)
 {
-    const bool again = state.range(0) == 1;
     QTemporaryDir dir;
     const QString regatta = dir.filePath(QStringLiteral("Meisterschaft_V4.7.csv"));
     TextFile::writeText(regatta, bench::championship(100, 5, 2));
     const QString file = dir.filePath(QStringLiteral("Meldungen.csv"));
-    TextFile::writeText(file, registrationFile(500));
+    TextFile::writeText(file, registrationFile(boats));
     const QString mapPath = dir.filePath(QStringLiteral("MeldeDaten.ini"));
     TextFile::writeText(mapPath, fullMap());
     const RegistrationFieldMap map = RegistrationFieldMap::load(mapPath);
@@ -96,7 +97,7 @@ void BM_RegistrationImport(benchmark::State &state)
             state.ResumeTiming();
             const RegistrationImportResult result = import.importFile(file, map, true);
             state.PauseTiming();
-            if (result.boats() != 500)
+            if (result.boats() != boats)
                 state.SkipWithError("not every boat was imported");
         }
         group.MarkSaved();
@@ -104,6 +105,17 @@ void BM_RegistrationImport(benchmark::State &state)
         state.ResumeTiming();
     }
 }
+
+void BM_RegistrationImport(benchmark::State &state)
+{
+    importRegistrations(state, 500, state.range(0) == 1);
+}
 BENCHMARK(BM_RegistrationImport)->Arg(0)->Arg(1)->ArgName("again")->Unit(benchmark::kMillisecond);
+
+void BM_RegistrationImport2000(benchmark::State &state)
+{
+    importRegistrations(state, 2000, state.range(0) == 1);
+}
+BENCHMARK(BM_RegistrationImport2000)->Arg(0)->Arg(1)->ArgName("again")->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -223,6 +223,65 @@ QString decodeGraphicsName(const QString &written)
     return stored;
 }
 
+bool isControl(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F);
+}
+
+QString encodeText(const QString &stored, bool multiLine)
+{
+    QString text;
+    text.reserve(stored.size());
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        const QChar c = stored[i];
+        if (!isControl(c)) {
+            text += c;
+            continue;
+        }
+        const bool lineEnd = c == u'\r' || c == u'\n';
+        // CR LF is one line break, as is a lone CR or LF.
+        if (c == u'\r' && i + 1 < stored.size() && stored[i + 1] == u'\n')
+            ++i;
+        text += multiLine && lineEnd ? QStringLiteral("\r\n") : QStringLiteral(" ");
+    }
+    if (multiLine || (!text.contains(u';') && !text.startsWith(u'"')))
+        return text;
+    return u'"' + text.replace(QLatin1String("\""), QLatin1String("\"\"")) + u'"';
+}
+
+bool takeValue(QStringView line, qsizetype &pos, QString &value)
+{
+    if (pos < line.size() && line[pos] == u'"') {
+        // Quoted only as encodeText() quotes: the value ends with '"' ';' and holds a ';' or
+        // begins with '"'. An older file's value that merely stands in quotes stays as it is.
+        QString inner;
+        qsizetype i = pos + 1;
+        while (i < line.size()) {
+            if (line[i] == u'"') {
+                if (i + 1 < line.size() && line[i + 1] == u'"') {
+                    inner += u'"';
+                    i += 2;
+                    continue;
+                }
+                break;
+            }
+            inner += line[i++];
+        }
+        if (i + 1 < line.size() && line[i + 1] == u';' && (inner.contains(u';') || inner.startsWith(u'"'))) {
+            value = inner;
+            pos = i + 2;
+            return true;
+        }
+    }
+    const qsizetype semicolon = line.indexOf(u';', pos);
+    if (semicolon < 0)
+        return false;
+    value = line.mid(pos, semicolon - pos).toString();
+    pos = semicolon + 1;
+    return true;
+}
+
 QString versionedFileName(const QString &chosen)
 {
     // Only the file's own name changes, never the folder above it.

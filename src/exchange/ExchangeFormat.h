@@ -31,7 +31,7 @@ enum class ValueType {
     Logical,  ///< "J" / "N" (the class's team scoring: "1" / "0")
     Real,     ///< shortest general form, the system's decimal separator
     SmallInt, ///< decimal
-    Text,     ///< as stored, neither quoted nor escaped
+    Text,     ///< as stored; see encodeText() for the few values that need more
 };
 
 struct FieldDescriptor {
@@ -77,14 +77,30 @@ QString encodeGraphicsName(const QString &stored);
 /// Back from the file: the first ':' becomes ';' again.
 QString decodeGraphicsName(const QString &written);
 
+/// A text value as it goes into the file. Most values go as they are stored. Control characters
+/// (a line break, a tab, …) are written as one blank each, since a record is one line and no
+/// list may show them. A value holding ';', or beginning with '"', is written in double quotes
+/// with every '"' inside doubled, so its ';' does not end it. A class note (multiLine) keeps its
+/// line breaks as CR LF and its ';' as they are: the reader counts its columns from the end of
+/// the record.
+QString encodeText(const QString &stored, bool multiLine = false);
+/// Takes the value at pos of a record line (its text after the tag) up to and with its ';'.
+/// A value in double quotes as encodeText() writes it comes back as it was stored; any other
+/// value is the text up to the next ';', so files of older versions, which never quote, read
+/// as before. False, pos unchanged, when no ';' is left.
+bool takeValue(QStringView line, qsizetype &pos, QString &value);
+/// Whether a character is a control character (C0, DEL or C1): none of them is text.
+bool isControl(QChar c);
+
 /// The name of the exchange file for a name chosen in the save dialog: "_V4.7" goes before
 /// the last four characters (before ".csv"), so "Herbst.csv" becomes "Herbst_V4.7.csv". Only
 /// the file name changes: a name of four characters or fewer gets it before its extension
 /// (".csv" becomes "_V4.7.csv") or at its end.
 QString versionedFileName(const QString &chosen);
 
-/// The text of an exchange file. Files we write are Windows-1252; files that come from
-/// elsewhere are often UTF-8, with or without byte-order mark, and are read as such.
+/// The text of an exchange file. Files we write are Windows-1252, or UTF-8 with its byte-order
+/// mark when a value holds a character Windows-1252 lacks; files that come from elsewhere are
+/// often UTF-8, with or without byte-order mark, and are read as such.
 QString decodeFile(const QByteArray &bytes);
 
 } // namespace kelvane::ExchangeFormat

@@ -25,15 +25,6 @@ int stepOf(Section section)
     return StepStart + 1 + static_cast<int>(section);
 }
 
-QString withCrLf(const QString &text)
-{
-    QString normal = text;
-    normal.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    normal.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    normal.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    return normal;
-}
-
 /// A private cursor on the working file of a view, in the view's primary order.
 class Scan {
 public:
@@ -95,43 +86,55 @@ bool RegattaCsvExport::run(QString &dialogFolder)
             != Answer::Yes)
         return false;
     dialogFolder = QFileInfo(path).absolutePath();
-    return writeFile(path);
+    if (!writeFile(path))
+        return false;
+    m_ui.message(MsgKind::Information, writtenText(path), Buttons::Ok);
+    return true;
+}
+
+QString RegattaCsvExport::writtenText(const QString &path)
+{
+    return QStringLiteral("Die Regattadaten wurden in die CSV-Datei\r") + QDir::toNativeSeparators(path)
+        + QStringLiteral("\rexportiert.");
 }
 
 bool RegattaCsvExport::writeFile(const QString &path)
 {
     setStepNumber(StepStart);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        setStepNumber(0);
-        m_ui.message(MsgKind::Error,
-                     QStringLiteral("Fehler beim Speichern der CSV-Datei!\rMöglicherweise enthält der Dateiname unerlaubte Zeichen"),
-                     Buttons::Ok);
-        return false;
-    }
+    QString text;
     try {
         for (Section section : AllSections) {
             setStepNumber(stepOf(section));
-            QString text;
             for (const QString &line : sectionLines(section)) {
                 text += line;
                 text += QLatin1String("\r\n");
             }
-            const QByteArray bytes = TextFile::toCp1252(text);
-            // Written section by section, so a failure leaves the sections before it in the file.
-            if (file.write(bytes) != bytes.size() || !file.flush())
-                throw std::runtime_error(file.errorString().toStdString());
         }
     } catch (const std::exception &) {
-        file.close();
+        // Nothing was written: the file (or the one it replaces) is untouched.
         showNumberedError(m_ui);
         m_ui.message(MsgKind::Error,
                      QStringLiteral("Beim Export der Regattadaten in eine CSV-Datei ist ein Fehler aufgetreten!\r"
-                                    "Vorsicht beim Import dieser CSV-Datei, sie könnte fehlerhaft sein!!"),
+                                    "Die CSV-Datei wurde nicht geschrieben."),
                      Buttons::Ok);
         return false;
     }
-    file.close();
+    // Windows-1252 as every installation reads it; a text with a character that code page lacks
+    // (a Polish or Czech name, say) goes out as UTF-8 with its mark rather than losing it.
+    QByteArray bytes = TextFile::toCp1252(text);
+    if (TextFile::fromCp1252(bytes) != text)
+        bytes = QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+    // Written beside the target and renamed over it: a failure or a kill leaves the earlier
+    // export whole.
+    QString error;
+    if (!TextFile::writeBytes(path, bytes, &error)) {
+        setStepNumber(0);
+        m_ui.message(MsgKind::Error,
+                     QStringLiteral("Fehler beim Speichern der CSV-Datei!\rMöglicherweise enthält der Dateiname unerlaubte Zeichen")
+                         + (error.isEmpty() ? QString() : QStringLiteral("\r") + error),
+                     Buttons::Ok);
+        return false;
+    }
     setStepNumber(0);
     return true;
 }
@@ -152,15 +155,10 @@ QStringList RegattaCsvExport::sectionLines(Section section)
     // A group without crew table (no class sails with more than three) has no crew lines.
     if (!live->isOpen())
         return lines;
+    // Every section in the order of its table's key (the entries by `SSNr`, all classes):
+    // the same regatta gives the same file whichever way the export is made and whatever
+    // order the entries page shows.
     Scan scan(*live, QStringLiteral("Export") + letter);
-    if (section == Section::Entries) {
-        // The entries go out in the order the entries table shows them, but all of them, not
-        // only the class it is filtered to.
-        if (!live->indexFieldNames().isEmpty())
-            scan->setIndexFieldNames(live->indexFieldNames());
-        else
-            scan->setIndexName(live->indexName());
-    }
     for (scan->first(); !scan->eof(); scan->next()) {
         if (section == Section::Classes) {
             const int nr = scan->integer(QStringLiteral("KlNr"));
@@ -201,13 +199,13 @@ QString RegattaCsvExport::value(const FieldDescriptor &d, Section section, const
         break;
     }
     if (section == Section::Regatta && d.name == QLatin1String("GrafikName"))
-        return encodeGraphicsName(view.text(d.name));
+        return encodeText(encodeGraphicsName(view.text(d.name)));
     // The sort key is scratch space of lists and scoring; it means nothing elsewhere.
     if (section == Section::Entries && d.name == QLatin1String("Sort"))
         return QString();
     if (section == Section::Classes && d.name == QLatin1String("KlHinweis"))
-        return withCrLf(view.text(d.name));
-    return view.text(d.name);
+        return encodeText(view.text(d.name), true);
+    return encodeText(view.text(d.name));
 }
 
 } // namespace kelvane

@@ -31,17 +31,22 @@ public:
 
     /// The frame's command: proposes the group's name with ".csv", asks for the file (starting
     /// in dialogFolder, which then follows the file), adds "_V4.7" to the name, asks before
-    /// overwriting and writes. A folder chosen instead of a file gets the proposed name in it;
-    /// the file is always written into the folder chosen. Returns whether the file was written completely; every refusal
-    /// and failure has been reported by then, a cancelled dialog silently.
+    /// overwriting, writes and says that it wrote the file. A folder chosen instead of a file
+    /// gets the proposed name in it; the file is always written into the folder chosen. Returns
+    /// whether the file was written completely; every refusal and failure has been reported by
+    /// then, a cancelled dialog silently.
     bool run(QString &dialogFolder);
 
-    /// Writes the file at exactly this path (no dialog, no question). A failure shows the
-    /// numbered error and the export's warning, and leaves in the file what was written up to it.
+    /// Writes the file at exactly this path (no dialog, no question). The file is written whole
+    /// or not at all: it goes beside the target under a temporary name and is renamed over it,
+    /// so a failure (reported with its cause) or a kill leaves the earlier file as it was.
     bool writeFile(const QString &path);
 
-    /// The lines of one section as they go into the file (a class note with line breaks
-    /// spreads one record over several lines).
+    /// "Die Regattadaten wurden in die CSV-Datei … exportiert.": the message after an export.
+    static QString writtenText(const QString &path);
+
+    /// The lines of one section as they go into the file, in the order of the table's key (a
+    /// class note with line breaks spreads one record over several lines).
     QStringList sectionLines(ExchangeFormat::Section section);
 
 private:

@@ -6,6 +6,7 @@
 #include "data/FileGroup.h"
 #include "data/TDataModule2.h"
 #include "exchange/RegattaCsvReader.h"
+#include "exchange/TableAppender.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,25 +65,6 @@ QString oldCodeTranslated(const QString &code)
 }
 
 } // namespace
-
-/// Adds records to a table file. Posting through a view reads its rows again, which would make
-/// a big import quadratic; this view shows no row at all (it is the detail of a view that is
-/// never opened), so each post costs the same however full the table is.
-class RegattaCsvImport::Appender {
-public:
-    explicit Appender(const TableView &like) : m_view(QStringLiteral("ImportAppend"))
-    {
-        m_view.setFilePath(like.filePath());
-        m_view.open();
-        const QString first = m_view.fieldDef(0).name;
-        m_view.setMaster(&m_nothing, first, first);
-    }
-    TableView &view() { return m_view; }
-
-private:
-    TableView m_nothing;
-    TableView m_view;
-};
 
 RegattaCsvImport::RegattaCsvImport(TDataModule2 &dm, FileGroup &group, UserInterface &ui)
     : m_dm(dm), m_group(group), m_ui(ui)
@@ -257,7 +239,7 @@ bool RegattaCsvImport::writeRecords(const QVector<ExchangeRecord> &records, int 
 
 TableView &RegattaCsvImport::appendView(Section section)
 {
-    std::unique_ptr<Appender> &a = m_appenders[static_cast<int>(section)];
+    std::unique_ptr<TableAppender> &a = m_appenders[static_cast<int>(section)];
     if (!a) {
         const TableView *like = &m_dm.Regatta;
         switch (section) {
@@ -268,7 +250,7 @@ TableView &RegattaCsvImport::appendView(Section section)
         case Section::Protocols: like = &m_dm.Wf; break;
         case Section::Crews: like = &m_dm.Crew; break;
         }
-        a = std::make_unique<Appender>(*like);
+        a = std::make_unique<TableAppender>(*like);
     }
     return a->view();
 }

@@ -16,6 +16,7 @@ namespace kelvane {
 
 class FileGroup;
 class TDataModule2;
+class TableAppender;
 class TableView;
 class TransactionScope;
 struct ExchangeRecord;
@@ -62,8 +63,6 @@ public:
     static QString sameGroupText(const QString &file, const QString &groupFile);
 
 private:
-    class Appender;
-
     /// Posts the records of a checked file; false after a failure (failedLine names its line,
     /// the step number its section), with the records before it posted.
     bool writeRecords(const QVector<ExchangeRecord> &records, int &failedLine);
@@ -87,7 +86,7 @@ private:
     TableView *m_editing = nullptr;
     std::optional<ExchangeFormat::Section> m_section;
     std::unique_ptr<TransactionScope> m_transaction;
-    std::unique_ptr<Appender> m_appenders[std::size(ExchangeFormat::AllSections)];
+    std::unique_ptr<TableAppender> m_appenders[std::size(ExchangeFormat::AllSections)];
     std::optional<QSet<QString>> m_entryKeys;
     std::optional<QSet<QString>> m_crewKeys;
     std::unique_ptr<TableView> m_crewScan;

@@ -3,6 +3,7 @@
 #include "common/Numbers.h"
 #include "common/TextFile.h"
 #include "data/TableDefs.h"
+#include "exchange/ForeignText.h"
 
 #include <QHash>
 
@@ -150,19 +151,15 @@ QString ruleBroken(const Rule &rule, const FieldDescriptor &d, const QString &va
     return {};
 }
 
-/// Values one after the other, each ended by ';'. `end` receives the position after the last
+/// Values one after the other, each ended by ';' (see takeValue()). `end` receives the position after the last
 /// ';' taken.
 QStringList splitValues(QStringView text, int count, qsizetype *end = nullptr)
 {
     QStringList values;
     qsizetype pos = 0;
-    while (values.size() < count) {
-        const qsizetype semicolon = text.indexOf(QLatin1Char(';'), pos);
-        if (semicolon < 0)
-            break;
-        values << text.mid(pos, semicolon - pos).toString();
-        pos = semicolon + 1;
-    }
+    QString value;
+    while (values.size() < count && takeValue(text, pos, value))
+        values << value;
     if (end)
         *end = pos;
     return values;
@@ -184,12 +181,11 @@ QStringList splitClassValues(const QString &record, int count)
     const qsizetype note = noteColumn();
     qsizetype pos = 0;
     QStringList values;
+    QString value;
     while (values.size() < note && values.size() < count) {
-        const qsizetype semicolon = record.indexOf(QLatin1Char(';'), pos);
-        if (semicolon < 0)
+        if (!takeValue(record, pos, value))
             return values;
-        values << record.mid(pos, semicolon - pos);
-        pos = semicolon + 1;
+        values << value;
     }
     if (values.size() >= count)
         return values;
@@ -216,7 +212,7 @@ QStringList splitClassValues(const QString &record, int count)
 bool hasControlCharacters(const QString &line)
 {
     for (QChar c : line)
-        if (c.unicode() < 0x20 && c != QLatin1Char('\t'))
+        if (isControl(c) && c != QLatin1Char('\t'))
             return true;
     return false;
 }
@@ -242,6 +238,13 @@ std::optional<std::pair<QString, QString>> keyOf(const ExchangeRecord &r)
     case Section::Crews: break;
     }
     return std::nullopt;
+}
+
+/// A line that starts a record of one of the six sections.
+bool isRecordLine(const QString &line)
+{
+    const qsizetype semicolon = line.indexOf(QLatin1Char(';'));
+    return line.startsWith(QLatin1Char('#')) && semicolon >= 3 && sectionOfName(QStringView(line).mid(1, 3)).has_value();
 }
 
 class Reader {
@@ -279,8 +282,9 @@ private:
             refuse({lineNo, {}, QStringLiteral("Die Zeile enthält Steuerzeichen; die Datei ist keine Textdatei.")});
             return;
         }
-        if (!line.startsWith(QLatin1Char('#'))) {
-            // Continuation of a class note; any other line without a tag means nothing.
+        if (!line.startsWith(QLatin1Char('#')) || (m_pendingClass && !isRecordLine(line))) {
+            // Continuation of a class note (a line of the note may begin with '#' as long as
+            // it is no record of a section); any other line without a tag means nothing.
             if (m_pendingClass)
                 m_pendingClass->values[0] += QLatin1String("\r\n") + line;
             return;
@@ -367,6 +371,10 @@ private:
                 }
             }
             if (d.type == ValueType::Text) {
+                // A tab of an older file is the one control character a line may hold; the
+                // tables keep none.
+                if (value.contains(QLatin1Char('\t')))
+                    record.values[i].replace(QLatin1Char('\t'), QLatin1Char(' '));
                 const int width = tableWidth(record.section, d.name);
                 if (width > 0 && value.size() > width && m_out.cutTexts++ == 0)
                     m_out.firstCut = {record.line, d.name,
@@ -410,7 +418,14 @@ int importStep(Section section)
 ExchangeFileContents readExchangeFile(const QByteArray &bytes)
 {
     ExchangeFileContents out;
-    Reader(out).read(decodeFile(bytes));
+    // Text in two encodings at once is refused as a whole; a control character is refused
+    // with its line below.
+    const ForeignText text = decodeForeignText(bytes, false);
+    if (!text.refusal.isEmpty()) {
+        out.refusal = ExchangePlace{0, {}, text.refusal};
+        return out;
+    }
+    Reader(out).read(text.text);
     if (out.refusal)
         out.records.clear();
     return out;

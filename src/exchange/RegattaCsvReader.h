@@ -47,7 +47,8 @@ struct ExchangeFileContents {
     ExchangePlace firstCut; ///< the first of them
 };
 
-/// Reads and checks a whole exchange file. Refused are: an empty file, a file that is no text,
+/// Reads and checks a whole exchange file. Refused are: an empty file, a file that is no text
+/// (a control character) or mixes encodings (UTF-16 with its mark is read),
 /// a file whose first record is not the regatta's, a record cut short or running on past its
 /// last column (a file whose line breaks were lost), a value that is not a number where the
 /// column holds one, a number outside the range of its field (class and race numbers 1 to 15

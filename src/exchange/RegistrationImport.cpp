@@ -8,14 +8,20 @@
 #include "data/RecordRules.h"
 #include "data/TDataModule2.h"
 #include "data/TableBulk.h"
+#include "exchange/ExchangeFormat.h"
+#include "exchange/ForeignText.h"
 #include "exchange/RegistrationFieldMap.h"
 #include "exchange/RegistrationProtocol.h"
+#include "exchange/TableAppender.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <memory>
+#include <stdexcept>
+#include <utility>
 
 namespace kelvane {
 
@@ -31,11 +37,6 @@ const QString MissingName = QStringLiteral("NAME FEHLT");
 
 /// The persons of an entry and its crew record, by the prefix of their fields.
 const char *const Persons[] = {"Stm", "Vsch", "Vsch2", "Crew4", "Crew5", "Crew6"};
-
-QString quoted(const QString &text)
-{
-    return QLatin1Char('\'') + QString(text).replace(u'\'', QLatin1String("''")) + QLatin1Char('\'');
-}
 
 bool allDigits(const QString &text)
 {
@@ -97,6 +98,10 @@ bool isGerman(const QString &nat)
 } // namespace
 
 /// One import: the state of the run over the lines of one file.
+///
+/// Everything the run must know of the entries already there is read once at its start into
+/// hashes; records are then found by their key and new ones appended through a view that shows
+/// no rows, so each line costs the same however many boats the regatta holds.
 class RegistrationImport::Run {
 public:
     Run(RegistrationImport &owner, const RegistrationFieldMap &map, bool plausibility)
@@ -105,32 +110,72 @@ public:
     }
 
     void readEntries();
+    /// A heading line of the file rather than a boat: its cells are the names of the map's
+    /// items, or its sail number holds no digit ("Segelnummer").
+    bool isHeader(const QStringList &values) const;
     /// Imports one record; false when it was skipped.
     bool importRecord(const Csv::Record &record, RegistrationImportResult &result);
+    /// One protocol entry per field whose texts were cut, naming the first boat and the count.
+    void protocolCuts();
     void close()
     {
         m_entries.close();
         m_crew.close();
+        m_entryAppend.reset();
+        m_crewAppend.reset();
     }
 
 private:
     struct Identity {
         QString nat, sailNumber, name, firstName;
-        bool classGiven = false; ///< a class number stood in the line
+        bool classGiven = false; ///< a class stood in the line
         int classNr = 0;         ///< 0: none accepted
     };
+    struct Cut {
+        Identity who;     ///< the first boat whose text was cut
+        QString item;     ///< the key of the item in the map
+        QString value;    ///< its text before the cut
+        int width = 0;
+        int count = 0;
+    };
 
-    /// The value of an item: null when the line has no such column, trimmed otherwise.
+    /// The value of an item: null when the line has no such column, else without control
+    /// characters (line breaks and tabs become blanks) and trimmed.
     QString valueOf(const QStringList &values, const MappedItem &m) const
     {
         if (m.column > values.size())
             return {};
-        return values[m.column - 1].trimmed();
+        QString v = values[m.column - 1];
+        for (qsizetype i = v.size() - 1; i >= 0; --i) {
+            const QChar c = v[i];
+            if (c == u'\n' || c == u'\r' || c == u'\t')
+                v[i] = u' ';
+            else if (ExchangeFormat::isControl(c))
+                v.remove(i, 1);
+        }
+        return v.trimmed();
     }
-    QString itemValue(const QStringList &values, const char *target) const;
+    const MappedItem *mapped(const char *target) const
+    {
+        for (const MappedItem &m : m_map.items())
+            if (qstrcmp(m.item->target, target) == 0)
+                return &m;
+        return nullptr;
+    }
+    QString itemValue(const QStringList &values, const char *target) const
+    {
+        const MappedItem *m = mapped(target);
+        return m ? valueOf(values, *m) : QString();
+    }
+    /// The value cut to the width; a cut is remembered for the protocol.
+    QString cut(const QString &value, const RegistrationItem &item, int width, const Identity &who);
     Identity identityOf(const QStringList &values);
-    /// Checks a primary class number; protocols a refusal and returns 0 for it.
+    /// Checks a primary class given by number or by name; protocols a refusal and returns 0 for it.
     int acceptedClass(const QString &text, const Identity &who);
+    /// The entry the line stands for: same sail number and helmsman's names, else the same
+    /// sail number and nationality (in the class the line names, or the only such boat).
+    /// Empty for a new boat; byBoat tells a find by sail number and nationality.
+    QString existingEntry(const Identity &who, bool &byBoat) const;
     /// A free key for the boat, or an empty one when all hundred are taken. May drop the class.
     QString freeKey(Identity &who);
     void writeItems(TableView &entry, TableView *crew, const QStringList &values, const Identity &who);
@@ -139,23 +184,37 @@ private:
     {
         m_owner.m_protocol.add(who.sailNumber, who.nat, who.name, message);
     }
-    /// Positions the private view on one key: a view of one row (or none) reads no more.
-    void focus(TableView &view, const QString &key)
+    /// Positions a view of the whole table on a record; a record appended since the view was
+    /// read makes it read its rows again.
+    static void positionOn(TableView &view, const QString &key)
     {
-        view.setIndexAndFilter(QString(), SSNr + QStringLiteral(" = ") + quoted(key), true);
+        if (!view.findKey({key})) {
+            view.refresh();
+            if (!view.findKey({key}))
+                throw std::runtime_error("record not found");
+        }
     }
     TableView *crewFor(const QString &key, const QString &oldKey, bool fresh);
+    void remember(const QString &key, const QString &sailNumber, const QString &nat, const QString &name,
+                  const QString &firstName, int classNr);
+    void forget(const QString &key);
 
     RegistrationImport &m_owner;
     TDataModule2 &m_dm;
     const RegistrationFieldMap &m_map;
     bool m_plausibility;
 
-    QSet<QString> m_keys;              ///< lower case
-    QHash<QString, QString> m_byName;  ///< sail number, names (lower case) -> key
-    QHash<QString, int> m_classOfKey;  ///< lower-case key -> class number
+    QHash<QString, QString> m_keys;           ///< lower-case key -> key as stored
+    QHash<QString, QString> m_byName;         ///< sail number, names (lower case) -> key
+    QHash<QString, QStringList> m_byBoat;     ///< sail number, nationality (lower case) -> keys
+    QHash<QString, int> m_classOfKey;         ///< lower-case key -> class number
+    QHash<QString, QString> m_helmOfKey;      ///< lower-case key -> "name, first name"
+    QHash<QString, QString> m_crewKeys;       ///< lower-case key -> key as stored
+    QVector<Cut> m_cuts;
     TableView m_entries{QStringLiteral("RegistrationEntries")};
     TableView m_crew{QStringLiteral("RegistrationCrew")};
+    std::unique_ptr<TableAppender> m_entryAppend;
+    std::unique_ptr<TableAppender> m_crewAppend;
 };
 
 namespace {
@@ -165,75 +224,183 @@ QString nameKey(const QString &sailNumber, const QString &name, const QString &f
     return sailNumber.toLower() + u'\x1f' + name.toLower() + u'\x1f' + firstName.toLower();
 }
 
+QString boatKey(const QString &sailNumber, const QString &nat)
+{
+    return sailNumber.toLower() + u'\x1f' + QString(nat).remove(u'#').toLower();
+}
+
+QString helm(const QString &name, const QString &firstName)
+{
+    return firstName.isEmpty() ? name : name + QStringLiteral(", ") + firstName;
+}
+
 } // namespace
+
+void RegistrationImport::Run::remember(const QString &key, const QString &sailNumber, const QString &nat, const QString &name,
+                                       const QString &firstName, int classNr)
+{
+    const QString lower = key.toLower();
+    m_keys.insert(lower, key);
+    const QString byName = nameKey(sailNumber, name, firstName);
+    if (!m_byName.contains(byName))
+        m_byName.insert(byName, key);
+    QStringList &boats = m_byBoat[boatKey(sailNumber, nat)];
+    if (!boats.contains(key))
+        boats << key;
+    m_classOfKey.insert(lower, classNr);
+    m_helmOfKey.insert(lower, helm(name, firstName));
+}
+
+void RegistrationImport::Run::forget(const QString &key)
+{
+    const QString lower = key.toLower();
+    m_keys.remove(lower);
+    for (auto it = m_byName.begin(); it != m_byName.end();)
+        it = it.value() == key ? m_byName.erase(it) : std::next(it);
+    for (QStringList &boats : m_byBoat)
+        boats.removeAll(key);
+    m_classOfKey.remove(lower);
+    m_helmOfKey.remove(lower);
+}
 
 void RegistrationImport::Run::readEntries()
 {
-    TableScan scan(m_dm.Segler.filePath(), {SSNr, QStringLiteral("SNr"), QStringLiteral("StmName"), QStringLiteral("StmVName"),
-                                            QStringLiteral("PKl")},
+    TableScan scan(m_dm.Segler.filePath(), {SSNr, QStringLiteral("SNr"), QStringLiteral("Nat"), QStringLiteral("StmName"),
+                                            QStringLiteral("StmVName"), QStringLiteral("PKl")},
                    QString(), TableScan::KeyOrder);
-    while (scan.next()) {
-        const QString key = scan.text(0);
-        m_keys.insert(key.toLower());
-        const QString name = nameKey(scan.text(1), scan.text(2), scan.text(3));
-        if (!m_byName.contains(name))
-            m_byName.insert(name, key);
-        m_classOfKey.insert(key.toLower(), parseClassNumber(QString(scan.text(4)).remove(u' ')).value_or(0));
-    }
+    while (scan.next())
+        remember(scan.text(0), scan.text(1), scan.text(2), scan.text(3), scan.text(4),
+                 parseClassNumber(QString(scan.text(5)).remove(u' ')).value_or(0));
     m_entries.setFilePath(m_dm.Segler.filePath());
-    m_entries.setCaseInsensitiveFilter(true);
-    focus(m_entries, QString());
     m_entries.open();
+    m_entryAppend = std::make_unique<TableAppender>(m_entries, QStringLiteral("RegistrationAppend"));
     if (m_dm.Crew.isOpen()) {
+        TableScan crew(m_dm.Crew.filePath(), {SSNr}, QString(), TableScan::StoredOrder);
+        while (crew.next())
+            m_crewKeys.insert(crew.text(0).toLower(), crew.text(0));
         m_crew.setFilePath(m_dm.Crew.filePath());
-        m_crew.setCaseInsensitiveFilter(true);
-        focus(m_crew, QString());
         m_crew.open();
+        m_crewAppend = std::make_unique<TableAppender>(m_crew, QStringLiteral("RegistrationCrewAppend"));
     }
 }
 
-QString RegistrationImport::Run::itemValue(const QStringList &values, const char *target) const
+bool RegistrationImport::Run::isHeader(const QStringList &values) const
 {
-    for (const MappedItem &m : m_map.items())
-        if (qstrcmp(m.item->target, target) == 0)
-            return valueOf(values, m);
-    return {};
+    int filled = 0, names = 0;
+    for (const MappedItem &m : m_map.items()) {
+        const QString v = valueOf(values, m);
+        if (v.isEmpty())
+            continue;
+        ++filled;
+        names += v.compare(m.item->keyText(), Qt::CaseInsensitive) == 0;
+    }
+    if (filled > 0 && names == filled)
+        return true;
+    const QString sail = itemValue(values, "SNr");
+    return !sail.isEmpty() && std::none_of(sail.begin(), sail.end(), [](QChar c) { return c.isDigit(); });
+}
+
+QString RegistrationImport::Run::cut(const QString &value, const RegistrationItem &item, int width, const Identity &who)
+{
+    if (value.size() <= width)
+        return value;
+    const QString key = item.keyText();
+    auto it = std::find_if(m_cuts.begin(), m_cuts.end(), [&](const Cut &c) { return c.item == key; });
+    if (it == m_cuts.end())
+        m_cuts.push_back({who, key, value, width, 1});
+    else
+        ++it->count;
+    return value.left(width);
+}
+
+void RegistrationImport::Run::protocolCuts()
+{
+    for (const Cut &c : m_cuts) {
+        QString text = QStringLiteral("%1 „%2“ ist länger als %3 Zeichen und wurde gekürzt").arg(c.item, c.value).arg(c.width);
+        if (c.count == 2)
+            text += QStringLiteral(" (ebenso bei 1 weiteren Boot)");
+        else if (c.count > 2)
+            text += QStringLiteral(" (ebenso bei %1 weiteren Booten)").arg(c.count - 1);
+        protocol(c.who, text);
+    }
 }
 
 int RegistrationImport::Run::acceptedClass(const QString &text, const Identity &who)
 {
-    // "7", "07" and "15" name a class; "0", "16" and letters do not.
-    const QString digits = text.size() == 2 && text[0] == u'0' ? text.mid(1) : text;
-    const std::optional<int> n = parseClassNumber(digits);
-    if (!n || digits == QLatin1String("0")) {
-        m_owner.m_protocol.add(who.sailNumber, who.nat, who.name, QStringLiteral("Primär-Klasse ") + text + QStringLiteral(" ist ungültig!"));
+    const auto refused = [&](const char *why) {
+        protocol(who, QStringLiteral("Primär-Klasse ") + text + QString::fromUtf8(why));
         return 0;
+    };
+    int n = 0;
+    if (allDigits(text)) {
+        // "7", "07" and "15" name a class; "0", "16" and "007" do not.
+        const QString digits = text.size() == 2 && text[0] == u'0' ? text.mid(1) : text;
+        const std::optional<int> parsed = parseClassNumber(digits);
+        if (!parsed || digits == QLatin1String("0"))
+            return refused(" ist ungültig!");
+        n = *parsed;
+    } else {
+        // A class by its name as the class page defines it ("ILCA 7", "ilca 7").
+        for (int k = 1; k <= MaxClasses && n == 0; ++k)
+            if (m_dm.classCache[k].exists && m_dm.classCache[k].name.trimmed().compare(text, Qt::CaseInsensitive) == 0)
+                n = k;
+        if (n == 0)
+            return refused(" ist ungültig!");
     }
-    const ClassCacheEntry &c = m_dm.classCache[*n];
-    if (!c.exists || c.klArt != QLatin1String("P")) {
-        m_owner.m_protocol.add(who.sailNumber, who.nat, who.name, QStringLiteral("Primär-Klasse ") + text + QStringLiteral(" existiert nicht!"));
-        return 0;
-    }
-    return *n;
+    const ClassCacheEntry &c = m_dm.classCache[n];
+    if (!c.exists || c.klArt != QLatin1String("P"))
+        return refused(" existiert nicht!");
+    return n;
 }
 
 RegistrationImport::Run::Identity RegistrationImport::Run::identityOf(const QStringList &values)
 {
+    // The protocol names the boat as the file does.
+    Identity file;
+    file.nat = itemValue(values, "Nat");
+    file.sailNumber = itemValue(values, "SNr");
+    if (file.sailNumber.isEmpty())
+        file.sailNumber = MissingSailNumber;
+    file.name = itemValue(values, "StmName");
+    if (file.name.isEmpty())
+        file.name = MissingName;
+    file.firstName = itemValue(values, "StmVName");
+    const auto cutItem = [&](const QString &value, const char *target) {
+        const RegistrationItem &item = *registrationItemOf(QLatin1String(target));
+        return cut(value, item, item.width, file);
+    };
     Identity who;
-    who.nat = itemValue(values, "Nat").left(3);
-    who.sailNumber = itemValue(values, "SNr");
-    if (who.sailNumber.isEmpty())
-        who.sailNumber = MissingSailNumber;
-    who.sailNumber.truncate(10);
-    who.name = itemValue(values, "StmName").left(20);
-    if (who.name.isEmpty())
-        who.name = MissingName;
-    who.firstName = itemValue(values, "StmVName").left(15);
-    const QString cls = itemValue(values, "PKl").left(2);
+    who.nat = cutItem(file.nat, "Nat");
+    who.sailNumber = cutItem(file.sailNumber, "SNr");
+    who.name = cutItem(file.name, "StmName");
+    who.firstName = cutItem(file.firstName, "StmVName");
+    const QString cls = itemValue(values, "PKl");
     who.classGiven = !cls.isEmpty();
     if (who.classGiven)
         who.classNr = acceptedClass(cls, who);
     return who;
+}
+
+QString RegistrationImport::Run::existingEntry(const Identity &who, bool &byBoat) const
+{
+    byBoat = false;
+    const QString byName = m_byName.value(nameKey(who.sailNumber, who.name, who.firstName));
+    if (!byName.isEmpty())
+        return byName;
+    // Boats without a sail number are told apart by their helmsmen only.
+    if (who.sailNumber == MissingSailNumber)
+        return {};
+    const QStringList boats = m_byBoat.value(boatKey(who.sailNumber, who.nat));
+    QString found;
+    if (who.classNr > 0) {
+        for (const QString &key : boats)
+            if (m_classOfKey.value(key.toLower()) == who.classNr)
+                found = key;
+    } else if (boats.size() == 1) {
+        found = boats.first();
+    }
+    byBoat = !found.isEmpty();
+    return found;
 }
 
 QString RegistrationImport::Run::freeKey(Identity &who)
@@ -258,30 +425,33 @@ TableView *RegistrationImport::Run::crewFor(const QString &key, const QString &o
         return nullptr;
     if (fresh || !oldKey.isEmpty()) {
         // The record the key is to have is made free: a stale record under the new key goes.
-        focus(m_crew, key);
-        while (!m_crew.isEmpty()) {
-            m_crew.first();
+        const QString stale = m_crewKeys.take(key.toLower());
+        if (!stale.isEmpty()) {
+            positionOn(m_crew, stale);
             m_crew.remove();
         }
     }
     if (!oldKey.isEmpty()) {
-        focus(m_crew, oldKey);
-        if (!m_crew.isEmpty()) {
-            m_crew.first();
+        const QString old = m_crewKeys.take(oldKey.toLower());
+        if (!old.isEmpty()) {
+            positionOn(m_crew, old);
             m_crew.edit();
             m_crew.setText(SSNr, key);
             m_crew.post();
+            m_crewKeys.insert(key.toLower(), key);
         }
     }
-    focus(m_crew, key);
-    if (m_crew.isEmpty()) {
-        m_crew.insert();
-        m_crew.setText(SSNr, key);
-    } else {
-        m_crew.first();
+    const QString existing = m_crewKeys.value(key.toLower());
+    if (!existing.isEmpty()) {
+        positionOn(m_crew, existing);
         m_crew.edit();
+        return &m_crew;
     }
-    return &m_crew;
+    TableView &append = m_crewAppend->view();
+    append.insert();
+    append.setText(SSNr, key);
+    m_crewKeys.insert(key.toLower(), key);
+    return &append;
 }
 
 bool RegistrationImport::Run::importRecord(const Csv::Record &record, RegistrationImportResult &result)
@@ -292,11 +462,16 @@ bool RegistrationImport::Run::importRecord(const Csv::Record &record, Registrati
     if (record.unclosedQuote)
         protocol(who, QStringLiteral("Zeile %1: Anführungszeichen ohne Ende, die Zeile wurde ohne Anführungszeichen gelesen").arg(record.line));
 
-    const QString found = m_byName.value(nameKey(who.sailNumber, who.name, who.firstName));
+    bool byBoat = false;
+    const QString found = existingEntry(who, byBoat);
     const bool isNew = found.isEmpty();
     QString key = found;
     QString oldKey;
     if (!isNew) {
+        if (byBoat && m_helmOfKey.value(found.toLower()).compare(helm(who.name, who.firstName), Qt::CaseInsensitive) != 0)
+            protocol(who, QStringLiteral("Boot über Segel-Nr und Landeskenner gefunden und aktualisiert; Steuermann in der Datei „%1“, "
+                                         "eingetragen bleibt „%2“")
+                              .arg(helm(who.name, who.firstName), m_helmOfKey.value(found.toLower())));
         // An entry keeps its class unless the line names another valid one.
         const int oldClass = m_classOfKey.value(found.toLower());
         if (who.classNr == 0)
@@ -304,6 +479,7 @@ bool RegistrationImport::Run::importRecord(const Csv::Record &record, Registrati
         if (who.classNr != oldClass) {
             m_keys.remove(found.toLower());
             key = freeKey(who);
+            m_keys.insert(found.toLower(), found);
             if (key.isEmpty() || who.classNr == oldClass) {
                 // No other key to be had: the boat stays where it was.
                 key = found;
@@ -311,7 +487,6 @@ bool RegistrationImport::Run::importRecord(const Csv::Record &record, Registrati
             } else {
                 oldKey = found;
             }
-            m_keys.insert(key.toLower());
         }
     } else {
         key = freeKey(who);
@@ -324,9 +499,9 @@ bool RegistrationImport::Run::importRecord(const Csv::Record &record, Registrati
     setStepNumber(StepWrite);
     if (!oldKey.isEmpty())
         m_owner.m_rules.rekeyResults(key, oldKey);
-    TableView &entry = m_entries;
+    TableView &entry = isNew ? m_entryAppend->view() : m_entries;
+    QString storedSail = who.sailNumber, storedNat = who.nat, storedName = who.name, storedFirst = who.firstName;
     if (isNew) {
-        focus(entry, key);
         entry.insert();
         entry.setText(SSNr, key);
         entry.setText(QStringLiteral("Nat"), who.nat);
@@ -336,10 +511,13 @@ bool RegistrationImport::Run::importRecord(const Csv::Record &record, Registrati
         for (const char *f : {"CheckIn", "SegelAnw", "MeldeKarte"})
             entry.setLogical(QLatin1String(f), false);
     } else {
-        focus(entry, found);
-        entry.first();
+        positionOn(entry, found);
         entry.edit();
         entry.setText(SSNr, key);
+        storedSail = entry.text(QStringLiteral("SNr"));
+        storedNat = entry.text(QStringLiteral("Nat"));
+        storedName = entry.text(QStringLiteral("StmName"));
+        storedFirst = entry.text(QStringLiteral("StmVName"));
     }
     entry.setText(QStringLiteral("PKl"), who.classNr > 0 ? QString::number(who.classNr) : QString());
     TableView *crew = crewFor(key, oldKey, isNew);
@@ -350,8 +528,10 @@ bool RegistrationImport::Run::importRecord(const Csv::Record &record, Registrati
     if (crew)
         crew->post();
 
-    m_keys.insert(key.toLower());
-    m_classOfKey.insert(key.toLower(), who.classNr);
+    if (!oldKey.isEmpty())
+        forget(oldKey);
+    remember(key, storedSail, storedNat, storedName, storedFirst, who.classNr);
+    // The names of the file find the boat next time, too.
     m_byName.insert(nameKey(who.sailNumber, who.name, who.firstName), key);
     result.lastKey = key;
     ++(isNew ? result.added : result.updated);
@@ -369,7 +549,8 @@ void RegistrationImport::Run::writeItems(TableView &entry, TableView *crew, cons
         TableView *view = m.item->crew ? crew : &entry;
         if (!view)
             continue; // no crew table: the regatta has no class sailing with more than three
-        const QString value = valueOf(values, m).left(m.item->width);
+        const QString raw = valueOf(values, m);
+        const QString value = raw.left(m.item->width);
         if (target.endsWith(QLatin1String("JGL"))) {
             const QString date = birthDate(value);
             if (!date.isEmpty()) {
@@ -393,9 +574,9 @@ void RegistrationImport::Run::writeItems(TableView &entry, TableView *crew, cons
             else if (!value.isEmpty() && m_plausibility)
                 protocol(who, QStringLiteral("Quali-Rang \"") + value + QStringLiteral("\" ungültiger Wert. Der ungültige Wert wurde nicht übernommen."));
         } else if (target.endsWith(QLatin1String("DSV"))) {
-            view->setText(target, value.toUpper());
+            view->setText(target, cut(raw, *m.item, m.item->width, who).toUpper());
         } else {
-            view->setText(target, value);
+            view->setText(target, cut(raw, *m.item, m.item->width, who));
         }
     }
 }
@@ -464,6 +645,12 @@ QString RegistrationImport::unreadableText()
                          "Bitte schliessen Sie die CSV-Datei in Excel, und starten Sie dann den Import erneut.");
 }
 
+QString RegistrationImport::refusalText(const QString &path, const QString &why)
+{
+    return QStringLiteral("Die Datei\r") + QDir::toNativeSeparators(path) + QStringLiteral("\rkann nicht als Meldedaten importiert werden.\r")
+        + why + QStringLiteral("\rEs wurde nichts importiert.");
+}
+
 QString RegistrationImport::summaryText(int boats, bool discrepancies)
 {
     const QString unit = boats == 1 ? QStringLiteral("  Boot") : QStringLiteral("  Booten");
@@ -508,9 +695,15 @@ RegistrationImportResult RegistrationImport::importFile(const QString &path, con
             return result;
         }
     }
+    const ForeignText text = decodeForeignText(bytes);
+    if (!text.refusal.isEmpty()) {
+        setStepNumber(0);
+        m_ui.message(MsgKind::Error, refusalText(path, text.refusal), Buttons::Ok);
+        return result;
+    }
     Csv::Options options;
     options.leadingCommentPrefix = QStringLiteral("##");
-    const QVector<Csv::Record> records = Csv::parse(Csv::decode(bytes), options);
+    const QVector<Csv::Record> records = Csv::parse(text.text, options);
 
     m_dm.Segler.postIfEditing();
     if (m_dm.Crew.isOpen())
@@ -523,10 +716,16 @@ RegistrationImportResult RegistrationImport::importFile(const QString &path, con
             TransactionScope tx{&m_dm.Segler, &m_dm.Crew, &m_dm.Ergeb};
             try {
                 run.readEntries();
+                bool first = true;
                 for (const Csv::Record &record : records) {
-                    if (!record.isBlank())
-                        run.importRecord(record, result);
+                    if (record.isBlank())
+                        continue;
+                    // A web form's export starts with a line of column names.
+                    if (std::exchange(first, false) && run.isHeader(record.values))
+                        continue;
+                    run.importRecord(record, result);
                 }
+                run.protocolCuts();
                 run.close();
                 tx.commit();
             } catch (...) {

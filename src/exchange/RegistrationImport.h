@@ -24,8 +24,10 @@ struct RegistrationImportResult {
 };
 
 /// Reads a registration file into the entries of the open regatta through a field map: new
-/// boats are added, boats already entered (same sail number and helmsman's names) are updated,
-/// and every inconsistency goes into the protocol. No widgets: the import dialog and the command
+/// boats are added, boats already entered are updated (found by sail number and helmsman's
+/// names, else by sail number and nationality), and every inconsistency goes into the protocol.
+/// A heading line at the top is skipped; a class may be given by number or by name. A file
+/// that is no text table, or mixes encodings, is refused as a whole. No widgets: the import dialog and the command
 /// line share it.
 ///
 /// The whole run is one transaction over entries, crews and results: a failure on the way
@@ -55,6 +57,9 @@ public:
     static QString summaryText(int boats, bool discrepancies);
     /// The message of a file that could not be read (a spreadsheet holding it, for instance).
     static QString unreadableText();
+    /// The message of a file that is no text table, or whose encoding is not one: why says
+    /// what it is (see decodeForeignText).
+    static QString refusalText(const QString &path, const QString &why);
 
 private:
     class Run;

@@ -71,8 +71,8 @@ TEST(CsvCli, TheSampleRegattaRoundTripsByteForByte)
         const QString name = QStringLiteral("zurueck-") + QString::fromLatin1(locale).section(QLatin1Char('.'), 0, 0);
         const CliRun out = cli({"export-csv", group, dir.filePath(name + ".csv")}, QString::fromLatin1(locale));
         ASSERT_EQ(out.exitCode, 0) << out.err.toStdString();
-        EXPECT_EQ(out.err, QString());
-        EXPECT_EQ(bytesOf(dir.filePath(name + "_V4.7.csv")), bytesOf(SampleRegatta));
+        EXPECT_EQ(out.err, "Information: Die Regattadaten wurden in die CSV-Datei\n" + dir.filePath(name + "_V4.7.csv") + "\nexportiert.\n");
+        EXPECT_EQ(bytesOf(dir.filePath(name + "_V4.7.csv")), entriesInKeyOrder(bytesOf(SampleRegatta)));
     }
 }
 
@@ -88,7 +88,7 @@ TEST(CsvCli, AFileMovesBetweenAGermanAndAnEnglishSystem)
 
     ASSERT_EQ(cli({"import-csv", dir.filePath("de_V4.7.csv"), dir.filePath("B.r47")}).exitCode, 0);
     ASSERT_EQ(cli({"export-csv", dir.filePath("B.r47"), dir.filePath("en.csv")}).exitCode, 0);
-    EXPECT_EQ(bytesOf(dir.filePath("en_V4.7.csv")), bytesOf(fixturePath("Kleinregatta_V4.7.csv")));
+    EXPECT_EQ(bytesOf(dir.filePath("en_V4.7.csv")), entriesInKeyOrder(bytesOf(fixturePath("Kleinregatta_V4.7.csv"))));
 }
 
 TEST(CsvCli, AFailedImportLeavesNoGroupAndTheExitCodeSaysSo)
@@ -170,7 +170,7 @@ TEST(CsvCli, ExportIntoAFolderOrUnderAShortName)
     QDir(dir.path()).mkdir("sub");
     const QString sub = dir.filePath("sub");
     ASSERT_EQ(cli({"import-csv", fixturePath("Kleinregatta_V4.7.csv"), dir.filePath("sub/G.r47")}).exitCode, 0);
-    const QByteArray expected = bytesOf(fixturePath("Kleinregatta_V4.7.csv"));
+    const QByteArray expected = entriesInKeyOrder(bytesOf(fixturePath("Kleinregatta_V4.7.csv")));
     for (const char *target : {".", "a", "b.csv"}) {
         SCOPED_TRACE(target);
         const CliRun r = cli({"export-csv", "G.r47", target}, QStringLiteral("C.UTF-8"), sub);

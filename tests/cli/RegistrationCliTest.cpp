@@ -63,12 +63,15 @@ TEST(RegistrationCli, ImportsARegistrationFileIntoTheGroupAndPrintsTheProtocol)
     const CliRun first = cli(args);
     EXPECT_EQ(first.exitCode, 0) << first.err.toStdString();
     EXPECT_TRUE(first.err.contains("Information: Es wurden die Meldedaten von  3  Booten  importiert!")) << first.err.toStdString();
-    EXPECT_TRUE(first.err.contains("       301\tGER\tLehmann\t\tSegel-Nr und Landeskenner in der Klasse \"03\" bereits vorhanden"));
+    // 301 GER sails in class 3 already: the same boat, updated, its helmsman as entered.
+    EXPECT_TRUE(first.err.contains("       301\tGER\tLehmann\t\tBoot über Segel-Nr und Landeskenner gefunden und aktualisiert; "
+                                   "Steuermann in der Datei „Lehmann, Ute“, eingetragen bleibt „Focke, Jan“"))
+        << first.err.toStdString();
     EXPECT_TRUE(first.err.contains("      4711\tGER\tNeumann\t\tDSV-Nr \"B123\" wurde in Club-Datei nicht gefunden"));
     const QStringList entries = savedEntries(group);
-    EXPECT_EQ(entries.size(), before + 3);
+    EXPECT_EQ(entries.size(), before + 2);
     EXPECT_TRUE(entries.contains("00      4711GER&&&0100|Flink; schnell|Neumann|1|B123"));
-    EXPECT_TRUE(entries.contains("00       301GER&&&0000|Kormoran|Lehmann||"));
+    EXPECT_TRUE(entries.contains("00       301GER&&&0300|Kormoran|Focke|3|"));
     EXPECT_TRUE(entries.contains("00        55DEN&&&0200|Hav|Sørensen|2|DEN"));
 
     // The same file again updates the boats it brought.
@@ -80,8 +83,43 @@ TEST(RegistrationCli, ImportsARegistrationFileIntoTheGroupAndPrintsTheProtocol)
     EXPECT_EQ(online.exitCode, 0) << online.err.toStdString();
     EXPECT_TRUE(online.err.contains("wurde nicht gefunden.\nEs wird deshalb eine Ini-Datei mit gleichem Inhalt aus einem Back-Up erstellt."));
     EXPECT_TRUE(QFile::exists(tmp.filePath("MeldeDatenRaceOffice.ini")));
-    EXPECT_EQ(savedEntries(group).size(), before + 3);
+    EXPECT_EQ(savedEntries(group).size(), before + 2);
     EXPECT_TRUE(savedEntries(group).contains("00      4711GER&&&0100|Flink, schnell|Neumann|1|B123"));
+}
+
+// What a registration file brings, the regatta's own exchange file carries to another group:
+// ';' and quotes exactly, line breaks and control characters as blanks.
+TEST(RegistrationCli, RegisteredBoatsTravelInTheExchangeFile)
+{
+    QTemporaryDir tmp;
+    const QString group = tmp.filePath("Testsee.r47");
+    ASSERT_EQ(cli({"--yes", "import-csv", fixturePath("Kleinregatta_V4.7.csv"), group}).exitCode, 0);
+    QFile reg(tmp.filePath("reg.csv"));
+    ASSERT_TRUE(reg.open(QIODevice::WriteOnly));
+    reg.write("1;GER;4712;\"Flink; \"\"schnell\"\"\";Neumann;Lea;;;;;\"Ober\r\nDeck\";Tom\x01\x02\r\n");
+    reg.close();
+    const QStringList map{"--map", registration("MeldeDaten.ini")};
+    ASSERT_EQ(cli(QStringList{"--ini-folder", tmp.path(), "import-registration", group, registration("Meldungen.csv")} + map).exitCode, 0);
+    ASSERT_EQ(cli(QStringList{"--ini-folder", tmp.path(), "import-registration", group, reg.fileName()} + map).exitCode, 0);
+    const CliRun exported = cli({"export-csv", group, tmp.filePath("x.csv")});
+    ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
+    const CliRun imported = cli({"import-csv", tmp.filePath("x_V4.7.csv"), tmp.filePath("Y.r47")});
+    ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
+    EXPECT_EQ(savedEntries(tmp.filePath("Y.r47")), savedEntries(group));
+    EXPECT_TRUE(savedEntries(group).contains("00      4712GER&&&0100|Flink; \"schnell\"|Neumann|1|")) << savedEntries(group).join("\n").toStdString();
+    ScriptedUserInterface ui;
+    TDataModule2 dm;
+    FileGroup copy(dm, ui);
+    copy.OpenFileGroupPath(tmp.filePath("Y.r47"));
+    {
+        TableScan scan(dm.Segler.filePath(), {"SSNr", "VschName", "VschVName"});
+        QStringList crew;
+        while (scan.next())
+            if (scan.text(0).contains("4712"))
+                crew << scan.text(1) << scan.text(2);
+        EXPECT_EQ(crew, (QStringList{"Ober Deck", "Tom"}));
+    }
+    copy.CloseFileGroup();
 }
 
 TEST(RegistrationCli, NothingImportedGivesExitCodeOne)

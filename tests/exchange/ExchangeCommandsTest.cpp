@@ -3,6 +3,7 @@
 #include "support/Printers.h"
 #include "support/ScriptedUserInterface.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -37,7 +38,10 @@ TEST(ExchangeCommands, TheFrameImportsAndExportsThroughItsDialogs)
 
     ui.fileNext(dir.filePath("Austausch.csv"));
     ASSERT_TRUE(frame.trigger("ActExportCSVFile"));
-    EXPECT_EQ(ui.messages.size(), 1u);
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[1].kind, MsgKind::Information) << "the window says that the export was written";
+    EXPECT_EQ(ui.messages[1].text, "Die Regattadaten wurden in die CSV-Datei\r" + QDir::toNativeSeparators(dir.filePath("Austausch_V4.7.csv"))
+                                       + "\rexportiert.");
     EXPECT_TRUE(QFile::exists(dir.filePath("Austausch_V4.7.csv")));
     EXPECT_EQ(program->settings().folders.csvExport, dir.path());
 

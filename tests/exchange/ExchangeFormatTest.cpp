@@ -96,3 +96,52 @@ TEST(ExchangeFormat, FilesAreReadAsUtf8WhenTheyAreAndAsWindows1252Otherwise)
 }
 
 } // namespace
+
+namespace {
+
+/// The values of a record line as the reader takes them.
+QStringList takeAll(const QString &line)
+{
+    QStringList values;
+    qsizetype pos = 0;
+    QString value;
+    while (takeValue(line, pos, value))
+        values << value;
+    return values;
+}
+
+} // namespace
+
+TEST(ExchangeFormat, EveryStoredTextReadsBackAsItWasWritten)
+{
+    struct Case {
+        const char *stored;
+        const char *written;
+        const char *readBack; ///< when the file cannot keep it: control characters become blanks
+    };
+    const Case cases[] = {
+        {"Flink", "Flink", nullptr},
+        {"Flink; schnell", "\"Flink; schnell\"", nullptr},
+        {";", "\";\"", nullptr},
+        {"\"Flink\"", "\"\"\"Flink\"\"\"", nullptr},
+        {"Der \"Hai\"; II", "\"Der \"\"Hai\"\"; II\"", nullptr},
+        {"\"", "\"\"\"\"", nullptr},
+        {"a\"b", "a\"b", nullptr},
+        {"Hof\r\nWeg", "Hof Weg", "Hof Weg"},
+        {"A\tB\x01" "C\x7F", "A B C ", "A B C "},
+        {"", "", nullptr},
+    };
+    for (const Case &c : cases) {
+        const QString stored = QString::fromUtf8(c.stored);
+        const QString written = encodeText(stored);
+        EXPECT_EQ(written, QString::fromUtf8(c.written)) << c.stored;
+        // Between other values of a line, and last on it.
+        EXPECT_EQ(takeAll(QStringLiteral("x;") + written + QStringLiteral(";\"y\";")),
+                  (QStringList{"x", c.readBack ? QString::fromUtf8(c.readBack) : stored, "\"y\""}))
+            << c.stored;
+    }
+    // A class note keeps its lines and its ';'.
+    EXPECT_EQ(encodeText(QStringLiteral("oben; mitte\nunten\r"), true), QStringLiteral("oben; mitte\r\nunten\r\n"));
+    // What older versions wrote (never quoted) reads as before, quotes and all.
+    EXPECT_EQ(takeAll(QStringLiteral("\"Flink\";\"a\"\"b\";\"\";;")), (QStringList{"\"Flink\"", "\"a\"\"b\"", "\"\"", ""}));
+}

@@ -15,7 +15,10 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -31,9 +34,6 @@ const QString Imported = QStringLiteral(
     "Danach können Sie diese neue Dateigruppe öffnen und verarbeiten.\rAnmerkung:\r"
     "Durch das Speichern und wieder Öffnen erfolgt die notwendige Initialisierung der importierten Daten.");
 const QString Overwrite = QStringLiteral("Eine Datei mit diesem Namen existiert bereits!  Überschreiben?");
-const QString ExportFailed = QStringLiteral(
-    "Beim Export der Regattadaten in eine CSV-Datei ist ein Fehler aufgetreten!\r"
-    "Vorsicht beim Import dieser CSV-Datei, sie könnte fehlerhaft sein!!");
 
 /// One record line with every column at its neutral value unless given.
 QString record(Section section, const QMap<QString, QString> &values, const QString &tagText = {})
@@ -136,7 +136,7 @@ TEST_P(RoundTrip, ExportAfterImportGivesTheSameBytes)
     EXPECT_EQ(ui.busyEnded, ui.busyBegun);
     EXPECT_FALSE(group.IsSaved()) << "the imported regatta waits to be saved";
     EXPECT_EQ(stepNumber(), 0);
-    EXPECT_EQ(exported(), readBytes(fixturePath(QString::fromLatin1(GetParam()))));
+    EXPECT_EQ(exported(), entriesInKeyOrder(readBytes(fixturePath(QString::fromLatin1(GetParam())))));
 }
 
 INSTANTIATE_TEST_SUITE_P(RegattaCsv, RoundTrip, ::testing::Values("Kleinregatta_V4.7.csv", "Klasse15_V4.7.csv"),
@@ -615,8 +615,10 @@ TEST_F(RegattaCsvTest, TheExportNamesItsFileWithTheVersionAndAsksBeforeOverwriti
     EXPECT_EQ(o.fileName, QStringLiteral("Unbenannt.csv"));
     EXPECT_EQ(o.initialDir, tmp.filePath("aus"));
     EXPECT_FALSE(QFile::exists(chosen));
-    EXPECT_EQ(readBytes(written), readBytes(fixturePath("Kleinregatta_V4.7.csv")));
-    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(readBytes(written), entriesInKeyOrder(readBytes(fixturePath("Kleinregatta_V4.7.csv"))));
+    // The window says that the file was written, and which.
+    ASSERT_EQ(ui.texts(), QStringList{"Die Regattadaten wurden in die CSV-Datei\r" + QDir::toNativeSeparators(written) + "\rexportiert."});
+    EXPECT_EQ(ui.messages[0].kind, MsgKind::Information);
 
     writeFile("aus/Herbst_V4.7.csv", "alt");
     for (Answer a : {Answer::No, Answer::Yes}) {
@@ -624,7 +626,8 @@ TEST_F(RegattaCsvTest, TheExportNamesItsFileWithTheVersionAndAsksBeforeOverwriti
         ui.fileNext(chosen);
         ui.answerNext(a);
         EXPECT_EQ(out.run(folder), a == Answer::Yes);
-        ASSERT_EQ(ui.texts(), QStringList{Overwrite});
+        ASSERT_EQ(ui.texts().value(0), Overwrite);
+        EXPECT_EQ(ui.texts().size(), a == Answer::Yes ? 2 : 1);
         EXPECT_EQ(ui.messages[0].kind, MsgKind::Warning);
         EXPECT_EQ(ui.messages[0].buttons, Buttons::YesNo);
         EXPECT_EQ(readBytes(written) == "alt", a == Answer::No);
@@ -640,22 +643,98 @@ TEST_F(RegattaCsvTest, TheExportNamesItsFileWithTheVersionAndAsksBeforeOverwriti
     EXPECT_TRUE(QFile::exists(path("Kiel_V4.7.csv")));
 }
 
-TEST_F(RegattaCsvTest, AnExportThatCannotWriteSaysSo)
+TEST_F(RegattaCsvTest, AnExportIsWrittenWholeBesideItsTargetOrNotAtAll)
 {
+    ASSERT_TRUE(importFixture(dm, group, "Kleinregatta_V4.7.csv"));
     RegattaCsvExport out(dm, group, ui);
+    out.setLocale(QLocale::c());
+    const QString cannot = QStringLiteral("Fehler beim Speichern der CSV-Datei!\rMöglicherweise enthält der Dateiname unerlaubte Zeichen\r");
     EXPECT_FALSE(out.writeFile(path("kein/Ordner_V4.7.csv")));
-    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Fehler beim Speichern der CSV-Datei!\rMöglicherweise enthält der Dateiname unerlaubte Zeichen")});
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].text.startsWith(cannot)) << ui.messages[0].text.toStdString();
+    EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("Ordner_V4.7.csv")));
     EXPECT_EQ(stepNumber(), 0);
 
-    // A full disk: the numbered error of the section that failed, then the export's own warning.
+    // The earlier export is replaced, never written over in place: a second name for its bytes
+    // (a hard link, or a reader that has it open) keeps them whole.
+    writeFile("alt_V4.7.csv", "die alte Ausfuhr");
+    ASSERT_EQ(::link(QFile::encodeName(path("alt_V4.7.csv")).constData(), QFile::encodeName(path("link.csv")).constData()), 0);
     ui.messages.clear();
-    if (!QFile::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full here";
+    EXPECT_TRUE(out.writeFile(path("alt_V4.7.csv")));
+    EXPECT_EQ(readBytes(path("alt_V4.7.csv")), entriesInKeyOrder(readBytes(fixturePath("Kleinregatta_V4.7.csv"))));
+    EXPECT_EQ(readBytes(path("link.csv")), "die alte Ausfuhr");
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(QDir(tmp.path()).entryList({"alt_V4.7.csv*"}, QDir::Files | QDir::Hidden), QStringList{"alt_V4.7.csv"});
+}
+
+TEST_F(RegattaCsvTest, EntriesGoOutInTheOrderOfTheirKeyWhateverTheEntriesPageShows)
+{
     ASSERT_TRUE(importFixture(dm, group, "Kleinregatta_V4.7.csv"));
-    ASSERT_TRUE(QFile::link("/dev/full", path("voll_V4.7.csv")));
-    EXPECT_FALSE(out.writeFile(path("voll_V4.7.csv")));
-    EXPECT_EQ(ui.texts(), (QStringList{numberedErrorText(842), ExportFailed}));
-    EXPECT_EQ(stepNumber(), 0);
+    const QByteArray expected = exported();
+    // The entries page sorted by yacht name and filtered to one class.
+    dm.Segler.setIndexAndFilter(QString(), QStringLiteral("PKl = '3'"), true);
+    dm.Segler.setIndexFieldNames(QStringLiteral("YachtName"));
+    EXPECT_EQ(exported(), expected);
+    QStringList keys;
+    for (const QString &line : RegattaCsvExport(dm, group, ui).sectionLines(Section::Entries))
+        keys << line.section(QLatin1Char(';'), 1, 1);
+    QStringList sorted = keys;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(keys, sorted);
+    EXPECT_GT(keys.size(), 3);
+}
+
+// Whatever a grid or a registration file put into the tables comes back from the regatta's
+// own exchange file: ';', quotes and characters beyond Windows-1252 exactly, control
+// characters (which no list may show) as blanks.
+TEST_F(RegattaCsvTest, WhatTheTablesHoldComesBackFromItsOwnFile)
+{
+    ASSERT_TRUE(importFixture(dm, group, "Kleinregatta_V4.7.csv"));
+    const QString key = QStringLiteral("00       301GER&&&0300");
+    struct Value {
+        TableView *view;
+        const char *field;
+        QString stored;
+        QString readBack;
+    };
+    const QVector<Value> values{
+        {&dm.Regatta, "RegName", "Pokal; Kiel", "Pokal; Kiel"},
+        {&dm.Regatta, "WfLeiter", "\"Käpt'n\" Ahab", "\"Käpt'n\" Ahab"},
+        {&dm.Segler, "YachtName", "Flink; \"schnell\"", "Flink; \"schnell\""},
+        {&dm.Segler, "StmVName", "Łukasz", "Łukasz"},
+        {&dm.Segler, "Boot", "\"", "\""},
+        {&dm.Segler, "StmStrasse", "Hof\r\nWeg", "Hof Weg"},
+        {&dm.Segler, "Sonstiges", "a\tb\x01" "c", "a b c"},
+        {&dm.Crew, "Crew4Name", "Lüth; jun.", "Lüth; jun."},
+        {&dm.Klassen, "KlHinweis", "Start 10:00; Bahn 2\r\n#2 Ersatz\r\nEnde;", "Start 10:00; Bahn 2\r\n#2 Ersatz\r\nEnde;"},
+    };
+    const auto position = [&](TableView &v) {
+        if (&v == &dm.Segler || &v == &dm.Crew)
+            return v.findKey({key});
+        if (&v == &dm.Klassen)
+            return v.findKey({3});
+        v.first();
+        return !v.eof();
+    };
+    for (const Value &v : values) {
+        ASSERT_TRUE(position(*v.view)) << v.field;
+        ASSERT_TRUE(v.view->edit());
+        v.view->setText(QString::fromLatin1(v.field), v.stored);
+        ASSERT_TRUE(v.view->post()) << v.field;
+    }
+    const QByteArray first = exported();
+    EXPECT_TRUE(first.startsWith("\xEF\xBB\xBF")) << "Łukasz has no Windows-1252 byte";
+
+    TearDown();
+    ui.messages.clear();
+    SetUp();
+    ASSERT_TRUE(import(writeFile("wieder.csv", first))) << ui.texts().join("\n").toStdString();
+    for (const Value &v : values) {
+        ASSERT_TRUE(position(*v.view)) << v.field;
+        EXPECT_EQ(v.view->text(QString::fromLatin1(v.field)), v.readBack) << v.field;
+    }
+    // And the file of the imported regatta is the same file.
+    EXPECT_EQ(exported(), first);
 }
 
 } // namespace

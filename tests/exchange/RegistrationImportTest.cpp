@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -176,14 +177,44 @@ TEST_F(RegistrationImportTest, ABoatThatChangesClassTakesItsResultsAndCrewAlong)
     EXPECT_EQ(fields(newKey, {"PKl"}), QStringList{"1"});
 }
 
-TEST_F(RegistrationImportTest, ASailNumberTakenInTheClassIsProtocolledAndTheBoatLosesItsClass)
+TEST_F(RegistrationImportTest, ABoatIsFoundBySailNumberAndNationalityWhenItsHelmsmanIsNamedOtherwise)
 {
-    run("3;GER;301;Kormoran;Lehmann;Ute\r\n");
-    EXPECT_EQ(fields("00       301GER&&&0000", {"StmName", "PKl"}), (QStringList{"Lehmann", ""}));
-    EXPECT_EQ(protocol.lines(),
-              QStringList{"       301\tGER\tLehmann\t\tSegel-Nr und Landeskenner in der Klasse \"03\" bereits vorhanden"});
+    // 301 GER sails in class 3 with Jan Focke: the same sail number in the same class is the
+    // same boat, whatever the file calls its helmsman. The names entered stay; the protocol
+    // shows both.
+    const int count = keys().size();
+    const auto result = run("3;GER;301;Kormoran;Lehmann;Ute\r\n");
+    EXPECT_EQ(result.updated, 1);
+    EXPECT_EQ(keys().size(), count);
+    EXPECT_EQ(fields("00       301GER&&&0300", {"YachtName", "StmName", "StmVName", "PKl"}), (QStringList{"Kormoran", "Focke", "Jan", "3"}));
+    EXPECT_EQ(protocol.lines(), QStringList{"       301\tGER\tLehmann\t\tBoot über Segel-Nr und Landeskenner gefunden und "
+                                            "aktualisiert; Steuermann in der Datei „Lehmann, Ute“, eingetragen bleibt „Focke, Jan“"});
     EXPECT_EQ(ui.messages.back().text, "Es wurden die Meldedaten von  1  Boot  importiert!\rEs wurden aber Unstimmigkeiten bei den "
                                        "importierten Daten festgestellt (s. Fehlerprotokoll)!" + Hint);
+
+    // A name corrected by hand after the first import: the file read again updates the boat
+    // rather than entering it twice.
+    run("1;GER;4711;Flink;Neuman;Lea\r\n");
+    const QString key = keyOf("4711");
+    ASSERT_TRUE(dm.Segler.findKey({key}));
+    ASSERT_TRUE(dm.Segler.edit());
+    dm.Segler.setText("StmName", "Neumann");
+    ASSERT_TRUE(dm.Segler.post());
+    const auto again = run("1;ger;4711;Flink II;Neuman;Lea\r\n");
+    EXPECT_EQ(again.updated, 1);
+    EXPECT_EQ(again.added, 0);
+    EXPECT_EQ(keys().filter("4711").size(), 1);
+    EXPECT_EQ(fields(key, {"YachtName", "StmName", "PKl"}), (QStringList{"Flink II", "Neumann", "1"}));
+
+    // A boat entered by name keeps coming back to that entry after a class change, too.
+    run("2;GER;301;Kormoran;Focke;Jan\r\n");
+    run("3;GER;301;Kormoran;Focke;Jan\r\n");
+    EXPECT_EQ(keys().filter("301GER").size(), 1);
+    EXPECT_EQ(fields("00       301GER&&&0300", {"PKl"}), QStringList{"3"});
+
+    // Boats without a sail number are never taken for one another.
+    run(";GER;;;Ohne;Eins\r\n;GER;;;Ohne;Zwei\r\n");
+    EXPECT_EQ(keys().filter("SNr FEHLT").size(), 2);
 }
 
 TEST_F(RegistrationImportTest, PrimaryClassNumbers)
@@ -230,7 +261,8 @@ TEST_F(RegistrationImportTest, ValuesAreCutAndCheckedByKind)
         {"12.03.88;1990;;;;;1.05;99,5;;1234", {"12.03.88", "90", "", "1.05", "0", "", "123"}, ""},
         {"1.3.1988;8;;;;x1;10,2;;\"Weg 2; Haus 3\";7", {"", "", "", "0", "0", "Weg 2; Haus 3", ""},
          "Quali-Rang \"x1\" ungültiger Wert. Der ungültige Wert wurde nicht übernommen."},
-        {"31.12.2005;;;;;;;;\"Lange Straße 12345678901234567890\";AB", {"31.12.05", "05", "", "0", "0", "Lange Straße 12345678901234567", ""}, ""},
+        {"31.12.2005;;;;;;;;\"Lange Straße 12345678901234567890\";AB", {"31.12.05", "05", "", "0", "0", "Lange Straße 12345678901234567", ""},
+         "Steuermann-Strasse „Lange Straße 12345678901234567890“ ist länger als 30 Zeichen und wurde gekürzt"},
     };
     int n = 0;
     for (const Case &c : cases) {
@@ -300,7 +332,8 @@ TEST_F(RegistrationImportTest, FilesOfEveryEncodingAndQuotingGiveTheSameEntries)
         EXPECT_EQ(fields("00       611GER&&&0100", {"YachtName", "StmName", "StmVName", "StmStrasse"}),
                   (QStringList{"Möwe; die 2.", "Brügge", "Öle", "Str. \"Alt\""}))
             << file.toHex().constData();
-        EXPECT_EQ(fields("00       611GER&&&0100", {"Crew4Name"}, true), QStringList{"Hof\nWeg"});
+        // A line break inside a value becomes a blank: no stored text holds a control character.
+        EXPECT_EQ(fields("00       611GER&&&0100", {"Crew4Name"}, true), QStringList{"Hof Weg"});
         EXPECT_EQ(keys().filter("611").size(), 1);
     }
 }
@@ -340,6 +373,117 @@ TEST_F(RegistrationImportTest, AFileThatCannotBeReadImportsNothing)
                                    "Bitte schliessen Sie die CSV-Datei in Excel, und starten Sie dann den Import erneut.");
     EXPECT_EQ(keys().size(), count);
     EXPECT_TRUE(group.IsSaved());
+}
+
+TEST_F(RegistrationImportTest, WhatIsNoTextTableOrMixesEncodingsIsRefusedWhole)
+{
+    QByteArray random(4096, '\0');
+    QRandomGenerator rng(24);
+    for (char &b : random)
+        b = static_cast<char>(rng.bounded(256));
+    const QByteArray cp1252Line = "1;GER;4911;Wal;M\xFCller;Jan\r\n";
+    const QString utf8Line = QStringLiteral("1;GER;4912;Hai;Jürgens;Eva\r\n");
+    const QString accepted = QStringLiteral("1;GER;4913;Möwe;Müller;Öle\r\n");
+    const QString hint = QStringLiteral("\rBitte speichern Sie die Datei in einer einzigen Zeichencodierung (UTF-8 oder "
+                                        "Windows-1252/ANSI) und importieren Sie sie erneut.");
+    const QString binary = QStringLiteral("Sie ist keine Textdatei: Zeile %1 enthält Binärdaten (Nullbytes oder Steuerzeichen), wie sie in "
+                                          "Bildern, Archiven oder Programmdateien stehen.\rBitte wählen Sie eine CSV-Datei (Text, Werte "
+                                          "durch Semikolon getrennt).");
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+        QString refusal; ///< empty: imported, with the helmsman "Müller"; "?": refused for any reason
+    };
+    const Case cases[] = {
+        {"random bytes", random, QStringLiteral("?")},
+        {"a picture", QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16) + random.left(200), binary.arg(3)},
+        {"an archive", QByteArray("PK\x03\x04\x14\0\0\0", 8) + "Meldungen.csv", binary.arg(1)},
+        {"NUL bytes", QByteArray(64, '\0'), binary.arg(1)},
+        {"a UTF-8 mark over Windows-1252", "\xEF\xBB\xBF" + utf8Line.toUtf8() + cp1252Line,
+         QStringLiteral("Sie ist als UTF-8 gekennzeichnet, aber Zeile 2 ist kein gültiges UTF-8 (vermutlich Windows-1252).") + hint},
+        {"UTF-8 and Windows-1252 mixed", utf8Line.toUtf8() + "\r\n" + cp1252Line,
+         QStringLiteral("Sie mischt zwei Zeichencodierungen: UTF-8 (zuerst in Zeile 1) und Windows-1252 (zuerst in Zeile 3).") + hint},
+        {"UTF-16 LE", QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(accepted.utf16()), accepted.size() * 2), {}},
+        {"UTF-16 BE", [&] {
+             QByteArray be("\xFE\xFF");
+             for (QChar c : accepted) {
+                 be += char(c.unicode() >> 8);
+                 be += char(c.unicode() & 0xFF);
+             }
+             return be;
+         }(),
+         {}},
+        {"UTF-8", accepted.toUtf8(), {}},
+        {"Windows-1252", TextFile::toCp1252(accepted), {}},
+    };
+    const int count = keys().size();
+    const QString path = QDir::toNativeSeparators(tmp.filePath("Meldungen.csv"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.messages.clear();
+        const auto result = run(c.bytes);
+        if (c.refusal.isEmpty()) {
+            EXPECT_TRUE(result.read);
+            EXPECT_EQ(fields("00      4913GER&&&0100", {"YachtName", "StmName", "StmVName"}), (QStringList{"Möwe", "Müller", "Öle"}));
+            continue;
+        }
+        EXPECT_FALSE(result.read);
+        EXPECT_EQ(keys().size(), count);
+        EXPECT_TRUE(group.IsSaved());
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].kind, MsgKind::Error);
+        const QString head = "Die Datei\r" + path + "\rkann nicht als Meldedaten importiert werden.\r";
+        if (c.refusal == QLatin1String("?"))
+            EXPECT_TRUE(ui.messages[0].text.startsWith(head)) << ui.messages[0].text.toStdString();
+        else
+            EXPECT_EQ(ui.messages[0].text, head + c.refusal + "\rEs wurde nichts importiert.");
+    }
+}
+
+TEST_F(RegistrationImportTest, AWebExportWithItsHeadingAndClassNamesImportsAsTheFormatDoes)
+{
+    struct Case {
+        const char *what;
+        const char *firstLine; ///< before the boat 4801 of class "kutter"
+        bool skipped;
+    };
+    const Case cases[] = {
+        {"headings of the web form", "Klasse;Nation;Segelnummer;Yacht;Nachname;Vorname", true},
+        {"the names of the map", "Primärklassen-Nr;landeskenner;Segel-Nr;Yacht-Name;Steuermann-Name;Steuermann-Vorname", true},
+        {"a boat", "1;GER;4800;Erste;Vorn;Ada", false},
+        {"a boat without sail number", "1;GER;;Zweite;Vorn;Bea", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        ui.messages.clear();
+        SetUp();
+        const int count = keys().size();
+        const auto result = run(QByteArray(c.firstLine) + "\r\nkutter;GER;4801;Hai;Lang;Ina\r\n"
+                                                          " ILCA 7 ;GER;4802;Wal;Lang;Ole\r\n");
+        EXPECT_EQ(result.added, c.skipped ? 2 : 3);
+        EXPECT_EQ(keys().size(), count + result.added);
+        // The class by its name as the class page defines it, without regard to case.
+        EXPECT_EQ(fields(keyOf("4801"), {"PKl"}), QStringList{"3"});
+        EXPECT_EQ(fields(keyOf("4802"), {"PKl"}), QStringList{""});
+        EXPECT_EQ(protocol.lines(), QStringList{"      4802\tGER\tLang\t\tPrimär-Klasse ILCA 7 ist ungültig!"});
+    }
+}
+
+TEST_F(RegistrationImportTest, EveryCutTextIsProtocolledOncePerField)
+{
+    run("1;GER;4821;Kieler Yachtclub Flotte;Lang;Ina;;;Kieler Yacht-Club\r\n"
+        "1;GER;4822;Kieler Yachtclub Flotte 2;Lang;Ole\r\n"
+        "1;GER;4823;Kieler Yachtclub Flotte 3;Lang;Uwe\r\n"
+        "1;Germany;4824;Kurz;Lang;Eva\r\n",
+        false);
+    EXPECT_EQ(fields(keyOf("4821"), {"YachtName", "StmClub"}), (QStringList{"Kieler Yachtclub", "Kieler Y"}));
+    EXPECT_EQ(fields(keyOf("4824"), {"Nat"}), QStringList{"Ger"});
+    EXPECT_EQ(protocol.lines(),
+              (QStringList{"      4821\tGER\tLang\t\tYacht-Name „Kieler Yachtclub Flotte“ ist länger als 16 Zeichen und wurde gekürzt "
+                           "(ebenso bei 2 weiteren Booten)",
+                           "      4821\tGER\tLang\t\tSteuermann-Club „Kieler Yacht-Club“ ist länger als 8 Zeichen und wurde gekürzt",
+                           "      4824\tGermany\tLang\t\tLandesKenner „Germany“ ist länger als 3 Zeichen und wurde gekürzt"}));
 }
 
 TEST(RegistrationFieldMap, TemplateAndDialogList)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace kelvane {
@@ -14,5 +15,9 @@ QString fixturePath(const QString &name);
 /// building one in code. The import's own messages go to a user interface of their own and do
 /// not show up in the test's. Returns whether the whole file was imported.
 bool importFixture(TDataModule2 &dm, FileGroup &group, const QString &name);
+
+/// An exchange file's bytes with its entry lines in the order of their keys, as the export
+/// writes them; the fixtures list their entries in the order they were typed.
+QByteArray entriesInKeyOrder(const QByteArray &file);
 
 } // namespace kelvane
