@@ -2,6 +2,7 @@
 
 #include "common/ErrorReport.h"
 #include "data/GroupFiles.h"
+#include "data/RulesEdition.h"
 #include "data/TDataModule2.h"
 #include "data/TableBulk.h"
 #include "data/TableDefs.h"
@@ -598,6 +599,13 @@ void FileGroup::NewFileGroup(bool offerRecovery)
         m_observer->applyRegattaSettings();
         MarkChanged();
     } else {
+        // A new regatta is scored under the rules in force; groups written before the choice
+        // existed read as scored before (an empty field).
+        TableView &regatta = m_dm.Regatta;
+        if (regatta.isOpen() && regatta.edit()) {
+            setRulesEdition(regatta, NewRegattaEdition);
+            regatta.post();
+        }
         m_observer->fillNewRegattaSettings();
         MarkSaved();
     }
@@ -678,8 +686,10 @@ void FileGroup::OpenFileGroupPath(const QString &picked)
                     copies.push_back({crew, workingPath(QLatin1Char('C'))});
                 GroupFiles::replaceTogether(copies);
             }
-            for (QChar letter : LettersRKSEW) // groups written before a field was widened
+            for (QChar letter : LettersRKSEW) { // groups written before a field was widened or added
                 Engine::widenTextFields(workingPath(letter), TableDefs::fields(letter));
+                Engine::appendMissingFields(workingPath(letter), TableDefs::fields(letter));
+            }
             OpenAllTables();
         } catch (const EngineError &e) {
             m_failedPath = e.file();
