@@ -2,7 +2,6 @@
 
 #include "common/ErrorReport.h"
 #include "data/GroupFiles.h"
-#include "data/RulesEdition.h"
 #include "data/TDataModule2.h"
 #include "data/TableBulk.h"
 #include "data/TableDefs.h"
@@ -599,13 +598,6 @@ void FileGroup::NewFileGroup(bool offerRecovery)
         m_observer->applyRegattaSettings();
         MarkChanged();
     } else {
-        // A new regatta is scored under the rules in force; groups written before the choice
-        // existed read as scored before (an empty field).
-        TableView &regatta = m_dm.Regatta;
-        if (regatta.isOpen() && regatta.edit()) {
-            setRulesEdition(regatta, NewRegattaEdition);
-            regatta.post();
-        }
         m_observer->fillNewRegattaSettings();
         MarkSaved();
     }

@@ -28,9 +28,13 @@ RaceScore scoredAlone(int entered, const char *result, RulesEdition rules, Point
     for (int i = 1; i < entered; ++i) {
         ScoringEntry other;
         other.sailNumber = QString::number(i);
-        if (++place == tested.race(1).sailedRank)
-            ++place;
-        other.race(1) = i <= dnaBoats ? placeResult(u"DNA"_qs) : placeResult(QString::number(place));
+        if (i <= dnaBoats) {
+            other.race(1) = placeResult(u"DNA"_qs);
+        } else {
+            if (++place == tested.race(1).sailedRank)
+                ++place;
+            other.race(1) = placeResult(QString::number(place));
+        }
         workspace.append(other);
     }
     ScoringParameters params = placesParameters("1", system);
@@ -89,7 +93,7 @@ TEST(RulesEdition, StoredPointsOfATenthPenalty)
 {
     const RaceScore score = scoredAlone(12, "3 ZFP:1", RulesEdition::Wr2025, PointsSystem::LowPoint);
     EXPECT_EQ(storedPointsText(score, u'.'), QStringLiteral("5.6z"));
-    EXPECT_EQ(computedRankText(score), QStringLiteral("6"));
+    EXPECT_EQ(score.computedRank, 6);
 }
 
 TEST(RulesEdition, BonusPointPenaltiesTakeTheBonusPointDnfScore)
