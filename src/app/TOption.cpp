@@ -237,6 +237,7 @@ void TOption::readRecord(const TableView &r)
             v.checks[key(o.name)] = r.isOpen() && r.logical(key(o.name));
     if (!r.isOpen()) {
         v.kombiWert = v.wind = v.bahn = v.namenStrukt = v.grafikForm = v.topMargin = v.bottomMargin = 0;
+        v.rules = RulesEdition::Legacy;
         v.sprache.clear();
         v.fontSizes.clear();
         v.logoName.clear();
@@ -255,10 +256,12 @@ void TOption::readRecord(const TableView &r)
     const GraphicNames names = GraphicNames::fromStored(r.text(QStringLiteral("GrafikName")));
     v.logoName = names.logo;
     v.bannerName = names.banner;
+    v.rules = rulesEditionOf(r);
 }
 
 void TOption::writeRecord(TableView &r) const
 {
+    kelvane::setRulesEdition(r, m_values.rules);
     for (const BoolOption &o : boolOptions)
         if (o.inRecord)
             r.setLogical(key(o.name), isChecked(key(o.name)));
@@ -311,6 +314,7 @@ void TOption::writeNewRecord(TableView &r, const Values &v) const
     r.setText(QStringLiteral("Sprache"), v.sprache);
     r.setText(QStringLiteral("FontHTMKopf"), v.fontSizes);
     r.setText(QStringLiteral("GrafikName"), QLatin1Char(',') + v.logoName + QLatin1Char(';') + v.bannerName);
+    kelvane::setRulesEdition(r, NewRegattaEdition);
 }
 
 void TOption::writeOptionsToIni(IniFile &ini) const
@@ -633,6 +637,14 @@ void TOption::setCurrentFactor(const QString &factor)
     m_values.currentFactor = f;
     emit changed();
     emit currentFactorChanged(f);
+}
+
+void TOption::setRulesEdition(RulesEdition edition)
+{
+    if (edition == m_values.rules)
+        return;
+    m_values.rules = edition;
+    emit changed();
 }
 
 int TOption::nameLayout() const

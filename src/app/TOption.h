@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/UserInterface.h"
+#include "data/RulesEdition.h"
 
 #include <QHash>
 #include <QImage>
@@ -112,6 +113,10 @@ public:
     void setCourseUnit(int unit);
     QString currentFactor() const { return m_values.currentFactor; }
     void setCurrentFactor(const QString &factor);
+    /// "Wettfahrtregeln": the edition the regatta is scored under (`Regelwerk`). Kept per
+    /// regatta only: a new regatta always starts with the rules in force.
+    RulesEdition rulesEdition() const { return m_values.rules; }
+    void setRulesEdition(RulesEdition edition);
 
     // --- "Listen-Druck/Text-Datei" ---
     /// 1 "Hans Mustermann", 2 "Mustermann Hans", 3 "Mustermann, Hans"
@@ -207,6 +212,7 @@ private:
         QString logoName;    ///< without ".bmp"
         QString bannerName;
         QString currentFactor = QStringLiteral("0,75");
+        RulesEdition rules = RulesEdition::Legacy;
         std::array<QString, ClubFieldCount> club;
     };
 

@@ -36,7 +36,7 @@ QString CliApp::usage()
         "                     neue Dateigruppe aus einer CSV-Austauschdatei, gespeichert als GRUPPE.r47\n"
         "  export-csv GRUPPE.r47 ZIEL.csv\n"
         "                     CSV-Austauschdatei schreiben (als ZIEL_V4.7.csv)\n"
-        "  score GRUPPE.r47 --class N [--races LISTE] [--discards K]\n"
+        "  score GRUPPE.r47 --class N [--races LISTE] [--discards K] [--rules 2025|2021|bisher]\n"
         "                     Klasse N werten, zurückschreiben, speichern; Ergebnistabelle (Tab-getrennt)\n"
         "  enter-results GRUPPE.r47 --class N --race W DATEI\n"
         "                     Ergebnisse einer Wettfahrt aus DATEI eingeben (ersetzt die Wettfahrt), speichern\n"
@@ -146,6 +146,12 @@ int CliApp::cmdNew(const QStringList &args, bool yes)
     group.NewFileGroup(false);
     if (!group.isOpen())
         return 1;
+    // As the program's new regatta: scored under the rules in force.
+    TableView &regatta = dm.Regatta;
+    if (regatta.edit()) {
+        setRulesEdition(regatta, NewRegattaEdition);
+        regatta.post();
+    }
     return saveNewGroup(ui, group, target, true);
 }
 
@@ -183,6 +189,7 @@ int CliApp::cmdInfo(const QStringList &args, bool yes)
     m_out << "Regatta\t" << r.text(QStringLiteral("RegName")) << '\n'
           << "Datum\t" << r.text(QStringLiteral("RegDatum")) << '\n'
           << "Wettfahrtleiter\t" << r.text(QStringLiteral("WfLeiter")) << '\n'
+          << "Wettfahrtregeln\t" << rulesEditionCaption(rulesEditionOf(r)) << '\n'
           << "Klasse\tName\tWertung\tSegler\n";
     TableView &k = dm.Klassen;
     for (k.first(); !k.eof(); k.next()) {

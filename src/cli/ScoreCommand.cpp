@@ -69,6 +69,10 @@ ScoreOptions parseScoreOptions(const QStringList &args)
             o.discards = args[++i].toInt(&ok);
             if (!ok || o.discards < 0 || o.discards > 6)
                 o.error = QStringLiteral("--discards erwartet 0 bis 6");
+        } else if (a == QLatin1String("--rules") && hasValue) {
+            o.rules = rulesEditionFromWord(args[++i]);
+            if (!o.rules)
+                o.error = QStringLiteral("--rules erwartet 2025, 2021 oder bisher");
         } else if (o.groupPath.isEmpty() && !a.startsWith(QLatin1String("--"))) {
             o.groupPath = a;
         } else {
@@ -93,6 +97,13 @@ int runScoreCommand(const ScoreOptions &options, bool yes, QTextStream &out, QTe
     {
         RecordRules rules{dm, group, ui};
         rules.reloadClassCache();
+        if (options.rules && rulesEditionOf(dm.Regatta) != *options.rules) {
+            // Saved with the group only when the run succeeds (a refused run keeps nothing).
+            if (dm.Regatta.edit()) {
+                setRulesEdition(dm.Regatta, *options.rules);
+                dm.Regatta.post();
+            }
+        }
         ScoringRun run(dm, ui, &group);
         run.setCurrentFactor(CliProgramSettings::read(options.iniFolder).currentFactor);
         if (run.selectClass(QString::number(options.classNumber))) {

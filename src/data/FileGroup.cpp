@@ -678,8 +678,10 @@ void FileGroup::OpenFileGroupPath(const QString &picked)
                     copies.push_back({crew, workingPath(QLatin1Char('C'))});
                 GroupFiles::replaceTogether(copies);
             }
-            for (QChar letter : LettersRKSEW) // groups written before a field was widened
+            for (QChar letter : LettersRKSEW) { // groups written before a field was widened or added
                 Engine::widenTextFields(workingPath(letter), TableDefs::fields(letter));
+                Engine::appendMissingFields(workingPath(letter), TableDefs::fields(letter));
+            }
             OpenAllTables();
         } catch (const EngineError &e) {
             m_failedPath = e.file();

@@ -43,6 +43,8 @@ QVector<FieldDef> makeRegatta()
         logical("BugNr_SNr"),      logical("BugNr_Liste"),    logical("NmGeld"),
         text("ResA1", 1),          text("ResA5", 5),          text("MOF_Parameter", 20),
         text("FontHTMKopf", 9),    logical("ReservB"),        text("RegBemerk", 250),
+        // Added later: groups written before lack it and get it, empty, when they are opened.
+        text("Regelwerk", 6),
     };
 }
 

@@ -3,7 +3,9 @@
 // Field lists, key fields and index names of every table the program creates. The field order is
 // the column order of the file: files written by one installation must open in another, so names,
 // types and order never change except by adding a new file version. A text field may be widened:
-// a regatta group written with the narrower width is widened when it is opened (FileGroup).
+// a regatta group written with the narrower width is widened when it is opened (FileGroup). A
+// field may be added at the end of a table: a group written without it gets it, empty, when it is
+// opened (FileGroup), so an empty value must mean what the program did before the field existed.
 
 #include "data/TableEngine.h"
 

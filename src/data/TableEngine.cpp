@@ -846,6 +846,38 @@ bool widenTextFields(const QString &path, const QVector<FieldDef> &fields)
     return true;
 }
 
+bool appendMissingFields(const QString &path, const QVector<FieldDef> &fields)
+{
+    if (TableFile::isInUse(path))
+        throw EngineError(path, QStringLiteral("Datei ist geöffnet"));
+    const std::shared_ptr<TableFile> file = TableFile::acquire(path);
+    const QVector<FieldDef> have = file->fields();
+    // Only a file whose fields are the first ones of the list, in order, is one of ours that
+    // lacks the later ones; anything else is left to fail where its fields are asked for.
+    if (have.size() >= fields.size())
+        return false;
+    for (qsizetype i = 0; i < have.size(); ++i)
+        if (have[i].name.compare(fields[i].name, Qt::CaseInsensitive) != 0 || have[i].type != fields[i].type)
+            return false;
+    file->beginTransaction();
+    try {
+        for (qsizetype i = have.size(); i < fields.size(); ++i) {
+            const FieldDef &f = fields[i];
+            QString name = f.name;
+            name.replace(QLatin1Char('\''), QLatin1String("''"));
+            file->exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                           .arg(file->quotedTable(), TableFile::quote(f.name), sqlType(f.type)));
+            file->exec(QStringLiteral("INSERT INTO %1 VALUES(%2,'%3','%4',%5)")
+                           .arg(QLatin1String(MetaFields)).arg(i).arg(name, typeName(f.type)).arg(f.width));
+        }
+    } catch (const EngineError &) {
+        file->endTransaction(true);
+        throw;
+    }
+    file->endTransaction(false);
+    return true;
+}
+
 bool isInUse(const QString &path)
 {
     return TableFile::isInUse(path);

@@ -86,6 +86,11 @@ void stripIndexesOfCopy(const QString &path);
 /// only what the field takes from now on grows. Never narrows. The file must not be open.
 /// Returns whether anything was widened. Throws EngineError.
 bool widenTextFields(const QString &path, const QVector<FieldDef> &fields);
+/// Appends the fields at the end of `fields` that the file lacks, for files written before a
+/// field was added. Acts only when the file's fields are the first ones of `fields` in order
+/// (name and type); the new fields are empty in every record. The file must not be open.
+/// Returns whether anything was added. Throws EngineError.
+bool appendMissingFields(const QString &path, const QVector<FieldDef> &fields);
 /// True while a view holds the file open.
 bool isInUse(const QString &path);
 } // namespace Engine

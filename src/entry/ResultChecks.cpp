@@ -41,23 +41,36 @@ QString minutesMessage(const QString &time)
 
 } // namespace
 
-const QStringList &codes()
+const QStringList &codes(RulesEdition edition)
 {
     static const QStringList list{QStringLiteral("RDG"), QStringLiteral("ZFP"), QStringLiteral("SCP"), QStringLiteral("DNF"),
                                   QStringLiteral("RET"), QStringLiteral("OCS"), QStringLiteral("DSQ"), QStringLiteral("DNE"),
                                   QStringLiteral("BFD"), QStringLiteral("SRS"), QStringLiteral("DNS"), QStringLiteral("DNC"),
                                   QStringLiteral("DNA"), QStringLiteral("DGM"), QStringLiteral("DPI")};
-    return list;
+    static const QStringList withRules = list + QStringList{QStringLiteral("UFD"), QStringLiteral("NSC")};
+    return edition == RulesEdition::Legacy ? list : withRules;
 }
 
-bool isCode(const QString &code) { return codes().contains(code); }
-bool isNoPlaceCode(const QString &code) { return inList(code, {"DNF", "OCS", "BFD", "SRS", "DNS", "DNC", "DNA", "DGM"}); }
-bool isNoFinishCode(const QString &code) { return inList(code, {"DNF", "OCS", "BFD", "DNS", "DNC", "DNA"}); }
-bool isNotStartedCode(const QString &code) { return inList(code, {"OCS", "BFD", "DNS", "DNC", "DNA"}); }
+bool isCode(const QString &code, RulesEdition edition) { return codes(edition).contains(code); }
+bool isNoPlaceCode(const QString &code) { return inList(code, {"DNF", "OCS", "BFD", "UFD", "SRS", "DNS", "DNC", "DNA", "DGM"}); }
+bool isNoFinishCode(const QString &code) { return inList(code, {"DNF", "OCS", "BFD", "UFD", "DNS", "DNC", "DNA"}); }
+bool isNotStartedCode(const QString &code) { return inList(code, {"OCS", "BFD", "UFD", "DNS", "DNC", "DNA"}); }
 bool isValueCode(const QString &code) { return inList(code, {"RDG", "SCP", "DPI"}); }
 
-const QStringList &codePickList()
+const QStringList &codePickList(RulesEdition edition)
 {
+    if (edition != RulesEdition::Legacy) {
+        // UFD beside BFD, NSC beside RET.
+        static const QStringList withRules = [] {
+            QStringList list = codePickList(RulesEdition::Legacy);
+            list.insert(list.indexOf(QStringLiteral("BFD\tDisqualifiziert (Schwarze Flagge) nach Regel 30.3")) + 1,
+                        QStringLiteral("UFD\tDisqualifiziert (U-Flagge) nach Regel 30.3"));
+            list.insert(list.indexOf(QStringLiteral("RET\tAufgegeben,  n a c h  Zieldurchgang")) + 1,
+                        QStringLiteral("NSC\tBahn nicht abgesegelt"));
+            return list;
+        }();
+        return withRules;
+    }
     static const QStringList list{
         QStringLiteral("DNC\tNicht gestartet, Boot war n i c h t im Startgebiet"),
         QStringLiteral("DNS\tNicht gestartet, Boot war im Startgebiet"),
@@ -78,12 +91,15 @@ const QStringList &codePickList()
     return list;
 }
 
-std::optional<QString> checkCode(const QString &code)
+std::optional<QString> checkCode(const QString &code, RulesEdition edition)
 {
-    if (code.isEmpty() || isCode(code))
+    if (code.isEmpty() || isCode(code, edition))
         return std::nullopt;
-    return QStringLiteral("Der eingegebener Wert \"%1\" ist ungültig! \r\rGültige Werte sind:\rBFD, DGM, DPI, DNA, DNC, DNE, DNF, DNS, DSQ, OCS, RET, RDG, SCP, SRS, ZFP oder Leereingabe.\r\rMit Doppelklick auf das Feld \"DNF..\" erhalten Sie eine Auswahlliste.")
-        .arg(code);
+    const QString valid = edition == RulesEdition::Legacy
+        ? QStringLiteral("BFD, DGM, DPI, DNA, DNC, DNE, DNF, DNS, DSQ, OCS, RET, RDG, SCP, SRS, ZFP")
+        : QStringLiteral("BFD, DGM, DPI, DNA, DNC, DNE, DNF, DNS, DSQ, NSC, OCS, RET, RDG, SCP, SRS, UFD, ZFP");
+    return QStringLiteral("Der eingegebener Wert \"%1\" ist ungültig! \r\rGültige Werte sind:\r%2 oder Leereingabe.\r\rMit Doppelklick auf das Feld \"DNF..\" erhalten Sie eine Auswahlliste.")
+        .arg(code, valid);
 }
 
 std::optional<QString> checkRankText(const QString &rank)

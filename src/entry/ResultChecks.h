@@ -4,6 +4,8 @@
 // checks of typed times, and the texts the results tab shows. Checks return the message that
 // refuses a value, so the tab and the command line word every refusal alike.
 
+#include "data/RulesEdition.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -18,23 +20,26 @@ ResultType resultTypeFromCode(const QString &ergArt);
 
 namespace ResultChecks {
 
-/// The 15 codes result entry accepts, in the code list's order (RDG first, DPI last).
-const QStringList &codes();
-bool isCode(const QString &code);
-/// DNF, OCS, BFD, SRS, DNS, DNC, DNA, DGM: no finishing place.
+/// The codes result entry accepts, in the code list's order: the 15 from RDG to DPI, and under
+/// a racing-rules edition UFD and NSC after them.
+const QStringList &codes(RulesEdition edition = RulesEdition::Legacy);
+bool isCode(const QString &code, RulesEdition edition = RulesEdition::Legacy);
+/// DNF, OCS, BFD, UFD, SRS, DNS, DNC, DNA, DGM: no finishing place.
 bool isNoPlaceCode(const QString &code);
-/// DNF, OCS, BFD, DNS, DNC, DNA: no finish time.
+/// DNF, OCS, BFD, UFD, DNS, DNC, DNA: no finish time.
 bool isNoFinishCode(const QString &code);
-/// OCS, BFD, DNS, DNC, DNA: no individual start time.
+/// OCS, BFD, UFD, DNS, DNC, DNA: no individual start time.
 bool isNotStartedCode(const QString &code);
 /// RDG, SCP and DPI carry a value.
 bool isValueCode(const QString &code);
 
-/// The pick list of codes: "code\texplanation", in the order the list shows them.
-const QStringList &codePickList();
+/// The pick list of codes: "code\texplanation", in the order the list shows them; UFD and NSC
+/// under a racing-rules edition.
+const QStringList &codePickList(RulesEdition edition = RulesEdition::Legacy);
 
-/// Refusal of a typed code (upper case already), or nothing for a valid or empty code.
-std::optional<QString> checkCode(const QString &code);
+/// Refusal of a typed code (upper case already), or nothing for a valid or empty code. UFD and
+/// NSC are refused as before unless the regatta is scored under a racing-rules edition.
+std::optional<QString> checkCode(const QString &code, RulesEdition edition = RulesEdition::Legacy);
 
 /// A typed rank: only digits.
 std::optional<QString> checkRankText(const QString &rank);

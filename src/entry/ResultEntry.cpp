@@ -482,7 +482,7 @@ bool ResultEntry::checkCode()
         return true;
     m_modified &= ~bit(ResultField::Code);
     const QString code = m_edit.code;
-    if (const auto msg = ResultChecks::checkCode(code)) {
+    if (const auto msg = ResultChecks::checkCode(code, rulesEditionOf(m_dm.Regatta))) {
         m_edit.code.clear();
         m_edit.value.clear();
         refuse(ResultField::Code, *msg);

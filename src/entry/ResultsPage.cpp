@@ -292,6 +292,11 @@ void ResultsPage::headerClicked(ResultColumn column)
     refreshControls();
 }
 
+QStringList ResultsPage::codePickList() const
+{
+    return ResultChecks::codePickList(rulesEditionOf(m_dm.Regatta));
+}
+
 void ResultsPage::codeChosen(const QString &pickLine)
 {
     if (m_entry.currentRow() < 0)

@@ -60,6 +60,8 @@ public:
     void finishRowClicked(int row);
     /// A click on a column header.
     void headerClicked(ResultColumn column);
+    /// The code pick list of the regatta's rules edition ("code\texplanation").
+    QStringList codePickList() const;
     /// A code chosen from the pick list for the current line (its first three characters).
     void codeChosen(const QString &pickLine);
 

@@ -318,4 +318,19 @@ QString decodeFile(const QByteArray &bytes)
     return TextFile::fromCp1252(bytes);
 }
 
+QString rulesLine(RulesEdition edition)
+{
+    const QString word = edition == RulesEdition::Legacy ? QStringLiteral("bisher") : rulesEditionStored(edition);
+    return RulesTag.toString() + word + QLatin1Char(';');
+}
+
+std::optional<RulesEdition> rulesOfLine(QStringView line)
+{
+    if (!line.startsWith(RulesTag))
+        return std::nullopt;
+    QStringView rest = line.mid(RulesTag.size());
+    const qsizetype semicolon = rest.indexOf(QLatin1Char(';'));
+    return rulesEditionFromWord(rest.left(semicolon < 0 ? rest.size() : semicolon).trimmed().toString());
+}
+
 } // namespace kelvane::ExchangeFormat

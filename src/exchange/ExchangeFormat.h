@@ -6,6 +6,8 @@
 // by a new format version. The width of a text column may grow: a reader takes a value whole
 // and leaves it to the table's field, so files with the narrower values read as before.
 
+#include "data/RulesEdition.h"
+
 #include <QByteArray>
 #include <QLocale>
 #include <QString>
@@ -52,6 +54,15 @@ QChar tableLetter(Section section);
 
 /// The tag a line of the section starts with when written: "#Reg_V4.7;", "#Kla;", …
 QString tag(Section section);
+
+/// The racing-rules edition of the regatta travels on a line of its own right after the regatta
+/// record: "#Opt_Regelwerk;2025;" or "…;2021;". Its tag is no record tag of any reader (second
+/// character "O"), so readers that do not know it skip it. A regatta scored as before writes no
+/// such line, and a file without it reads as scored before ("bisher" is read too).
+inline constexpr QStringView RulesTag = u"#Opt_Regelwerk;";
+QString rulesLine(RulesEdition edition);
+/// The edition a rules line names; std::nullopt when the line is none or names no edition.
+std::optional<RulesEdition> rulesOfLine(QStringView line);
 
 /// Section of a tag's name (its first four characters without '#': "Reg", "Kla", "Seg",
 /// "Crw", "Er;", "WfP"); std::nullopt for any other name.

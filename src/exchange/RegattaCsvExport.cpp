@@ -167,6 +167,9 @@ QStringList RegattaCsvExport::sectionLines(Section section)
         }
         lines << recordLine(section, *scan);
     }
+    // A regatta scored as before writes no rules line: its file stays as older versions wrote it.
+    if (section == Section::Regatta && !lines.isEmpty() && rulesEditionOf(*live) != RulesEdition::Legacy)
+        lines << rulesLine(rulesEditionOf(*live));
     return lines;
 }
 

@@ -154,6 +154,7 @@ bool RegattaCsvImport::importFile(const QString &path)
             contents = readExchangeFile(file.readAll());
             readable = file.error() == QFileDevice::NoError;
         }
+        m_rules = contents.rules;
         if (readable && !contents.refusal)
             failed = !writeRecords(contents.records, failedLine);
     }
@@ -301,6 +302,8 @@ void RegattaCsvImport::importRecord(Section section, const QStringList &values)
         view.insert();
     }
     write(view, section, values);
+    if (section == Section::Regatta)
+        setRulesEdition(view, m_rules);
     view.post();
     m_editing = nullptr;
     m_wroteAny = true;

@@ -82,6 +82,7 @@ private:
 
     // State of one import.
     bool m_classCacheLoaded = false;
+    RulesEdition m_rules = RulesEdition::Legacy; ///< of the file being imported
     bool m_wroteAny = false;
     TableView *m_editing = nullptr;
     std::optional<ExchangeFormat::Section> m_section;

@@ -290,6 +290,10 @@ private:
             return;
         }
         finishClass();
+        if (const auto rules = rulesOfLine(line)) {
+            m_out.rules = *rules;
+            return;
+        }
         if (line.size() < 2 || !QStringLiteral("CEKRSW").contains(line[1]))
             return;
         const qsizetype semicolon = line.indexOf(QLatin1Char(';'));

@@ -34,6 +34,9 @@ struct ExchangePlace {
 
 struct ExchangeFileContents {
     QString version; ///< of the regatta tag, "4.7" for "#Reg_V4.7;"
+    /// The edition of the rules line; as before when the file has none (older writers) or it
+    /// names no edition this program knows.
+    RulesEdition rules = RulesEdition::Legacy;
     QVector<ExchangeRecord> records;
 
     /// Set when the file must not be imported at all.

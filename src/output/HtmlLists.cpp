@@ -82,7 +82,7 @@ QStringList documentHead(const Page &p)
         return out;
 
     const QString stamp = p.cap(54) + p.timeStamp;
-    const QString points = pointsSystemLine(p.cap, c.pktSystem);
+    const QString points = pointsSystemLine(p.cap, c.pktSystem, r.rules);
     const QString scoring = scoringLine(p.cap, c.scoringLineClass(), ScoringLineForm::Html, p.singleRace, p.separator);
     if (!r.htmlExtended) {
         out << QStringLiteral("<TABLE align=center border=0 cellpadding=3 width=100%>");

@@ -214,10 +214,15 @@ QString resultTitleCaption(const ListCaptions &captions, int status)
     }
 }
 
-QString pointsSystemLine(const ListCaptions &captions, const QString &pktSystem)
+QString pointsSystemLine(const ListCaptions &captions, const QString &pktSystem, RulesEdition rules)
 {
-    return captions(25)
+    QString line = captions(25)
         + (pktSystem == QLatin1String("BPS") ? QStringLiteral("Bonuspunkt-System") : QStringLiteral("Low-Point-System"));
+    if (rules != RulesEdition::Legacy) {
+        const QString years = rules == RulesEdition::Wr2021 ? QString::fromUtf8("2021–2024") : QString::fromUtf8("2025–2028");
+        line += (captions.english() ? QStringLiteral(" (RRS ") : QStringLiteral(" (WR ")) + years + u')';
+    }
+    return line;
 }
 
 QString scoringLine(const ListCaptions &captions, const ScoringLineClass &cls, ScoringLineForm form, bool singleRace,

@@ -45,8 +45,11 @@ QString spacedResultTitle(ListLanguage language, int status);
 /// class name).
 QString resultTitleCaption(const ListCaptions &captions, int status);
 
-/// Caption 25 and "Bonuspunkt-System" or "Low-Point-System" (German in both languages).
-QString pointsSystemLine(const ListCaptions &captions, const QString &pktSystem);
+/// Caption 25 and "Bonuspunkt-System" or "Low-Point-System" (German in both languages); under a
+/// racing-rules edition followed by the edition, " (WR 2025–2028)" or in English
+/// " (RRS 2025–2028)".
+QString pointsSystemLine(const ListCaptions &captions, const QString &pktSystem,
+                         RulesEdition rules = RulesEdition::Legacy);
 
 /// The class settings the scoring line is built from.
 struct ScoringLineClass {

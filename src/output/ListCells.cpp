@@ -2,6 +2,7 @@
 
 #include "common/DecimalText.h"
 #include "output/ListChoice.h"
+#include "scoring/SeriesRanking.h"
 
 #include <cmath>
 
@@ -178,6 +179,7 @@ QStringList legendLines(const ScoringFlags &f, const ListCaptions &cap)
         legend << cap(52);
     if (f.zfp)
         legend << cap(53);
+    legend << rulesLegendLines(f, cap.language());
     return legend;
 }
 

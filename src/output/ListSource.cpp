@@ -53,7 +53,7 @@ ListRegatta loadListRegatta(TDataModule2 &dm)
                              "Bahn", "HTM_KopfErweit", "FontHTMKopf", "HTM_Club", "HTM_Veranst", "HTM_ErgKl",
                              "HTM_Datum", "HTM_PktSyst", "HTM_WertArt", "HTM_WFLTR", "HTM_Jury", "HTM_Revier",
                              "MarginsErweit", "TopMargin", "BottomMargin", "Grafik", "GrafikName", "GrafikForm",
-                             "WerbeGraf"};
+                             "WerbeGraf", "Regelwerk"};
     TableScan s(dm.Regatta.filePath(), fields);
     if (!s.next())
         return r;
@@ -93,6 +93,7 @@ ListRegatta loadListRegatta(TDataModule2 &dm)
     const int shape = storedInteger(s.text(36), 2);
     r.logoShape = shape == 1 || shape == 3 ? shape : 2;
     r.banner = s.logical(37);
+    r.rules = rulesEditionFromStored(s.text(38));
     return r;
 }
 

@@ -48,6 +48,7 @@ struct ListRegatta {
     bool logo = false, banner = false;
     QString logoName, bannerName;
     int logoShape = 2;
+    RulesEdition rules = RulesEdition::Legacy; ///< `Regelwerk`: named in the points-system line
 
     bool yachtMode() const { return yachtBesideSail || bowBesideSail; }
     bool onlyMode() const { return yachtOnly || bowOnly; }

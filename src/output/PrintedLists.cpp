@@ -211,7 +211,7 @@ Report::Definition results(const ListSource &src, const ScoredClass &scored, con
     if (!d.summary.isEmpty())
         d.summary.prepend(QString()); // apart from the last boat
     QList<QStringList> header{eventItems(src), officialItems(src),
-                              {pointsSystemLine(cap, c.pktSystem), TextLists::resultsScoringLine(src, choice, separator)}};
+                              {pointsSystemLine(cap, c.pktSystem, src.regatta.rules), TextLists::resultsScoringLine(src, choice, separator)}};
     placeTimeStamp(d, cap(54) + timeStamp, header);
     d.subtitle = flowed(header, headerWidth(d), d.fontPt);
 

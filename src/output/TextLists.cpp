@@ -2,6 +2,7 @@
 
 #include "common/DecimalText.h"
 #include "output/ListCells.h"
+#include "scoring/SeriesRanking.h"
 
 #include <algorithm>
 
@@ -45,7 +46,7 @@ QStringList headerBlock(const ListSource &src, bool singleRace, QChar separator)
     QStringList lines{cap(95) + r.name, cap(96) + src.cls.name, cap(12) + r.date, cap(24) + r.raceOfficer};
     if (r.jury)
         lines << cap(102) + r.juryName;
-    lines << pointsSystemLine(cap, src.cls.pktSystem);
+    lines << pointsSystemLine(cap, src.cls.pktSystem, r.rules);
     lines << scoringLine(cap, src.cls.scoringLineClass(), ScoringLineForm::Text, singleRace, separator) << QString()
           << QString();
     return lines;
@@ -181,7 +182,8 @@ ListTable resultsTable(const ListSource &src, const ScoredClass &scored, const L
 
     const ScoringFlags &f = scored.workspace.flags;
     QStringList &lines = table.closing;
-    if (f.rdg || f.scpOrDpi || f.zfp) {
+    const QStringList rulesLines = rulesLegendLines(f, ListLanguage::German);
+    if (f.rdg || f.scpOrDpi || f.zfp || !rulesLines.isEmpty()) {
         lines << QString();
         if (f.rdg)
             lines << QStringLiteral("\tw = Wiedergutmachung (RDG)");
@@ -191,6 +193,8 @@ ListTable resultsTable(const ListSource &src, const ScoredClass &scored, const L
             lines << QStringLiteral("\ts = Wertungsstrafe (SCP)");
         if (f.zfp)
             lines << QStringLiteral("\tz = Z-Flaggenstrafe (ZFP)");
+        for (const QString &line : rulesLines)
+            lines << u'\t' + line;
         lines << QString();
     }
     lines << listFooterText(src.regatta.language) + u'\t';

@@ -44,9 +44,41 @@ void noteCode(ScoringFlags &flags, const FinishCode &code)
         flags.dnfGroup = true;
     if (code.is(Code::DNA))
         flags.dna = true;
+    if (code.is(Code::UFD))
+        flags.ufd = true;
+    if (code.is(Code::NSC))
+        flags.nsc = true;
 }
 
-void scoreLowPoint(RaceScore &score, int position, int entered, int dnaCount, float dnfValue)
+// A stated penalty of SCP or DPI in places; under a rules edition an SCP without stated places
+// takes the rule's 20 % instead (penaltyWithoutPlaces).
+bool takesRulePenalty(const RaceScore &score, RulesEdition rules)
+{
+    if (rules == RulesEdition::Legacy)
+        return score.code.is(Code::ZFP);
+    return score.code.is(Code::ZFP) || (score.code.is(Code::SCP) && !score.hasRedress());
+}
+
+int penaltyCount(const RaceScore &score)
+{
+    return score.code.is(Code::ZFP) ? score.zfpCount : 1;
+}
+
+// Under an edition a DPI without a value adds nothing; as before it adds the rounded -1.
+int statedPlaces(const RaceScore &score, RulesEdition rules)
+{
+    if (rules != RulesEdition::Legacy && !score.hasRedress())
+        return 0;
+    return roundHalfEven(score.redress);
+}
+
+// The score in tenths of a point, so that sums of tenths stay exact.
+int tenthsOf(float points)
+{
+    return static_cast<int>(std::lround(static_cast<double>(points) * 10.0));
+}
+
+void scoreLowPoint(RaceScore &score, int position, int entered, int dnaCount, float dnfValue, RulesEdition rules)
 {
     const FinishCode &code = score.code;
     if (code.isNone()) {
@@ -55,12 +87,13 @@ void scoreLowPoint(RaceScore &score, int position, int entered, int dnaCount, fl
     } else if (code.is(Code::RDG)) {
         score.points = score.redress;
         score.computedRank = static_cast<qint16>(roundHalfEven(score.points));
-    } else if (code.is(Code::ZFP)) {
-        const int places = position + zfpPlaces(entered, dnaCount, score.zfpCount);
-        score.points = std::min(static_cast<float>(places), dnfValue);
+    } else if (takesRulePenalty(score, rules)) {
+        score.points = std::min(penalisedPoints(static_cast<float>(position), penaltyCount(score), entered, dnaCount,
+                                                dnfValue, rules),
+                                dnfValue);
         score.computedRank = static_cast<qint16>(roundHalfEven(score.points));
     } else if (code.is(Code::SCP) || code.is(Code::DPI)) {
-        const int places = position + roundHalfEven(score.redress);
+        const int places = position + statedPlaces(score, rules);
         score.points = std::min(static_cast<float>(places), dnfValue);
         score.computedRank = static_cast<qint16>(roundHalfEven(score.points));
     } else if (code.isDnfGroup()) {
@@ -75,15 +108,30 @@ void scoreLowPoint(RaceScore &score, int position, int entered, int dnaCount, fl
     }
 }
 
-void scoreBonusPoint(RaceScore &score, int position, int entered, int dnaCount)
+void scoreBonusPoint(RaceScore &score, int position, int entered, int dnaCount, RulesEdition rules)
 {
     const FinishCode &code = score.code;
     const int lastPlace = entered - dnaCount + 1;
+    if (rules == RulesEdition::Wr2025 && takesRulePenalty(score, rules)) {
+        // Points added to the points of the place sailed, never beyond the DNF score; the
+        // computed rank is the last place whose points the score reaches.
+        const float dnfScore = bonusPoints(lastPlace);
+        score.points = std::min(penalisedPoints(bonusPoints(position), penaltyCount(score), entered, dnaCount, dnfScore, rules),
+                                dnfScore);
+        int rank = std::min(position, lastPlace);
+        while (rank < lastPlace && bonusPoints(rank + 1) <= score.points)
+            ++rank;
+        score.computedRank = static_cast<qint16>(rank);
+        return;
+    }
     int rank = position; // also RDG until its redress is scored
-    if (code.is(Code::ZFP))
-        rank = position + zfpPlaces(entered, dnaCount, score.zfpCount);
-    else if (code.is(Code::SCP) || code.is(Code::DPI))
-        rank = position + roundHalfEven(score.redress);
+    if (takesRulePenalty(score, rules)) {
+        if (rules == RulesEdition::Legacy)
+            rank = position + zfpPlaces(entered, dnaCount, score.zfpCount);
+        else
+            rank = position + penaltyCount(score) * penaltyPlaces(entered, dnaCount, bonusPoints(lastPlace), rules);
+    } else if (code.is(Code::SCP) || code.is(Code::DPI))
+        rank = position + statedPlaces(score, rules);
     else if (code.isDnfGroup())
         rank = lastPlace;
     else if (code.is(Code::DNA))
@@ -204,6 +252,34 @@ int zfpPlaces(int entered, int dnaCount, int zfpCount)
     return roundHalfEven(places);
 }
 
+int penaltyPlaces(int entered, int dnaCount, float dnfScore, RulesEdition rules)
+{
+    if (rules == RulesEdition::Legacy)
+        return zfpPlaces(entered, dnaCount, 1);
+    // 20 % of the DNF score in whole places, halves upward; worked in tenths of a point so
+    // that no binary fraction decides a half.
+    return (2 * tenthsOf(dnfScore) + 50) / 100;
+}
+
+int penaltyTenths(float dnfScore)
+{
+    // 20 % of the DNF score to the nearest tenth of a point, halves upward.
+    return (2 * tenthsOf(dnfScore) + 5) / 10;
+}
+
+float penalisedPoints(float points, int count, int entered, int dnaCount, float dnfScore, RulesEdition rules)
+{
+    switch (rules) {
+    case RulesEdition::Legacy:
+        return points + static_cast<float>(zfpPlaces(entered, dnaCount, count));
+    case RulesEdition::Wr2021:
+        return points + static_cast<float>(count * penaltyPlaces(entered, dnaCount, dnfScore, rules));
+    case RulesEdition::Wr2025:
+        return static_cast<float>(tenthsOf(points) + count * penaltyTenths(dnfScore)) / 10.0f;
+    }
+    return points;
+}
+
 void countRace(ScoringWorkspace &workspace, const ScoringParameters &, int race)
 {
     RaceStatistics statistics;
@@ -243,9 +319,9 @@ void scoreRace(ScoringWorkspace &workspace, const ScoringParameters &params, int
         ++position;
         RaceScore &score = entry.race(race);
         if (lowPoint)
-            scoreLowPoint(score, position, entered, dnaCount, dnfValue);
+            scoreLowPoint(score, position, entered, dnaCount, dnfValue, params.rules);
         else
-            scoreBonusPoint(score, position, entered, dnaCount);
+            scoreBonusPoint(score, position, entered, dnaCount, params.rules);
     }
 
     if (lowPoint && (mark == '3' || mark == '4'))

@@ -19,8 +19,23 @@ float bonusPoints(int rank);
 /// 10 → 5, 11.7 → 6, above 11.7 the value truncated minus 6; any other value leaves `rank`.
 int bonusRankOfPoints(float points, int rank);
 
-/// Z, the places a ZFP penalty adds: 0.2 × (n − d) × ZFP count in single precision, rounded.
+/// Z, the places a ZFP penalty adds as before the rules editions: 0.2 × (n − d) × ZFP count in
+/// single precision, rounded half to even.
 int zfpPlaces(int entered, int dnaCount, int zfpCount);
+
+/// The places one 20 % penalty (a ZFP, or an SCP without stated places) adds: as before
+/// zfpPlaces() of one ZFP; under the 2021–2024 rules 20 % of the DNF score (`dnfScore`), whole
+/// places with halves upward (13 → 3).
+int penaltyPlaces(int entered, int dnaCount, float dnfScore, RulesEdition rules);
+
+/// Under the 2025–2028 rules one 20 % penalty is 20 % of the DNF score in tenths of a point,
+/// halves upward (13 → 26, i.e. 2.6 points).
+int penaltyTenths(float dnfScore);
+
+/// `points` worsened by `count` penalties of 20 %, each computed on its own and added, before
+/// the cap at the DNF score: as before by zfpPlaces() of all of them together, under 2021–2024
+/// by whole places, under 2025–2028 by points in tenths.
+float penalisedPoints(float points, int count, int entered, int dnaCount, float dnfScore, RulesEdition rules);
 
 /// Fills the statistics of race `race` (entered, started, timed, DNA count) and clears its
 /// DNF and DNA values. For every race marked "1" to "5", before it is scored or taken.

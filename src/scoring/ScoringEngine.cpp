@@ -10,6 +10,7 @@ namespace kelvane {
 void startRun(ScoringWorkspace &workspace, const ScoringParameters &params)
 {
     workspace.flags = {};
+    workspace.flags.rules = params.rules;
     workspace.clearStatistics();
     workspace.legend.clear();
     workspace.countedRaceCount = params.marks.countedRaces();
@@ -44,10 +45,9 @@ std::optional<ScoringMessage> scoringInputProblem(const ScoringWorkspace &worksp
                 MsgKind::Error,
                 classBoatRaceLabel(params.classNumber, entry, race)
                     + QStringLiteral("\rDas Kennzeichen  \"%1\"  ist kein gültiges Kennzeichen!\r"
-                                     "Gültig sind RDG, ZFP, SCP, DNF, RET, OCS, DSQ, DNE, BFD, SRS, DNS, DNC, DNA, "
-                                     "DGM und DPI.\r\r"
+                                     "Gültig sind %2.\r\r"
                                      "Die Auswertung wird abgebrochen!")
-                          .arg(code.text().trimmed()),
+                          .arg(code.text().trimmed(), validCodesText(params.rules)),
                 Buttons::Ok};
         }
         if (isHandicap(params.scoringKind)) {

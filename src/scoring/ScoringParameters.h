@@ -2,6 +2,7 @@
 
 #include "common/Numbers.h"
 #include "common/UserInterface.h"
+#include "data/RulesEdition.h"
 #include "scoring/RaceMarks.h"
 
 #include <QString>
@@ -92,6 +93,10 @@ struct ScoringParameters {
     std::optional<int> rankOffset;
 
     ListLanguage language = ListLanguage::German;
+
+    /// The racing-rules edition of the regatta (`Regelwerk`): how ZFP and an SCP without
+    /// stated places are computed and whether UFD and NSC are codes.
+    RulesEdition rules = RulesEdition::Legacy;
 };
 
 /// A message the engine leaves for the caller to show, in the order it arose. The engine

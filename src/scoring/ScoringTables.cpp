@@ -121,6 +121,7 @@ ScoringParameters loadParameters(TDataModule2 &dm, int classNumber)
     regatta->first();
     if (!regatta->isEmpty()) {
         params.yardstickCorrection = regatta->logical(QStringLiteral("IndYstK"));
+        params.rules = rulesEditionOf(*regatta);
         if (regatta->text(QStringLiteral("Sprache")).trimmed().startsWith(QLatin1String("Engl"), Qt::CaseInsensitive))
             params.language = ListLanguage::English;
         const FinalSeriesSettings final = FinalSeriesSettings::read(*regatta);
@@ -262,7 +263,7 @@ WorkspaceLoad loadWorkspace(TDataModule2 &dm, int classNumber, const ScoringPara
         r.sailedTime = sailed.seconds;
         if (sailed.negative)
             load.negativeTimeRaces.insert(q);
-        r.code = FinishCode(ergeb.text(ECode).trimmed());
+        r.code = FinishCode(ergeb.text(ECode).trimmed(), params.rules);
         auto place = [&] { return sailNumberLabel(e) + QStringLiteral("   Wettfahrt %1").arg(q); };
         const QString redress = ergeb.text(ERedress);
         r.redress = redress.trimmed().isEmpty()

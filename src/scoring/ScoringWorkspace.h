@@ -79,6 +79,10 @@ struct ScoringFlags {
     bool dnfGroup = false;
     bool dna = false;
     bool dpi = false;
+    bool ufd = false;
+    bool nsc = false;
+    /// Not a code met but the edition the run scored under: the legend names it.
+    RulesEdition rules = RulesEdition::Legacy;
 };
 
 /// The entries of the class being scored, in an order the scoring passes change: load order

@@ -335,7 +335,31 @@ QString legendText(const ScoringFlags &flags, ListLanguage language)
         lines << (english ? QStringLiteral("s = Scoring Penalty (SCP)") : QStringLiteral("s = Wertungsstrafe (SCP)"));
     if (flags.zfp)
         lines << (english ? QStringLiteral("z = Z-Flag Penalty (ZFP)") : QStringLiteral("z = Z-Flaggenstrafe (ZFP)"));
+    lines << rulesLegendLines(flags, language);
     return lines.join(u'\r');
+}
+
+QStringList rulesLegendLines(const ScoringFlags &flags, ListLanguage language)
+{
+    const bool english = language == ListLanguage::English;
+    QStringList lines;
+    if (flags.ufd)
+        lines << (english ? QStringLiteral("UFD = U flag disqualification (rule 30.3)")
+                          : QStringLiteral("UFD = Disqualifiziert (U-Flagge) nach Regel 30.3"));
+    if (flags.nsc)
+        lines << (english ? QStringLiteral("NSC = Did not sail the course") : QStringLiteral("NSC = Bahn nicht abgesegelt"));
+    switch (flags.rules) {
+    case RulesEdition::Legacy: break;
+    case RulesEdition::Wr2021:
+        lines << (english ? QString::fromUtf8("Scored under the Racing Rules of Sailing 2021–2024")
+                          : QString::fromUtf8("Wertung nach den Wettfahrtregeln 2021–2024"));
+        break;
+    case RulesEdition::Wr2025:
+        lines << (english ? QString::fromUtf8("Scored under the Racing Rules of Sailing 2025–2028")
+                          : QString::fromUtf8("Wertung nach den Wettfahrtregeln 2025–2028"));
+        break;
+    }
+    return lines;
 }
 
 } // namespace kelvane

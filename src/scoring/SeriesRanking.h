@@ -4,6 +4,7 @@
 #include "scoring/ScoringWorkspace.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace kelvane {
 
@@ -44,5 +45,9 @@ void reduceToSecondaryClass(ScoringWorkspace &workspace, const ScoringParameters
 /// Legend of the score markers, one line per kind met, joined with "\r"; empty when nothing
 /// was met.
 QString legendText(const ScoringFlags &flags, ListLanguage language);
+
+/// The legend lines a rules edition adds: UFD and NSC when met, then the edition the class was
+/// scored under. None for a regatta scored as before.
+QStringList rulesLegendLines(const ScoringFlags &flags, ListLanguage language);
 
 } // namespace kelvane

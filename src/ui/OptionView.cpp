@@ -174,6 +174,23 @@ QWidget *OptionView::buildDataPage()
     factorRow->addWidget(m_currentFactor);
     factorRow->addStretch();
     right->addLayout(factorRow);
+
+    auto *rulesRow = new QHBoxLayout;
+    rulesRow->setSpacing(8);
+    auto *rulesLabel = new QLabel(QStringLiteral("&Wettfahrtregeln (ZFP, SCP, UFD, NSC)"), page);
+    rulesRow->addWidget(rulesLabel);
+    m_rulesEdition = new QComboBox(page);
+    m_rulesEdition->setObjectName(QStringLiteral("CBoxRegelwerk"));
+    m_rulesEdition->addItems(rulesEditionCaptions());
+    m_rulesEdition->setToolTip(QStringLiteral("\"wie bisher\" wertet ZFP wie frühere Programmversionen und kennt UFD und NSC nicht."));
+    rulesLabel->setBuddy(m_rulesEdition);
+    connect(m_rulesEdition, &QComboBox::activated, this, [this](int index) {
+        if (!m_syncing)
+            m_model.setRulesEdition(rulesEditionAt(index));
+    });
+    rulesRow->addWidget(m_rulesEdition);
+    rulesRow->addStretch();
+    right->addLayout(rulesRow);
     right->addStretch();
 
     grid->addLayout(left, 0, 0);
@@ -328,6 +345,7 @@ void OptionView::sync()
     m_wind->button(m_model.windUnit())->setChecked(true);
     m_course->button(m_model.courseUnit())->setChecked(true);
     m_currentFactor->setCurrentText(m_model.currentFactor());
+    m_rulesEdition->setCurrentIndex(rulesEditionIndex(m_model.rulesEdition()));
 
     m_nameLayout->button(m_model.nameLayout())->setChecked(true);
     m_language->button(static_cast<int>(TOption::languages().indexOf(m_model.language())) + 1)->setChecked(true);

@@ -33,6 +33,7 @@ public:
     QButtonGroup *windGroup() const { return m_wind; }
     QButtonGroup *courseGroup() const { return m_course; }
     QComboBox *currentFactorBox() const { return m_currentFactor; }
+    QComboBox *rulesEditionBox() const { return m_rulesEdition; }
     QLabel *logoPreview() const { return m_logoPreview; }
     QLabel *logoFileLabel() const { return m_logoFile; }
     QPushButton *logoBrowseButton() const { return m_logoBrowse; }
@@ -62,6 +63,7 @@ private:
     QButtonGroup *m_wind = nullptr;
     QButtonGroup *m_course = nullptr;
     QComboBox *m_currentFactor = nullptr;
+    QComboBox *m_rulesEdition = nullptr;
     QButtonGroup *m_nameLayout = nullptr;
     QSpinBox *m_topMargin = nullptr;
     QSpinBox *m_bottomMargin = nullptr;

@@ -242,7 +242,7 @@ void ResultsPageView::chooseCode()
 {
     bool ok = false;
     const QString chosen = QInputDialog::getItem(this, QStringLiteral("DNF.."), QStringLiteral("Ergebnis-Code wählen"),
-                                                 ResultChecks::codePickList(), 0, false, &ok);
+                                                 m_page.codePickList(), 0, false, &ok);
     if (ok)
         m_page.codeChosen(chosen);
     placeFocus();

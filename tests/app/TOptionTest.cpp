@@ -93,6 +93,38 @@ TEST_F(TOptionTest, KnotsStayWithTheRegattaAndGoOnToTheNextNewOne)
     EXPECT_TRUE(ui.messages.empty());
 }
 
+TEST_F(TOptionTest, RulesEditionStaysWithTheRegattaAndANewOneTakesTheRulesInForce)
+{
+    newGroup();
+    EXPECT_EQ(rulesEditionOf(regatta()), RulesEdition::Wr2025);
+    ASSERT_TRUE(trigger("MnDaten"));
+    EXPECT_EQ(options().rulesEdition(), RulesEdition::Wr2025);
+    options().setRulesEdition(RulesEdition::Legacy);
+    options().Cancel();
+    EXPECT_EQ(rulesEditionOf(regatta()), RulesEdition::Wr2025);
+
+    ASSERT_TRUE(trigger("MnDaten"));
+    EXPECT_EQ(options().rulesEdition(), RulesEdition::Wr2025);
+    options().setRulesEdition(RulesEdition::Wr2021);
+    ASSERT_TRUE(options().OK());
+    EXPECT_EQ(regatta().text("Regelwerk"), "2021");
+    EXPECT_FALSE(group().IsSaved());
+
+    const QString path = dir.filePath("Kiel.r47");
+    saveAndClose(path);
+    newGroup(); // not from the program ini: always the rules in force
+    EXPECT_EQ(rulesEditionOf(regatta()), RulesEdition::Wr2025);
+    group().MarkSaved();
+    group().CloseFileGroup();
+
+    group().OpenFileGroupPath(path);
+    ASSERT_TRUE(group().isOpen());
+    ASSERT_TRUE(trigger("MnDaten"));
+    EXPECT_EQ(options().rulesEdition(), RulesEdition::Wr2021);
+    options().Cancel();
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST_F(TOptionTest, YachtNameAndBowNumberExcludeEachOther)
 {
     newGroup();

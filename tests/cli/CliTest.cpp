@@ -70,7 +70,7 @@ TEST(Cli, InfoListsHeaderAndClassesWithTheirEntries)
         r.open();
         k.open();
         s.open();
-        r.insert();
+        r.edit(); // the record `new` wrote, or a new one
         r.setText(QStringLiteral("RegName"), QStringLiteral("Kieler Woche"));
         r.setText(QStringLiteral("RegDatum"), QStringLiteral("20.-28.06.2026"));
         r.post();
@@ -95,8 +95,9 @@ TEST(Cli, InfoListsHeaderAndClassesWithTheirEntries)
     }
     const CliRun r = cli({QStringLiteral("info"), group});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, QStringLiteral("Regatta\tKieler Woche\nDatum\t20.-28.06.2026\nWettfahrtleiter\t\n"
-                                    "Klasse\tName\tWertung\tSegler\n1\tOptimist\tKlassen-Wertung\t2\n2\tLaser\tKlassen-Wertung\t1\n"));
+    EXPECT_EQ(r.out, QString::fromUtf8("Regatta\tKieler Woche\nDatum\t20.-28.06.2026\nWettfahrtleiter\t\n"
+                                       "Wettfahrtregeln\tWR 2025–2028\n"
+                                       "Klasse\tName\tWertung\tSegler\n1\tOptimist\tKlassen-Wertung\t2\n2\tLaser\tKlassen-Wertung\t1\n"));
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.db")}, QDir::Files).size(), 0) << "working files removed";
 }
 

@@ -204,4 +204,43 @@ TEST(ScoreCli, ARefusedRunWritesNothingAndSaysWhy)
     EXPECT_EQ(cli({"score", group, "--class", "16"}).exitCode, 2);
 }
 
+TEST(ScoreCli, RulesEditionChosenForTheRunIsSavedWithItsPoints)
+{
+    QTemporaryDir dir;
+    const QString group = dir.filePath("Klein.r47");
+    ASSERT_EQ(cli({"import-csv", fixturePath("Kleinregatta_V4.7.csv"), group}).exitCode, 0);
+    auto rulesLine = [&] {
+        const QStringList lines = cli({"info", group}).out.split(u'\n');
+        return lines.value(3);
+    };
+    EXPECT_EQ(rulesLine(), QStringLiteral("Wettfahrtregeln\twie bisher")) << "an imported file without the rules line";
+
+    // 988 sailed race 2 first with a ZFP: three boats, DNF score 4, 20 % = 0.8 points.
+    struct Case {
+        const char *word, *caption, *race2, *total;
+    } const cases[] = {
+        {"2025", "WR 2025–2028", "1.8z", "3.8"},
+        {"2021", "WR 2021–2024", "2.0z", "4.0"},
+        {"bisher", "wie bisher", "2.0z", "4.0"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.word);
+        const CliRun score = cli({"score", group, "--class", "1", "--races", "1-2", "--discards", "0", "--rules", c.word});
+        ASSERT_EQ(score.exitCode, 0) << score.err.toStdString();
+        EXPECT_TRUE(score.out.contains(QString::fromUtf8(c.race2).rightJustified(9) + u'\t' + QString::fromUtf8(c.total).rightJustified(8)))
+            << score.out.toStdString();
+        EXPECT_EQ(rulesLine(), QStringLiteral("Wettfahrtregeln\t") + QString::fromUtf8(c.caption));
+        EXPECT_EQ(savedFields(group, u'E', {"00       988GER&&&0100", 2}, {"WfPkt"}), QStringList{QString::fromUtf8(c.race2)});
+    }
+
+    const CliRun wrong = cli({"score", group, "--class", "1", "--rules", "2024"});
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_TRUE(wrong.err.contains(QStringLiteral("--rules erwartet 2025, 2021 oder bisher"))) << wrong.err.toStdString();
+
+    // A new regatta is scored under the rules in force.
+    const QString fresh = dir.filePath("Neu.r47");
+    ASSERT_EQ(cli({"new", fresh}).exitCode, 0);
+    EXPECT_EQ(cli({"info", fresh}).out.split(u'\n').value(3), QString::fromUtf8("Wettfahrtregeln\tWR 2025–2028"));
+}
+
 } // namespace

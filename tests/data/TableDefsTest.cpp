@@ -45,7 +45,7 @@ const char *const Regatta =
     "HTM_KopfErweit:L HTM_Club:L HTM_ErgKl:L HTM_Veranst:L HTM_WFLTR:L HTM_Jury:L "
     "HTM_PktSyst:L HTM_WertArt:L ReserveS:S WerbeGraf:L HTM_Datum:L HTM_Revier:L HTM_Param:L "
     "MOF_FinWf:L BugNr_SNr:L BugNr_Liste:L NmGeld:L ResA1:T1 ResA5:T5 MOF_Parameter:T20 "
-    "FontHTMKopf:T9 ReservB:L RegBemerk:T250";
+    "FontHTMKopf:T9 ReservB:L RegBemerk:T250 Regelwerk:T6";
 
 const char *const Klassen =
     "KlNr:S KlName:T25 Wert_Art:T1 W_Art:T25 Erg_Art:T1 E_Art:T15 Pkt_System:T3 RL_Wert:L "

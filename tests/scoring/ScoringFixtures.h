@@ -15,8 +15,9 @@
 namespace kelvane::test {
 
 /// One result as the race office notes it: "3" (place 3), "DNF", "RDG:3.5" (redress points),
-/// "9 SCP:5" (place 9, penalty 5), "3 ZFP:2" (place 3, two ZFP penalties), "" (nothing).
-inline RaceScore placeResult(const QString &text)
+/// "9 SCP:5" (place 9, penalty 5), "3 ZFP:2" (place 3, two ZFP penalties), "" (nothing). UFD
+/// and NSC are codes only under a rules edition.
+inline RaceScore placeResult(const QString &text, RulesEdition rules = RulesEdition::Legacy)
 {
     RaceScore score;
     for (const QString &token : text.split(u' ', Qt::SkipEmptyParts)) {
@@ -27,7 +28,7 @@ inline RaceScore placeResult(const QString &text)
             continue;
         }
         const QStringList parts = token.split(u':');
-        score.code = FinishCode(parts.at(0));
+        score.code = FinishCode(parts.at(0), rules);
         if (parts.size() > 1) {
             if (score.code.is(Code::ZFP))
                 score.zfpCount = static_cast<qint16>(parts.at(1).toInt());
@@ -39,7 +40,8 @@ inline RaceScore placeResult(const QString &text)
 }
 
 /// Entries with sail numbers "1", "2", … in this order, each with its results of races 1, 2, ….
-inline ScoringWorkspace placesClass(std::initializer_list<std::initializer_list<const char *>> boats)
+inline ScoringWorkspace placesClass(std::initializer_list<std::initializer_list<const char *>> boats,
+                                    RulesEdition rules = RulesEdition::Legacy)
 {
     ScoringWorkspace workspace;
     int number = 0;
@@ -49,7 +51,7 @@ inline ScoringWorkspace placesClass(std::initializer_list<std::initializer_list<
         entry.nationality = QStringLiteral("GER");
         int race = 0;
         for (const char *result : results)
-            entry.race(++race) = placeResult(QString::fromUtf8(result));
+            entry.race(++race) = placeResult(QString::fromUtf8(result), rules);
         workspace.append(entry);
     }
     return workspace;

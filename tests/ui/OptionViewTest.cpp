@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -59,6 +60,26 @@ TEST_F(OptionViewTest, ShowsTheModelAndWritesThroughOk)
     EXPECT_TRUE(program->dataModule().Regatta.logical("BugNr_SNr"));
     EXPECT_EQ(program->dataModule().Regatta.text("Wind"), "2");
     EXPECT_EQ(model.clubText(TOption::Abkuerzung), "KYC");
+}
+
+TEST_F(OptionViewTest, RacingRulesAreChosenOnTheDataPage)
+{
+    program->fileGroup().NewFileGroup();
+    TOption &model = program->option();
+    model.Show(OptionPage::Daten);
+    OptionView view(model);
+    view.show();
+
+    QComboBox *box = view.rulesEditionBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->count(), 3);
+    EXPECT_EQ(box->currentText(), QString::fromUtf8("WR 2025–2028")) << "a new regatta";
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Up);
+    EXPECT_EQ(model.rulesEdition(), RulesEdition::Wr2021);
+    view.okButton()->click();
+    EXPECT_EQ(program->dataModule().Regatta.text("Regelwerk"), "2021");
+    program->fileGroup().MarkSaved();
 }
 
 TEST_F(OptionViewTest, TheMenuOpensTheModalDialogWhichRemembersItsPlace)
