@@ -4,6 +4,7 @@
 #include "common/TextFile.h"
 #include "common/UserInterface.h"
 #include "data/FileGroup.h"
+#include "data/TableBulk.h"
 #include "data/TDataModule2.h"
 #include "output/HtmlLists.h"
 #include "output/ListSource.h"
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <QSet>
 #include <QUrl>
 
@@ -97,13 +99,18 @@ Publisher::Outcome Publisher::publish(const QString &folder, bool withPdf)
     ListChoice choice;
     choice.language = m_language;
 
+    // The scored races of every class, read past the views: the window's current class stays.
+    QMap<int, RaceMarks> scored;
+    for (TableScan k(m_dm.Klassen.filePath(), {QStringLiteral("KlNr"), QStringLiteral("Gewert_Wf")}); k.next();)
+        scored.insert(k.integer(0), RaceMarks::fromText(k.text(1)));
+
     QList<BuiltList> pages, pdfs;
     QList<PublishedList> links;
     bool complete = true;
     for (int n = 1; n <= 15; ++n) {
-        if (!m_dm.classCache.exists(n) || !m_dm.Klassen.findKey({n}))
+        if (!m_dm.classCache.exists(n) || !scored.contains(n))
             continue;
-        const RaceMarks marks = RaceMarks::fromText(m_dm.Klassen.text(QStringLiteral("Gewert_Wf")));
+        const RaceMarks marks = scored.value(n);
         if (marks.countedRaces() == 0)
             continue; // a class not scored yet has nothing to publish
         ListChoice c = choice;
@@ -192,7 +199,9 @@ void Publisher::publishFromWindow(QString &folder)
         return;
     if (m_group)
         m_group->PostAll();
-    const std::optional<QString> picked = m_ui.chooseFolder(folderDialogTitle(), folder);
+    // The first time the dialog starts in the regatta's folder.
+    const QString start = folder.isEmpty() && m_group ? m_group->dataFolder() : folder;
+    const std::optional<QString> picked = m_ui.chooseFolder(folderDialogTitle(), start);
     if (!picked || picked->isEmpty())
         return;
     folder = *picked;

@@ -50,7 +50,7 @@ public:
     Outcome publish(const QString &folder, bool withPdf);
 
     /// The window's command: posts what is being typed, asks for the folder (starting at
-    /// `folder`, which then remembers the choice) and whether PDF pages go with the pages,
+    /// `folder`, the first time at the regatta's folder; `folder` then remembers the choice) and whether PDF pages go with the pages,
     /// publishes under the busy cursor and says at the end where and how many classes.
     void publishFromWindow(QString &folder);
 

@@ -18,6 +18,7 @@ protected:
         ProgramFixture::SetUp();
         ASSERT_NO_FATAL_FAILURE(newRegattaFrom("Kleinregatta_V4.7.csv"));
         ui.messages.clear();
+        ui.fileDialogs.clear();
     }
     void score(const char *classNumber)
     {
@@ -42,6 +43,8 @@ TEST_F(PublishCommandTest, PublishesTheScoredClassesIntoTheFolderChosenLast)
     ui.fileNext(web);
     ui.answerNext(Answer::No); // no PDF pages
     ASSERT_TRUE(program->mainForm().trigger(QStringLiteral("MnVeroeffentlichen")));
+    ASSERT_EQ(ui.fileDialogs.size(), 1u);
+    EXPECT_EQ(ui.fileDialogs[0].options.initialDir, program->fileGroup().dataFolder()); // first time: the regatta's folder
     EXPECT_EQ(ui.texts(), (QStringList{Publisher::pdfQuestion(), Publisher::nothingScoredMessage()}));
     EXPECT_TRUE(QDir(web).entryList(QDir::Files).isEmpty());
     EXPECT_EQ(program->settings().folders.publish, web);
@@ -52,7 +55,10 @@ TEST_F(PublishCommandTest, PublishesTheScoredClassesIntoTheFolderChosenLast)
     ui.fileNext(web);
     ui.answerNext(Answer::Yes); // with PDF pages
     const int busy = ui.busyBegun;
+    TableView &classes = program->dataModule().Klassen;
+    ASSERT_TRUE(classes.findKey({2}));
     ASSERT_TRUE(program->mainForm().trigger(QStringLiteral("MnVeroeffentlichen")));
+    EXPECT_EQ(classes.integer(QStringLiteral("KlNr")), 2); // the class the window shows stays
     ASSERT_EQ(ui.fileDialogs.size(), 1u);
     EXPECT_EQ(ui.fileDialogs[0].options.title, Publisher::folderDialogTitle());
     EXPECT_EQ(ui.fileDialogs[0].options.initialDir, web); // remembered
