@@ -165,6 +165,8 @@ GroupLock::Outcome GroupLock::acquire(const QString &path)
             const auto back = read(m_path);
             if (back && back->pid == ::getpid()) {
                 heldHere().insert(m_path);
+                // A rewrite a crash interrupted left its fresh file: it is ours now.
+                ::unlink(QFile::encodeName(GroupFiles::besideName(m_path, QStringLiteral(".neu"))).constData());
                 return Outcome::Acquired;
             }
             m_path.clear();
