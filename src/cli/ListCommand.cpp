@@ -261,7 +261,16 @@ int runListCommand(const ListOptions &options, bool yes, QTextStream &out, QText
             out.flush();
             for (const QString &file : writer.notWritten())
                 ui.message(MsgKind::Error, notOverwrittenMessage(file), Buttons::Ok);
-            exitCode = written.isEmpty() || writer.failed() ? 1 : 0;
+            // A chosen class without its list is no success, whatever else was written.
+            if (!writer.skippedClasses().isEmpty() && !written.isEmpty()) {
+                QStringList numbers;
+                for (int n : writer.skippedClasses())
+                    numbers << QString::number(n);
+                ui.message(MsgKind::Error,
+                           QStringLiteral("Für die Klassen-Nr. %1 wurde keine Liste geschrieben.").arg(numbers.join(QStringLiteral(", "))),
+                           Buttons::Ok);
+            }
+            exitCode = written.isEmpty() || writer.failed() || !writer.skippedClasses().isEmpty() ? 1 : 0;
             databases.CloseAll();
         }
     }

@@ -322,6 +322,7 @@ QStringList ListWriter::write(QList<int> classes, const ListChoice &given, ListF
     ListChoice choice = given;
     m_failed = false;
     m_notWritten.clear();
+    m_skippedClasses.clear();
     m_writtenNow.clear();
     m_firstBoatsLoweredTo = 0;
     QStringList written;
@@ -346,8 +347,10 @@ QStringList ListWriter::write(QList<int> classes, const ListChoice &given, ListF
     }
     for (int n : classes) {
         const std::optional<BuiltList> list = build(n, choice, format);
-        if (!list)
+        if (!list) {
+            m_skippedClasses << n;
             continue;
+        }
         if (list->firstBoatsLoweredTo > 0
             && (m_firstBoatsLoweredTo == 0 || list->firstBoatsLoweredTo < m_firstBoatsLoweredTo))
             m_firstBoatsLoweredTo = list->firstBoatsLoweredTo;

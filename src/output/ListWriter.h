@@ -93,6 +93,9 @@ public:
     /// The files of the last write() into a folder that were not written because they existed
     /// and the overwrite question was answered No.
     const QStringList &notWritten() const { return m_notWritten; }
+    /// The classes of the last write() that gave no list at all (no results, a run refused,
+    /// the capacity question answered No); each reason was shown.
+    const QList<int> &skippedClasses() const { return m_skippedClasses; }
     /// The smallest class of the last write() whose boats were fewer than "Die ersten … Boote"
     /// asked for, as the number of its boats; 0 when none.
     int firstBoatsLoweredTo() const { return m_firstBoatsLoweredTo; }
@@ -127,6 +130,7 @@ private:
     QLocale m_locale = QLocale::system();
     bool m_failed = false;
     QStringList m_notWritten;
+    QList<int> m_skippedClasses;
     QSet<QString> m_writtenNow; ///< the files of the running write(), to catch a second class aiming at one
     int m_firstBoatsLoweredTo = 0;
 };

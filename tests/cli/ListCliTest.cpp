@@ -457,6 +457,16 @@ TEST_F(ListCli, AFailedWriteKeepsTheOldListAndNamesIt)
     }
 }
 
+TEST_F(ListCli, AChosenClassWithoutItsListIsNoSuccess)
+{
+    ASSERT_EQ(cli({"--ini-folder", dir.path(), "score", group, "--class", "1", "--races", "1-2"}).exitCode, 0);
+    const CliResult r = list({"--type", "235", "--class", "1,2", "--format", "txt", "--out", out});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out.trimmed(), QDir(out).filePath("Erg_Opti B.txt"));
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Warnung: Es wurden keine Wettfahrten zur Wertung markiert!"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Fehler: Für die Klassen-Nr. 2 wurde keine Liste geschrieben."))) << r.err.toStdString();
+}
+
 /// A link planted in the output folder is replaced by the list; its target stays as it was.
 TEST_F(ListCli, ALinkInTheOutputFolderIsReplacedNotWrittenThrough)
 {
