@@ -58,6 +58,8 @@ const CommandDef commandTable[] = {
     {"MnDruckerEinrichtung", Menu::Datei, "Drucker&einrichtung...", Always, 0, true},
     {"ActFilePrint", Menu::Datei, "&Drucken", Open, 0, false, "Ctrl+P",
      "Drucken|Listen drucken", true},
+    {"MnVeroeffentlichen", Menu::Datei, "Ergebnisse &veröffentlichen...", Open, 0, false, "",
+     "Veröffentlichen|Ergebnislisten aller gewerteten Klassen mit Übersichtsseite in einen Ordner schreiben", true},
     {"MnBeenden", Menu::Datei, "&Beenden", Always, 0, true, "", "Beenden|Kelvane beenden"},
 
     {"ActKlBemerk", Menu::Bearbeiten, "Regatta-&Bemerkung...", Always, 1},

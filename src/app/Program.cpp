@@ -34,6 +34,7 @@ Program::Program(UserInterface &ui, const ProgramLocation &location)
       m_protocolPage(m_dm, m_fileGroup, m_entryTabs.rules(), m_classSelection, ui),
       m_resultsPage(m_dm, m_fileGroup, m_entryTabs.rules(), ui),
       m_printPage(m_dm, ui, m_fileGroup, m_classSelection, m_clock),
+      m_publisher(m_dm, ui, &m_fileGroup, m_clock),
       m_receiptPrint(m_dm, ui, m_clock),
       m_meldeImpProt(ui),
       m_meldeImp(m_dm, m_fileGroup, ui, m_entryTabs.rules(), m_meldeImpProt)
@@ -204,6 +205,16 @@ void Program::wirePrintTab()
     m_printPage.setOrganiserShortSource([this] { return m_option.clubText(TOption::Abkuerzung); });
     m_printPage.setGraphicsFolderSource([this] { return m_option.graphicsFolder(); });
     QObject::connect(&m_option, &TOption::checkInSwitchedOff, &m_printPage, &PrintPage::checkInSwitchedOff);
+
+    // "Ergebnisse veröffentlichen...": the lists as the print page writes them, into the folder
+    // chosen last.
+    m_mainForm.wire(QStringLiteral("MnVeroeffentlichen"), [this] {
+        ListWriter &writer = m_publisher.writer();
+        writer.setCurrentFactor(m_option.currentFactor().replace(u',', u'.').toDouble());
+        writer.setOrganiser(m_option.clubText(TOption::Name), m_option.clubText(TOption::Revier));
+        writer.setGraphicsFolder(m_option.graphicsFolder());
+        m_publisher.publishFromWindow(m_settings.folders.publish);
+    });
 }
 
 void Program::wireReceipts()

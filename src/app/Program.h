@@ -19,6 +19,7 @@
 #include "entry/ReceiptPrint.h"
 #include "entry/TDlgMehrKl.h"
 #include "exchange/TMeldeImp.h"
+#include "output/Publisher.h"
 
 #include <QString>
 
@@ -116,6 +117,7 @@ private:
     ResultsPage m_resultsPage;
     SystemClock m_clock;
     PrintPage m_printPage;
+    Publisher m_publisher;
     ReceiptPrint m_receiptPrint;
     TMeldeImpProt m_meldeImpProt;
     TMeldeImp m_meldeImp;

@@ -28,6 +28,7 @@ const FolderKey folderKeys[] = {
     {"StammSpeichern", &DialogFolders::masterSaveAs},
     {"StammLoeschen", &DialogFolders::masterDelete},
     {"StammExport", &DialogFolders::masterExport},
+    {"Veroeffentlichen", &DialogFolders::publish},
     {"ClubLesen", &DialogFolders::clubsDatabase},
     {"BootLesen", &DialogFolders::boatsDatabase},
 };

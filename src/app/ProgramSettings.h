@@ -23,6 +23,7 @@ struct DialogFolders {
     QString masterSaveAs;    ///< StammSpeichern
     QString masterDelete;    ///< StammLoeschen
     QString masterExport;    ///< StammExport
+    QString publish;         ///< Veroeffentlichen: the folder results are published into
     /// ClubLesen and BootLesen are the full paths of the two databases; their folders are the
     /// initial folders of the clubs and boat-type dialogs.
     QString clubsDatabase;

@@ -11,6 +11,7 @@
 #include "data/TDataModule2.h"
 #include "output/CheckListSource.h"
 #include "output/PrintedLists.h"
+#include "output/Publisher.h"
 
 #include <QFileInfo>
 
@@ -69,14 +70,14 @@ bool parseClassList(const QString &text, QList<int> &classes)
 
 } // namespace
 
+QString notOverwrittenMessage(const QString &file)
+{
+    return QStringLiteral("Die Datei \"%1\" existiert bereits und wurde nicht überschrieben (--yes überschreibt sie).").arg(file);
+}
+
 QString outputFolderRefusal(const QString &folder)
 {
-    const QFileInfo info(folder);
-    if (!info.isDir())
-        return QStringLiteral("Der Ordner \"%1\" existiert nicht.").arg(folder);
-    if (!info.isWritable())
-        return QStringLiteral("In den Ordner \"%1\" kann nicht geschrieben werden.").arg(folder);
-    return {};
+    return Publisher::folderRefusal(folder);
 }
 
 ListOptions parseListOptions(const QStringList &args)
@@ -258,7 +259,18 @@ int runListCommand(const ListOptions &options, bool yes, QTextStream &out, QText
             for (const QString &file : written)
                 out << file << '\n';
             out.flush();
-            exitCode = written.isEmpty() || writer.failed() ? 1 : 0;
+            for (const QString &file : writer.notWritten())
+                ui.message(MsgKind::Error, notOverwrittenMessage(file), Buttons::Ok);
+            // A chosen class without its list is no success, whatever else was written.
+            if (!writer.skippedClasses().isEmpty() && !written.isEmpty()) {
+                QStringList numbers;
+                for (int n : writer.skippedClasses())
+                    numbers << QString::number(n);
+                ui.message(MsgKind::Error,
+                           QStringLiteral("Für die Klassen-Nr. %1 wurde keine Liste geschrieben.").arg(numbers.join(QStringLiteral(", "))),
+                           Buttons::Ok);
+            }
+            exitCode = written.isEmpty() || writer.failed() || !writer.skippedClasses().isEmpty() ? 1 : 0;
             databases.CloseAll();
         }
     }

@@ -29,11 +29,15 @@ ListOptions parseListOptions(const QStringList &args);
 
 /// Writes the list of each chosen class into the folder under its proposed name (a check list
 /// once for all chosen classes). Exit code 0
-/// when every chosen class was written, 1 when none was or a file failed.
+/// when every chosen class was written, 1 when none was, a file failed or an existing file
+/// was kept (each named).
 int runListCommand(const ListOptions &options, bool yes, QTextStream &out, QTextStream &err);
 
 /// `--lang de|en`; false for anything else.
 bool parseListLanguage(const QString &text, ListChoice &choice);
+/// A file kept because the overwrite question was answered No (without --yes): the class
+/// counts as not written.
+QString notOverwrittenMessage(const QString &file);
 /// A folder the lists can be written into; the refusal text, empty when fine.
 QString outputFolderRefusal(const QString &folder);
 

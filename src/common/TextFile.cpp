@@ -1,9 +1,16 @@
 #include "common/TextFile.h"
 
+#include <QCryptographicHash>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kelvane::TextFile {
 
@@ -59,25 +66,134 @@ QString fromCp1252(QByteArrayView bytes)
     return text;
 }
 
-bool writeBytes(const QString &path, const QByteArray &bytes, QString *error)
+WriteHooks &writeHooks()
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = fileError(path, QStringLiteral("kann nicht angelegt werden"), file.errorString());
-        return false;
+    static WriteHooks hooks;
+    return hooks;
+}
+
+QString causeOf(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("Kein Speicherplatz mehr auf dem Datenträger");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("Zugriff verweigert");
+    case EROFS:
+        return QStringLiteral("Der Datenträger ist schreibgeschützt");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("Der Ordner existiert nicht");
+    case EISDIR:
+        return QStringLiteral("Unter diesem Namen steht ein Ordner");
+    case EIO:
+        return QStringLiteral("Ein-/Ausgabefehler des Datenträgers");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
     }
-    if (file.write(bytes) != bytes.size()) {
-        if (error)
-            *error = fileError(path, QStringLiteral("kann nicht geschrieben werden"), file.errorString());
-        file.cancelWriting();
-        return false;
+}
+
+namespace {
+
+/// A fresh temporary beside the target, created exclusively (O_EXCL never follows or reuses
+/// an existing name, a planted link included). Returns the descriptor, -1 with errno set.
+int createTemporary(const QString &target, QString &temp)
+{
+    const QFileInfo info(target);
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString tag = QString::number(QRandomGenerator::global()->generate(), 36);
+        QString name = info.fileName() + u'.' + tag + QStringLiteral(".kvtmp");
+        if (name.toUtf8().size() > 255) {
+            const QByteArray hash =
+                QCryptographicHash::hash(info.fileName().toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+            name = QStringLiteral("~kv") + QString::fromLatin1(hash) + u'.' + tag + QStringLiteral(".kvtmp");
+        }
+        temp = info.absolutePath() + u'/' + name;
+        const int fd = ::open(QFile::encodeName(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
     }
-    if (!file.commit()) {
-        if (error)
-            *error = fileError(path, QStringLiteral("kann nicht geschrieben werden"), file.errorString());
-        return false;
+    errno = EEXIST;
+    return -1;
+}
+
+bool writeAll(int fd, const QString &target, QByteArrayView bytes)
+{
+    constexpr qsizetype Block = 1 << 16;
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        if (writeHooks().write && !writeHooks().write(target)) {
+            errno = ENOSPC;
+            return false;
+        }
+        const qsizetype n = std::min(Block, bytes.size() - done);
+        const ssize_t wrote = ::write(fd, bytes.data() + done, static_cast<size_t>(n));
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0) {
+            if (wrote == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        done += wrote;
     }
+    return true;
+}
+
+void syncFolderOf(const QString &file)
+{
+    const int fd = ::open(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+bool writeBytes(const QString &path, QByteArrayView bytes, QString *error)
+{
+    const QString target = QFileInfo(path).absoluteFilePath(); // a link at the name stays a name
+    const QByteArray targetName = QFile::encodeName(target);
+    auto fail = [&](const QString &what, int cause) {
+        if (error)
+            *error = fileError(path, what, causeOf(cause));
+        return false;
+    };
+    struct stat old {};
+    const bool exists = ::lstat(targetName.constData(), &old) == 0;
+    if (exists && S_ISDIR(old.st_mode))
+        return fail(QStringLiteral("kann nicht angelegt werden"), EISDIR);
+
+    QString temp;
+    const int fd = createTemporary(target, temp);
+    if (fd < 0)
+        return fail(QStringLiteral("kann nicht angelegt werden"), errno);
+    const QByteArray tempName = QFile::encodeName(temp);
+    auto abandon = [&](int cause) {
+        ::unlink(tempName.constData());
+        return fail(QStringLiteral("kann nicht geschrieben werden"), cause);
+    };
+    // A file written over keeps its permissions (a read-only list stays read-only to others).
+    if (exists && S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 07777) != 0) {
+        const int cause = errno;
+        ::close(fd);
+        return abandon(cause);
+    }
+    if (!writeAll(fd, target, bytes) || ::fsync(fd) != 0) {
+        const int cause = errno;
+        ::close(fd);
+        return abandon(cause);
+    }
+    if (::close(fd) != 0)
+        return abandon(errno);
+    const bool committed = writeHooks().commit ? writeHooks().commit(temp, target)
+                                               : ::rename(tempName.constData(), targetName.constData()) == 0;
+    if (!committed)
+        return abandon(writeHooks().commit ? EIO : errno);
+    syncFolderOf(target);
     return true;
 }
 

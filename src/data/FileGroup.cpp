@@ -1,6 +1,7 @@
 #include "data/FileGroup.h"
 
 #include "common/ErrorReport.h"
+#include "common/TextFile.h"
 #include "data/GroupFiles.h"
 #include "data/TDataModule2.h"
 #include "data/TableBulk.h"
@@ -111,6 +112,14 @@ QString lockHolderText(const GroupLock::Holder &h)
 
 FileGroup::FileGroup(TDataModule2 &dm, UserInterface &ui) : m_dm(dm), m_ui(ui) {}
 
+QString FileGroup::damagedIntentQuestion(const QString &file)
+{
+    return QStringLiteral("Die Datei \"%1\"\rist von einem abgebrochenen Speichern übrig geblieben und kann nicht gelesen werden.\r"
+                          "Solange sie besteht, kann die Regatta nicht geöffnet werden.\r\r"
+                          "Die Datei löschen und die Regatta öffnen?")
+        .arg(file);
+}
+
 void FileGroup::setObserver(FileGroupObserver *observer)
 {
     m_observer = observer ? observer : &m_nullObserver;
@@ -174,6 +183,14 @@ bool FileGroup::lockGroup()
         }
         if (outcome == GroupLock::Outcome::NotWritable) {
             m_ui.message(MsgKind::Warning, QStringLiteral("Beim Öffnen der Datei \"%1\"\rist ein Fehler aufgetreten!").arg(lock),
+                         Buttons::Ok);
+            return false;
+        }
+        if (outcome == GroupLock::Outcome::WriteFailed) {
+            // A full disk: the lock could not be written whole (and was removed again).
+            m_ui.message(MsgKind::Warning,
+                         QStringLiteral("Beim Öffnen der Datei \"%1\"\rist ein Fehler aufgetreten!\r%2")
+                             .arg(lock, TextFile::causeOf(m_lock.lastError())),
                          Buttons::Ok);
             return false;
         }
@@ -645,7 +662,15 @@ void FileGroup::OpenFileGroupPath(const QString &picked)
     }
     // A save that a crash interrupted is finished (or undone) before anything is read.
     try {
-        GroupFiles::recoverInterruptedReplace(m_currentPath);
+        try {
+            GroupFiles::recoverInterruptedReplace(m_currentPath);
+        } catch (const GroupFiles::DamagedIntent &e) {
+            // What is left of an interrupted save cannot be read: it would bar the group for
+            // good, so it goes when the person agrees.
+            if (m_ui.message(MsgKind::Warning, damagedIntentQuestion(e.file()), Buttons::YesNo) != Answer::Yes
+                || !GroupFiles::removeIntent(m_currentPath))
+                throw;
+        }
     } catch (const EngineError &e) {
         m_ui.message(MsgKind::Warning, QStringLiteral("Beim Öffnen der Datei \"%1\"\rist ein Fehler aufgetreten!").arg(e.file()),
                      Buttons::Ok);

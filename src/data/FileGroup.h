@@ -48,6 +48,9 @@ public:
 
     FileGroup(TDataModule2 &dm, UserInterface &ui);
 
+    /// Asked on open about the unreadable intent file of an interrupted save (Yes removes it).
+    static QString damagedIntentQuestion(const QString &file);
+
     void setObserver(FileGroupObserver *observer);
 
     /// offerRecovery: a new group left unsaved by a program that died is offered back (the

@@ -1,5 +1,6 @@
 #include "data/GroupFiles.h"
 
+#include "common/TextFile.h"
 #include "data/TableEngine.h"
 
 #include <QCryptographicHash>
@@ -7,8 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kelvane::GroupFiles {
@@ -53,24 +56,64 @@ void removeFile(const QString &path)
         QFile::remove(path);
 }
 
-/// Copies `source` to `target` (created or truncated) and makes it durable.
+/// Creates `path` new for writing. Whatever stands at the name (a temporary of a crash, a
+/// link someone planted) is removed first and never written through.
+int createFresh(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    ::unlink(name.constData());
+    return ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+}
+
+bool writeChecked(int fd, const QString &file, const char *data, qint64 size)
+{
+    while (size > 0) {
+        if (hooks().write && !hooks().write(file)) {
+            errno = ENOSPC;
+            return false;
+        }
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+/// Copies `source` to `target` (made new, see createFresh()) and makes it durable.
 void copyDurably(const QString &source, const QString &target)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         throw EngineError(source, in.errorString());
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EngineError(target, out.errorString());
+    const int fd = createFresh(target);
+    if (fd < 0)
+        throw EngineError(target, TextFile::causeOf(errno));
+    auto fail = [&](const QString &file, const QString &cause) {
+        ::close(fd);
+        ::unlink(QFile::encodeName(target).constData());
+        throw EngineError(file, cause);
+    };
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(1 << 20);
         if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
-            throw EngineError(source, in.errorString());
-        if (out.write(chunk) != chunk.size())
-            throw EngineError(target, out.errorString());
+            fail(source, in.errorString());
+        if (!writeChecked(fd, target, chunk.constData(), chunk.size()))
+            fail(target, TextFile::causeOf(errno));
     }
-    if (!out.flush() || ::fsync(out.handle()) != 0)
-        throw EngineError(target, out.errorString());
+    if (::fsync(fd) != 0)
+        fail(target, TextFile::causeOf(errno));
+    if (::close(fd) != 0) {
+        const int cause = errno;
+        ::unlink(QFile::encodeName(target).constData());
+        throw EngineError(target, TextFile::causeOf(cause));
+    }
 }
 
 /// Failures name the group's first target: the intent file is ours, not the person's.
@@ -81,15 +124,13 @@ void writeIntent(const QString &intent, const QByteArray &state, const std::vect
     for (const Item &i : items)
         text += i.target.toUtf8() + '\t' + i.temp.toUtf8() + '\t' + i.backup.toUtf8() + '\n';
     const QString fresh = besideName(intent, QStringLiteral(".neu"));
-    QFile out(fresh);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(text) != text.size() || !out.flush()
-        || ::fsync(out.handle()) != 0) {
-        out.remove();
-        throw EngineError(named, QStringLiteral("Datei kann nicht geschrieben werden"));
-    }
-    out.close();
-    if (std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(intent).constData()) != 0) {
-        QFile::remove(fresh);
+    const QByteArray freshName = QFile::encodeName(fresh);
+    const int fd = createFresh(fresh);
+    bool ok = fd >= 0 && writeChecked(fd, fresh, text.constData(), text.size()) && ::fsync(fd) == 0;
+    if (fd >= 0 && ::close(fd) != 0)
+        ok = false;
+    if (!ok || std::rename(freshName.constData(), QFile::encodeName(intent).constData()) != 0) {
+        ::unlink(freshName.constData()); // never left behind, whatever failed
         throw EngineError(named, QStringLiteral("Datei kann nicht geschrieben werden"));
     }
     syncFolder(intent);
@@ -225,6 +266,10 @@ void replaceTogether(const std::vector<Replacement> &replacements, const std::fu
                 if (f.open(QIODevice::ReadWrite))
                     f.setFileTime(QFileInfo(replacements[n].source).lastModified(), QFileDevice::FileModificationTime);
             }
+            // A target keeps its permissions, set last: the temporary may be written
+            // until here (a read-only group stays read-only).
+            if (struct stat old {}; ::lstat(QFile::encodeName(items[n].target).constData(), &old) == 0 && S_ISREG(old.st_mode))
+                ::chmod(QFile::encodeName(items[n].temp).constData(), old.st_mode & 07777);
         }
         for (size_t n = 0; n < items.size(); ++n) {
             if (items[n].backup.isEmpty())
@@ -255,7 +300,7 @@ bool recoverInterruptedReplace(const QString &anchor)
     QByteArray state;
     std::vector<Item> items;
     if (!readIntent(intent, state, items))
-        throw EngineError(intent, QStringLiteral("Datei ist beschädigt"));
+        throw DamagedIntent(intent, QStringLiteral("Datei ist beschädigt"));
     if (state == StateCommit) {
         rollForward(items, intent);
     } else {
@@ -266,6 +311,15 @@ bool recoverInterruptedReplace(const QString &anchor)
         QFile::remove(intent);
         syncFolder(intent);
     }
+    return true;
+}
+
+bool removeIntent(const QString &anchor)
+{
+    const QString intent = intentFile(anchor);
+    if (!QFile::remove(intent) && QFileInfo(intent).exists())
+        return false;
+    syncFolder(intent);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/TableEngine.h"
+
 #include <QString>
 
 #include <functional>
@@ -43,16 +45,28 @@ void replaceTogether(const std::vector<Replacement> &items, const std::function<
                      bool keepDates = false);
 
 /// Finishes or undoes a replace anchored at `anchor` that a crash interrupted. Returns whether
-/// there was one. Throws EngineError naming the file when neither is possible.
+/// there was one. Throws EngineError naming the file when neither is possible, DamagedIntent
+/// when the intent file itself cannot be read (it may then be removed, see removeIntent()).
 bool recoverInterruptedReplace(const QString &anchor);
+
+/// An intent file that cannot be read: neither finished nor undone, it would block the group
+/// until it is removed.
+struct DamagedIntent : EngineError {
+    using EngineError::EngineError;
+};
+
+/// Removes the intent file of `anchor` (after the person agreed to it); false when it stays.
+bool removeIntent(const QString &anchor);
 
 /// Seams for tests: `step` is called before every step of a replace with its name ("prepare",
 /// "temp 0", "backup 0", "commit", "rename 0", "cleanup"); what it throws ends the replace as a
 /// crash would (nothing is cleaned up) unless it is an EngineError. `rename` replaces the file
-/// system's rename (return false to fail it).
+/// system's rename (return false to fail it). `write` is asked before each block written to a
+/// temporary, backup or intent file (return false to fail it as a full disk does).
 struct Hooks {
     std::function<void(const QString &step)> step;
     std::function<bool(const QString &from, const QString &to)> rename;
+    std::function<bool(const QString &file)> write;
 };
 Hooks &hooks();
 

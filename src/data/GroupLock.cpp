@@ -103,18 +103,52 @@ GroupLock::Status GroupLock::statusOf(const QString &path, const std::optional<H
     return Status::Stale;
 }
 
+std::function<bool(const QString &path)> &GroupLock::writeHook()
+{
+    static std::function<bool(const QString &)> hook;
+    return hook;
+}
+
 bool GroupLock::write(bool exclusive)
 {
     const QByteArray text = QStringLiteral("pid=%1\nhost=%2\nboot=%3\nsince=%4\nchanged=%5\nend\n")
                                 .arg(::getpid())
                                 .arg(hostName(), bootId(), m_since.toString(Qt::ISODate), m_changed ? QStringLiteral("1") : QStringLiteral("0"))
                                 .toUtf8();
-    const int flags = O_WRONLY | O_CREAT | (exclusive ? O_EXCL : O_TRUNC);
-    const int fd = ::open(QFile::encodeName(m_path).constData(), flags, 0644);
-    if (fd < 0)
+    // Taking the lock creates the file exclusively; rewriting it goes through a fresh file
+    // renamed over it, so a full disk never leaves an empty or cut lock. A file that could
+    // not be written whole is removed again.
+    const QString file = exclusive ? m_path : GroupFiles::besideName(m_path, QStringLiteral(".neu"));
+    const QByteArray name = QFile::encodeName(file);
+    if (!exclusive)
+        ::unlink(name.constData());
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        m_lastError = errno;
         return false;
-    const bool ok = ::write(fd, text.constData(), static_cast<size_t>(text.size())) == text.size() && ::fsync(fd) == 0;
-    ::close(fd);
+    }
+    errno = 0;
+    bool ok = false;
+    if (writeHook() && !writeHook()(m_path))
+        errno = ENOSPC;
+    else
+        ok = ::write(fd, text.constData(), static_cast<size_t>(text.size())) == text.size() && ::fsync(fd) == 0;
+    int cause = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        cause = errno;
+    }
+    if (ok && !exclusive && ::rename(name.constData(), QFile::encodeName(m_path).constData()) != 0) {
+        ok = false;
+        cause = errno;
+    }
+    if (!ok) {
+        ::unlink(name.constData());
+        if (cause == 0)
+            cause = ENOSPC; // a short write sets no error
+        errno = cause;
+        m_lastError = cause;
+    }
     return ok;
 }
 
@@ -131,6 +165,8 @@ GroupLock::Outcome GroupLock::acquire(const QString &path)
             const auto back = read(m_path);
             if (back && back->pid == ::getpid()) {
                 heldHere().insert(m_path);
+                // A rewrite a crash interrupted left its fresh file: it is ours now.
+                ::unlink(QFile::encodeName(GroupFiles::besideName(m_path, QStringLiteral(".neu"))).constData());
                 return Outcome::Acquired;
             }
             m_path.clear();
@@ -139,8 +175,10 @@ GroupLock::Outcome GroupLock::acquire(const QString &path)
         const int error = errno;
         const QString tried = m_path;
         m_path.clear();
-        if (error != EEXIST)
+        if (error == EACCES || error == EPERM || error == EROFS)
             return Outcome::NotWritable;
+        if (error != EEXIST)
+            return Outcome::WriteFailed;
         if (statusOf(tried, read(tried)) != Status::Stale)
             return Outcome::Busy;
         QFile::remove(tried);
@@ -174,7 +212,9 @@ void GroupLock::setChanged(bool changed)
     if (m_path.isEmpty() || changed == m_changed)
         return;
     m_changed = changed;
-    write(false);
+    // A lock that could not be rewritten keeps its last state; the next change tries again.
+    if (!write(false))
+        m_changed = !changed;
 }
 
 } // namespace kelvane

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace kelvane {
@@ -21,7 +22,9 @@ public:
         bool changed = false;
     };
     enum class Status { Free, Live, Stale, OtherComputer };
-    enum class Outcome { Acquired, Busy, NotWritable };
+    /// NotWritable: the folder refuses files (permissions, read-only medium); WriteFailed: the
+    /// file could not be written whole (a full disk), see lastError(); nothing is left behind.
+    enum class Outcome { Acquired, Busy, NotWritable, WriteFailed };
 
     GroupLock() = default;
     ~GroupLock();
@@ -53,6 +56,11 @@ public:
 
     /// This computer's name as written into lock files.
     static QString hostName();
+    /// The errno of the last write that failed.
+    int lastError() const { return m_lastError; }
+    /// Seam for tests: asked before a lock file is written; false fails the write as a full
+    /// disk does.
+    static std::function<bool(const QString &path)> &writeHook();
 
 private:
     bool write(bool exclusive);
@@ -60,6 +68,7 @@ private:
     QString m_path;
     QDateTime m_since;
     bool m_changed = false;
+    int m_lastError = 0;
 };
 
 } // namespace kelvane

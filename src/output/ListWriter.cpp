@@ -3,6 +3,7 @@
 #include "common/Clock.h"
 #include "common/TextFile.h"
 #include "common/UserInterface.h"
+#include "data/TDataModule2.h"
 #include "output/CheckLists.h"
 #include "output/HtmlLists.h"
 #include "output/OfficeLists.h"
@@ -74,6 +75,17 @@ QString ListWriter::proposedName(int listType, const QString &className, ListFor
     return safeFileName(prefix + className + ext);
 }
 
+QString ListWriter::fileClassName(int classNumber, const QString &className) const
+{
+    // Compared as a file system that ignores case and trailing blanks would see them.
+    auto fileKey = [](const QString &name) { return safeFileName(name).trimmed().toCaseFolded(); };
+    const QString mine = fileKey(className);
+    for (int n = 1; n <= 15; ++n)
+        if (n != classNumber && m_dm.classCache.exists(n) && fileKey(m_dm.classCache[n].name) == mine)
+            return className + QStringLiteral("_Kl") + QString::number(classNumber);
+    return className;
+}
+
 QString ListWriter::checkListName(int listType, QList<int> classes)
 {
     std::sort(classes.begin(), classes.end());
@@ -111,6 +123,11 @@ QString ListWriter::openFailure(ListFormat format)
                                       : QStringLiteral("Fehler beim Öffnen der Text-Datei! ");
 }
 
+QString ListWriter::writeFailure(ListFormat format, const QString &cause)
+{
+    return openFailure(format) + u'\r' + cause;
+}
+
 std::optional<BuiltList> ListWriter::buildRegattaList(const ListChoice &choice)
 {
     OfficeSource src = loadOfficeSource(m_dm);
@@ -138,7 +155,7 @@ std::optional<BuiltList> ListWriter::build(int classNumber, const ListChoice &gi
         if (given.language)
             office.regatta.language = *given.language;
         const OfficeClass *cls = office.cls(classNumber);
-        BuiltList built{proposedName(given.listType, cls ? cls->name : QString(), format, given.race), {}};
+        BuiltList built{proposedName(given.listType, fileClassName(classNumber, cls ? cls->name : QString()), format, given.race), {}};
         built.pages = laidOut(OfficeLists::finishOrder(office, classNumber, listTimeStamp(m_clock.now(), m_locale)));
         return built;
     }
@@ -153,7 +170,7 @@ std::optional<BuiltList> ListWriter::build(int classNumber, const ListChoice &gi
     src.cls.status = choice.status;
     if (choice.printFlags >= 0)
         src.cls.printFlags = choice.printFlags;
-    BuiltList built{proposedName(choice.listType, src.cls.name, format), {}};
+    BuiltList built{proposedName(choice.listType, fileClassName(classNumber, src.cls.name), format), {}};
     const QString stamp = listTimeStamp(m_clock.now(), m_locale);
 
     if (choice.listType == ListType::EntryList && format == ListFormat::Pdf) {
@@ -259,15 +276,29 @@ bool ListWriter::writeOne(const BuiltList &list, ListFormat format, const QStrin
             return true; // cancelled: the class is skipped without a word
         path = *picked;
     }
-    if (QFileInfo::exists(path) && m_ui.message(MsgKind::Warning, overwriteQuestion(), Buttons::YesNo) != Answer::Yes)
-        return true;
-    dialogFolder = QFileInfo(path).absolutePath();
-    QString why;
-    const bool ok = format == ListFormat::Pdf ? Report::writePdf(list.pages, path) : TextFile::writeLines(path, list.lines, &why);
-    if (!ok) {
-        m_ui.message(MsgKind::Error, openFailure(format), Buttons::Ok);
+    const QString key = QFileInfo(path).absoluteFilePath().toCaseFolded();
+    if (!folder.isEmpty() && m_writtenNow.contains(key)) {
+        // Never one class's list over another's of the same run.
+        m_ui.message(MsgKind::Error, writeFailure(format, QStringLiteral("Die Datei \"%1\" wurde eben für eine andere Klasse geschrieben.").arg(path)),
+                     Buttons::Ok);
         return false;
     }
+    if (QFileInfo(path).exists() || QFileInfo(path).isSymLink()) {
+        if (m_ui.message(MsgKind::Warning, overwriteQuestion(), Buttons::YesNo) != Answer::Yes) {
+            if (folder.isEmpty())
+                return true;
+            m_notWritten << path;
+            return false;
+        }
+    }
+    dialogFolder = QFileInfo(path).absolutePath();
+    QString why;
+    const bool ok = format == ListFormat::Pdf ? Report::writePdf(list.pages, path, &why) : TextFile::writeLines(path, list.lines, &why);
+    if (!ok) {
+        m_ui.message(MsgKind::Error, writeFailure(format, why), Buttons::Ok);
+        return false;
+    }
+    m_writtenNow.insert(key);
     written << path;
     return true;
 }
@@ -290,6 +321,9 @@ QStringList ListWriter::write(QList<int> classes, const ListChoice &given, ListF
 {
     ListChoice choice = given;
     m_failed = false;
+    m_notWritten.clear();
+    m_skippedClasses.clear();
+    m_writtenNow.clear();
     m_firstBoatsLoweredTo = 0;
     QStringList written;
     const QString refusal = choiceRefusal(choice);
@@ -313,8 +347,10 @@ QStringList ListWriter::write(QList<int> classes, const ListChoice &given, ListF
     }
     for (int n : classes) {
         const std::optional<BuiltList> list = build(n, choice, format);
-        if (!list)
+        if (!list) {
+            m_skippedClasses << n;
             continue;
+        }
         if (list->firstBoatsLoweredTo > 0
             && (m_firstBoatsLoweredTo == 0 || list->firstBoatsLoweredTo < m_firstBoatsLoweredTo))
             m_firstBoatsLoweredTo = list->firstBoatsLoweredTo;

@@ -58,6 +58,13 @@ public:
     /// The proposed file name of a list of a class; the finish order list names its race.
     /// The lists of the whole regatta have names of their own.
     static QString proposedName(int listType, const QString &className, ListFormat format, int race = 0);
+    /// The class's name as its list files carry it: its own name, or, where another class of
+    /// the regatta would give the same file name (names alike, or differing only in case, in
+    /// blanks at the ends or in the nine characters a file name cannot hold), the name followed
+    /// by "_Kl" and the class number ("Pirat_Kl3"), for every class of such a pair alike. It
+    /// depends on the class names only, so a class keeps its file name whichever classes are
+    /// written together.
+    QString fileClassName(int classNumber, const QString &className) const;
     /// The PDF name of a check list for the classes: "Check21_Kl1_3.pdf".
     static QString checkListName(int listType, QList<int> classes);
     /// The check before any list is produced; the refusal text, empty when fine.
@@ -78,9 +85,17 @@ public:
     /// Writes the list of each class, in ascending order (a list of the whole regatta once, a
     /// check list once for all the classes). With a folder every file goes there under its
     /// proposed name; without one the save dialog asks per class. Returns the files written;
-    /// failed() tells whether any class could not be written.
+    /// failed() tells whether any class could not be written. Into a folder, a file the
+    /// overwrite question kept is a class not written (notWritten() names it); in the dialog
+    /// the person chose so, and the class is simply skipped.
     QStringList write(QList<int> classes, const ListChoice &choice, ListFormat format, const QString &folder = {});
     bool failed() const { return m_failed; }
+    /// The files of the last write() into a folder that were not written because they existed
+    /// and the overwrite question was answered No.
+    const QStringList &notWritten() const { return m_notWritten; }
+    /// The classes of the last write() that gave no list at all (no results, a run refused,
+    /// the capacity question answered No); each reason was shown.
+    const QList<int> &skippedClasses() const { return m_skippedClasses; }
     /// The smallest class of the last write() whose boats were fewer than "Die ersten … Boote"
     /// asked for, as the number of its boats; 0 when none.
     int firstBoatsLoweredTo() const { return m_firstBoatsLoweredTo; }
@@ -91,6 +106,9 @@ public:
     /// "Nur mit/ohne Check-In" chosen while the regatta keeps no check-in marks.
     static QString sailorChoiceWarning();
     static QString openFailure(ListFormat format);
+    /// The message of a list file that could not be written: openFailure() and the cause,
+    /// naming the file.
+    static QString writeFailure(ListFormat format, const QString &cause);
 
 private:
     /// Lays out a race-office list with the regatta's page settings (margins, banner).
@@ -111,6 +129,9 @@ private:
     QChar m_separator;
     QLocale m_locale = QLocale::system();
     bool m_failed = false;
+    QStringList m_notWritten;
+    QList<int> m_skippedClasses;
+    QSet<QString> m_writtenNow; ///< the files of the running write(), to catch a second class aiming at one
     int m_firstBoatsLoweredTo = 0;
 };
 

@@ -1,5 +1,8 @@
 #include "output/Report.h"
 
+#include "common/TextFile.h"
+
+#include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -7,7 +10,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <vector>
@@ -784,21 +786,25 @@ bool print(QPagedPaintDevice &device, const QList<PageModel> &lists, int copies)
     return painter.end();
 }
 
-bool writePdf(const PageModel &model, const QString &path)
+bool writePdf(const PageModel &model, const QString &path, QString *error)
 {
-    // Whole or not at all: the file replaces an older one only once every page is written.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    // The pages are made in memory first and then written whole or not at all, as every list
+    // file is: a full disk or a failing rename leaves the older file as it was.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter pdf(&file);
+        QPdfWriter pdf(&buffer);
         pdf.setCreator(QStringLiteral("Kelvane"));
         pdf.setTitle(model.title);
         pdf.setResolution(600);
-        if (!print(pdf, {model}, 1))
+        if (!print(pdf, {model}, 1)) {
+            if (error)
+                *error = QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: Die Seiten konnten nicht erzeugt werden")
+                             .arg(path);
             return false;
+        }
     }
-    return file.commit();
+    return TextFile::writeBytes(path, buffer.data(), error);
 }
 
 } // namespace kelvane::Report

@@ -204,8 +204,9 @@ void paintPage(QPainter &painter, const PageModel &model, int pageIndex);
 /// opened on the device.
 bool print(QPagedPaintDevice &device, const QList<PageModel> &lists, int copies = 1);
 
-/// Writes the pages as a PDF file, one copy.
-bool writePdf(const PageModel &model, const QString &path);
+/// Writes the pages as a PDF file, one copy, whole or not at all (as TextFile::writeBytes()).
+/// On failure returns false and, when error is given, a German sentence naming the file.
+bool writePdf(const PageModel &model, const QString &path, QString *error = nullptr);
 
 } // namespace Report
 } // namespace kelvane

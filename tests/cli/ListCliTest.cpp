@@ -1,4 +1,5 @@
 #include "cli/CliApp.h"
+#include "common/TextFile.h"
 #include "data/ClubBoatRules.h"
 #include "data/LongLivedDatabases.h"
 #include "data/TDataModule2.h"
@@ -339,6 +340,154 @@ TEST_F(ListCli, RaceOfficeListsArePrintedPages)
     EXPECT_TRUE(hasLine(finish, "^Wettfahrt: +2")) << finish.toStdString();
     EXPECT_TRUE(hasLine(finish, "^DPI +GER +1207 +Ahlers, Pia\\s+RDG +DEN +1311 +Sørensen, Mads\\s+ZFP +GER +988 +Brügge, Ole$"))
         << finish.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+/// The small regatta with classes 2 and 3 renamed so that all three list files would be called
+/// alike: "Opti B", "Opti/B" (the slash cannot stand in a file name) and "opti b".
+class CollidingNamesCli : public ListCli {
+public:
+    void SetUp() override
+    {
+        group = dir.filePath("Gleich.r47");
+        out = dir.filePath("web");
+        ASSERT_TRUE(QDir().mkpath(out));
+        QFile fixture(fixturePath("Kleinregatta_V4.7.csv"));
+        ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+        QByteArray text = fixture.readAll();
+        text.replace("#Kla;2;Yardstick;", "#Kla;2;Opti/B;").replace("#Kla;3;Kutter;", "#Kla;3;opti b;");
+        const QString csv = dir.filePath("Gleich_V4.7.csv");
+        QFile copy(csv);
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+        copy.write(text);
+        copy.close();
+        const CliResult imported = cli({"--ini-folder", dir.path(), "import-csv", csv, group});
+        ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
+    }
+};
+
+TEST_F(CollidingNamesCli, EachClassGetsAFileOfItsOwnInListsAndPublish)
+{
+    CliResult r = list({"--type", "12", "--class", "all", "--format", "txt", "--out", out});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(written(), (QStringList{"Mel_Opti B_Kl1.txt", "Mel_Opti B_Kl2.txt", "Mel_opti b_Kl3.txt"}));
+    // A class's file name does not depend on the classes written with it.
+    r = list({"--type", "12", "--class", "2", "--format", "html", "--out", out});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.trimmed(), QDir(out).filePath("Mel_Opti B_Kl2.htm"));
+
+    // Without --yes the existing files are kept, each is named and the command fails.
+    r = list({"--type", "12", "--class", "1,3", "--format", "txt", "--out", out});
+    EXPECT_EQ(r.exitCode, 1);
+    for (const char *name : {"Mel_Opti B_Kl1.txt", "Mel_opti b_Kl3.txt"})
+        EXPECT_TRUE(r.err.contains(QStringLiteral("Fehler: Die Datei \"%1\" existiert bereits und wurde nicht überschrieben")
+                                       .arg(QDir(out).filePath(QString::fromLatin1(name)))))
+            << r.err.toStdString();
+    // One kept and one new: still not a success.
+    ASSERT_TRUE(QFile::remove(QDir(out).filePath("Mel_opti b_Kl3.txt")));
+    r = list({"--type", "12", "--class", "1,3", "--format", "txt", "--out", out});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out.trimmed(), QDir(out).filePath("Mel_opti b_Kl3.txt"));
+
+    ASSERT_EQ(cli({"--ini-folder", dir.path(), "score", group, "--class", "1", "--races", "1-2"}).exitCode, 0);
+    ASSERT_EQ(cli({"--ini-folder", dir.path(), "score", group, "--class", "2", "--races", "1"}).exitCode, 0);
+    const QString web = dir.filePath("pub");
+    ASSERT_TRUE(QDir().mkpath(web));
+    r = cli({"--ini-folder", dir.path(), "publish", group, "--out", web, "--pdf"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(QDir(web).entryList(QDir::Files, QDir::Name),
+              (QStringList{"Erg_Opti B_Kl1.htm", "Erg_Opti B_Kl1.pdf", "Erg_Opti B_Kl2.htm", "Erg_Opti B_Kl2.pdf", "index.htm"}));
+    QFile index(QDir(web).filePath("index.htm"));
+    ASSERT_TRUE(index.open(QIODevice::ReadOnly));
+    const QByteArray html = index.readAll();
+    EXPECT_TRUE(html.contains("<LI><A href=\"Erg_Opti%20B_Kl1.htm\">Opti B</A> (<A href=\"Erg_Opti%20B_Kl1.pdf\">PDF</A>)</LI>"));
+    EXPECT_TRUE(html.contains("<LI><A href=\"Erg_Opti%20B_Kl2.htm\">Opti/B</A> (<A href=\"Erg_Opti%20B_Kl2.pdf\">PDF</A>)</LI>"));
+
+    // Publishing again over the files: only with --yes.
+    r = cli({"--ini-folder", dir.path(), "publish", group, "--out", web});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Fehler: Die Datei \"%1\" existiert bereits").arg(QDir(web).filePath("index.htm"))))
+        << r.err.toStdString();
+    r = cli({"--ini-folder", dir.path(), "--yes", "publish", group, "--out", web});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+}
+
+/// A full disk or a failing rename while lists are written: the old file stays whole, the
+/// command names the file and fails.
+TEST_F(ListCli, AFailedWriteKeepsTheOldListAndNamesIt)
+{
+    ASSERT_EQ(cli({"--ini-folder", dir.path(), "score", group, "--class", "1", "--races", "1-2"}).exitCode, 0);
+    CliResult r = list({"--type", "235", "--class", "1", "--format", "html", "--out", out});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    r = list({"--type", "235", "--class", "1", "--format", "pdf", "--out", out});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QString page = QDir(out).filePath("Erg_Opti B.htm"), pdf = QDir(out).filePath("Erg_Opti B.pdf");
+    const QByteArray pageBefore = digest(page), pdfBefore = digest(pdf);
+
+    struct Case {
+        const char *name;
+        TextFile::WriteHooks hooks;
+    };
+    const Case cases[] = {
+        {"full disk", {[](const QString &) { return false; }, {}}},
+        {"failing rename", {{}, [](const QString &, const QString &) { return false; }}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TextFile::writeHooks() = c.hooks;
+        r = list({"--type", "235", "--class", "1", "--format", "html", "--out", out, "--yes"});
+        const CliResult printed = list({"--type", "235", "--class", "1", "--format", "pdf", "--out", out, "--yes"});
+        const CliResult published = cli({"--ini-folder", dir.path(), "--yes", "publish", group, "--out", out, "--pdf"});
+        TextFile::writeHooks() = {};
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("Fehler: Fehler beim Öffnen der HTML-Datei! \nDie Datei \"%1\" kann nicht geschrieben werden: ").arg(page)))
+            << r.err.toStdString();
+        EXPECT_EQ(printed.exitCode, 1);
+        EXPECT_TRUE(printed.err.contains(QStringLiteral("Fehler: Fehler beim Schreiben der PDF-Datei! \nDie Datei \"%1\" kann nicht geschrieben werden: ").arg(pdf)))
+            << printed.err.toStdString();
+        EXPECT_EQ(published.exitCode, 1);
+        EXPECT_TRUE(published.err.contains(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: ").arg(page)))
+            << published.err.toStdString();
+        EXPECT_EQ(digest(page), pageBefore);
+        EXPECT_EQ(digest(pdf), pdfBefore);
+        EXPECT_EQ(written(), (QStringList{"Erg_Opti B.htm", "Erg_Opti B.pdf"}));
+    }
+}
+
+TEST_F(ListCli, AChosenClassWithoutItsListIsNoSuccess)
+{
+    ASSERT_EQ(cli({"--ini-folder", dir.path(), "score", group, "--class", "1", "--races", "1-2"}).exitCode, 0);
+    const CliResult r = list({"--type", "235", "--class", "1,2", "--format", "txt", "--out", out});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out.trimmed(), QDir(out).filePath("Erg_Opti B.txt"));
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Warnung: Es wurden keine Wettfahrten zur Wertung markiert!"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Fehler: Für die Klassen-Nr. 2 wurde keine Liste geschrieben."))) << r.err.toStdString();
+}
+
+/// A link planted in the output folder is replaced by the list; its target stays as it was.
+TEST_F(ListCli, ALinkInTheOutputFolderIsReplacedNotWrittenThrough)
+{
+    ASSERT_EQ(cli({"--ini-folder", dir.path(), "score", group, "--class", "1", "--races", "1-2"}).exitCode, 0);
+    const QString victim = dir.filePath("victim");
+    {
+        QFile v(victim);
+        ASSERT_TRUE(v.open(QIODevice::WriteOnly));
+        v.write("unberührt");
+    }
+    const char *names[] = {"index.htm", "Erg_Opti B.htm", "Erg_Opti B.pdf", "Mel_Opti B.txt"};
+    for (const char *name : names)
+        ASSERT_TRUE(QFile::link(victim, QDir(out).filePath(QString::fromLatin1(name))));
+    EXPECT_EQ(cli({"--ini-folder", dir.path(), "--yes", "publish", group, "--out", out, "--pdf"}).exitCode, 0);
+    EXPECT_EQ(list({"--type", "12", "--class", "1", "--format", "txt", "--out", out, "--yes"}).exitCode, 0);
+    for (const char *name : names) {
+        const QFileInfo info(QDir(out).filePath(QString::fromLatin1(name)));
+        EXPECT_FALSE(info.isSymLink()) << name;
+        EXPECT_GT(info.size(), 100) << name;
+    }
+    EXPECT_EQ(digest(victim), QCryptographicHash::hash("unberührt", QCryptographicHash::Sha1));
 }
 
 } // namespace

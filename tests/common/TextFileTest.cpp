@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
@@ -131,6 +132,72 @@ TEST_F(CommonTextFile, FailedWriteNamesTheFile)
     EXPECT_FALSE(TextFile::writeLines(target, {QStringLiteral("x")}, &error));
     EXPECT_TRUE(error.contains(target)) << error.toStdString();
     EXPECT_FALSE(QFile::exists(target));
+}
+
+TEST_F(CommonTextFile, AFailedWriteOrRenameLeavesTheOldFileWholeAndNamesIt)
+{
+    const QString target = path("Erg_Pirat.htm");
+    const QByteArray old = QByteArray("alte Liste\r\n").repeated(4000); // several blocks
+    putBytes(target, old);
+    const QByteArray big = QByteArray("neue Liste\r\n").repeated(20000);
+
+    struct Case {
+        const char *name;
+        TextFile::WriteHooks hooks;
+    };
+    int blocks = 0;
+    const Case cases[] = {
+        {"full disk at the first block", {[](const QString &) { return false; }, {}}},
+        {"full disk after two blocks", {[&](const QString &) { return ++blocks <= 2; }, {}}},
+        {"rename fails", {{}, [](const QString &, const QString &) { return false; }}},
+    };
+    for (const Case &c : cases) {
+        blocks = 0;
+        TextFile::writeHooks() = c.hooks;
+        QString error;
+        EXPECT_FALSE(TextFile::writeBytes(target, big, &error)) << c.name;
+        TextFile::writeHooks() = {};
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: ").arg(target)))
+            << c.name << ": " << error.toStdString();
+        EXPECT_EQ(fileBytes(target), old) << c.name;
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList({"Erg_Pirat.htm"}))
+            << c.name;
+    }
+    QString error;
+    TextFile::writeHooks().write = [](const QString &) { return false; };
+    EXPECT_FALSE(TextFile::writeBytes(path("neu.htm"), big, &error));
+    TextFile::writeHooks() = {};
+    EXPECT_TRUE(error.endsWith(QStringLiteral("Kein Speicherplatz mehr auf dem Datenträger"))) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(path("neu.htm")));
+}
+
+TEST_F(CommonTextFile, ALinkAtTheTargetIsReplacedNeverWrittenThrough)
+{
+    QTemporaryDir outside;
+    const QString victim = outside.filePath("victim.txt");
+    putBytes(victim, "unberührt");
+    // A link to a file, a dangling link and a link named like a temporary of ours.
+    ASSERT_TRUE(QFile::link(victim, path("index.htm")));
+    ASSERT_TRUE(QFile::link(outside.filePath("nichtda.txt"), path("Erg_Pirat.txt")));
+
+    for (const char *name : {"index.htm", "Erg_Pirat.txt"}) {
+        ASSERT_TRUE(TextFile::writeLines(path(name), {QStringLiteral("neu")})) << name;
+        EXPECT_FALSE(QFileInfo(path(name)).isSymLink()) << name;
+        EXPECT_EQ(fileBytes(path(name)), QByteArray("neu\r\n")) << name;
+    }
+    EXPECT_EQ(fileBytes(victim), QByteArray("unberührt"));
+    EXPECT_FALSE(QFile::exists(outside.filePath("nichtda.txt")));
+}
+
+TEST_F(CommonTextFile, AFileWrittenOverKeepsItsPermissions)
+{
+    const QString target = path("liste.txt");
+    putBytes(target, "alt");
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(target, readOnly));
+    ASSERT_TRUE(TextFile::writeLines(target, {QStringLiteral("neu")}));
+    EXPECT_EQ(QFile::permissions(target) & QFile::Permissions(0x7077), readOnly);
+    EXPECT_EQ(fileBytes(target), QByteArray("neu\r\n"));
 }
 
 TEST_F(CommonTextFile, ReadingAMissingFileNamesIt)

@@ -450,6 +450,146 @@ TEST_F(GroupSafetyTest, ASaveStoppedAtAnyStepLeavesTheOldGroupOrTheNewOneWhole)
     }
 }
 
+/// A full disk at any write of a save, with links planted where the save puts its temporaries:
+/// the old group stays whole, nothing of the save is left behind and nothing is written through
+/// a link.
+TEST_F(GroupSafetyTest, AFullDiskOrAPlantedLinkDuringSaveLeavesTheOldGroupWhole)
+{
+    saveGroupA();
+    QTemporaryDir outside;
+    const QString victim = outside.filePath(QStringLiteral("victim"));
+    writeFile(victim, "unberührt");
+    const auto bytesA = folderBytes();
+    const QStringList planted{QStringLiteral("Kiel.S47.kvtmp"), QStringLiteral("Kiel.K47.kvalt")};
+
+    struct Case {
+        const char *name;
+        QString failing; // the end of the file whose write fails
+        int atWrite;     // the how-manieth write to such a file fails
+    };
+    const Case cases[] = {
+        {"the intent in prepare", QStringLiteral(".kvsave.neu"), 1},
+        {"a temporary", QStringLiteral("Kiel.E47.kvtmp"), 1},
+        {"the intent in commit", QStringLiteral(".kvsave.neu"), 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Desk d(tmp.path());
+        d.open(kiel);
+        ASSERT_TRUE(d.group.isOpen());
+        d.mark(QStringLiteral("B"));
+        for (const QString &name : planted)
+            ASSERT_TRUE(QFile::link(victim, path(name)));
+        int writes = 0;
+        GroupFiles::hooks().write = [&](const QString &file) { return !(file.endsWith(c.failing) && ++writes == c.atWrite); };
+        d.group.SaveCommand();
+        GroupFiles::hooks() = {};
+        ASSERT_GE(writes, c.atWrite);
+        EXPECT_TRUE(d.ui.messages.back().text.startsWith(QStringLiteral("Beim Speichern der Datei \"%1").arg(path(QStringLiteral("Kiel")))))
+            << d.ui.messages.back().text.toStdString();
+        EXPECT_FALSE(d.group.IsSaved());
+        d.ui.answerNext(Answer::No);
+        d.group.CloseFileGroup();
+        for (const QString &name : planted)
+            QFile::remove(path(name)); // a link that was never reached may stay; it is not the save's
+        EXPECT_EQ(folderBytes(), bytesA); // no temporary, backup or intent left
+        QFile v(victim);
+        ASSERT_TRUE(v.open(QIODevice::ReadOnly));
+        EXPECT_EQ(v.readAll(), QByteArray("unberührt"));
+    }
+    // The links once more, and a save that goes through: the new group, the victim untouched.
+    {
+        Desk d(tmp.path());
+        d.open(kiel);
+        d.mark(QStringLiteral("B"));
+        for (const QString &name : planted)
+            ASSERT_TRUE(QFile::link(victim, path(name)));
+        d.group.SaveCommand();
+        EXPECT_TRUE(d.group.IsSaved());
+        d.group.CloseFileGroup();
+    }
+    EXPECT_EQ(marksOfSavedGroup(), B);
+    QFile v(victim);
+    ASSERT_TRUE(v.open(QIODevice::ReadOnly));
+    EXPECT_EQ(v.readAll(), QByteArray("unberührt"));
+}
+
+TEST_F(GroupSafetyTest, AReadOnlyGroupKeepsItsModeAfterASave)
+{
+    saveGroupA();
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    for (const char *name : {"Kiel.r47", "Kiel.S47"})
+        ASSERT_TRUE(QFile::setPermissions(path(QString::fromLatin1(name)), readOnly));
+    Desk d(tmp.path());
+    d.open(kiel);
+    d.mark(QStringLiteral("B"));
+    d.group.SaveCommand();
+    ASSERT_TRUE(d.group.IsSaved());
+    d.group.CloseFileGroup();
+    for (const char *name : {"Kiel.r47", "Kiel.S47"})
+        EXPECT_EQ(QFile::permissions(path(QString::fromLatin1(name))) & QFile::Permissions(0x7077), readOnly) << name;
+    EXPECT_EQ(QFile::permissions(path(QStringLiteral("Kiel.K47"))) & QFile::WriteOwner, QFile::WriteOwner);
+    EXPECT_EQ(marksOfSavedGroup(), B);
+}
+
+TEST_F(GroupSafetyTest, AFullDiskWhileTakingTheLockRefusesTheOpenAndLeavesNoLock)
+{
+    saveGroupA();
+    const auto before = folderBytes();
+    GroupLock::writeHook() = [](const QString &) { return false; };
+    Desk d(tmp.path());
+    d.open(kiel);
+    GroupLock::writeHook() = {};
+    EXPECT_FALSE(d.group.isOpen());
+    const QString lock = path(QStringLiteral("KielR.db.lock"));
+    ASSERT_FALSE(d.ui.messages.empty());
+    EXPECT_EQ(d.ui.messages.back().text, QStringLiteral("Beim Öffnen der Datei \"%1\"\rist ein Fehler aufgetreten!\r"
+                                                         "Kein Speicherplatz mehr auf dem Datenträger")
+                                             .arg(lock));
+    EXPECT_EQ(folderBytes(), before);
+
+    // Rewriting the lock when the group changes: the old lock stays whole, and a later change
+    // writes it again.
+    d.open(kiel);
+    ASSERT_TRUE(d.group.isOpen());
+    GroupLock::writeHook() = [](const QString &) { return false; };
+    d.mark(QStringLiteral("B"));
+    GroupLock::writeHook() = {};
+    ASSERT_TRUE(GroupLock::read(lock).has_value());
+    EXPECT_FALSE(GroupLock::read(lock)->changed);
+    EXPECT_FALSE(QFileInfo::exists(lock + QStringLiteral(".neu")));
+    d.group.MarkChanged();
+    EXPECT_TRUE(GroupLock::read(lock)->changed);
+    d.ui.answerNext(Answer::No);
+    d.group.CloseFileGroup();
+}
+
+TEST_F(GroupSafetyTest, AnUnreadableIntentOfAnInterruptedSaveIsOfferedForRemoval)
+{
+    saveGroupA();
+    const QString intent = path(QStringLiteral("Kiel.r47.kvsave"));
+    const QString question = FileGroup::damagedIntentQuestion(intent);
+    EXPECT_TRUE(question.startsWith(QStringLiteral("Die Datei \"%1\"\r").arg(intent)));
+    for (const QByteArray &junk : {QByteArray(), QByteArray("Kelvane-Speichern 1\ncommit\nkaputt\n")}) {
+        writeFile(intent, junk);
+        Desk no(tmp.path());
+        no.ui.answerNext(Answer::No);
+        no.open(kiel);
+        EXPECT_FALSE(no.group.isOpen());
+        EXPECT_EQ(no.ui.texts(), (QStringList{question, QStringLiteral("Beim Öffnen der Datei \"%1\"\rist ein Fehler aufgetreten!").arg(intent)}));
+        EXPECT_TRUE(QFileInfo::exists(intent));
+
+        Desk yes(tmp.path());
+        yes.ui.answerNext(Answer::Yes);
+        yes.open(kiel);
+        EXPECT_TRUE(yes.group.isOpen());
+        EXPECT_EQ(yes.ui.texts(), QStringList{question});
+        EXPECT_FALSE(QFileInfo::exists(intent));
+        EXPECT_EQ(yes.marks(), A);
+        yes.group.CloseFileGroup();
+    }
+}
+
 TEST_F(GroupSafetyTest, AGroupWithAVeryLongNameIsSavedAndOpened)
 {
     const QString longName = QString(249, QLatin1Char('k'));

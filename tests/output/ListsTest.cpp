@@ -355,7 +355,9 @@ TEST_F(ListsTest, RefusalsAndSkippedClasses)
     const QString missing = tmp.filePath(QStringLiteral("fehlt"));
     EXPECT_TRUE(writer.write({1}, choiceOf(12), ListFormat::Html, missing).isEmpty());
     EXPECT_TRUE(writer.failed());
-    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Fehler beim Öffnen der HTML-Datei! ")});
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Fehler beim Öffnen der HTML-Datei! \rDie Datei \"%1\" kann nicht "
+                                                     "angelegt werden: Der Ordner existiert nicht")
+                                          .arg(QDir(missing).filePath(QStringLiteral("Mel_Opti B.htm")))});
     EXPECT_FALSE(QDir(missing).exists());
 }
 
