@@ -17,6 +17,9 @@ namespace {
 const char *MetaFields = "kelvane_fields";
 const char *MetaInfo = "kelvane_info";
 const char *PrimaryIndexName = "kelvane_pk";
+// The primary key's fields with the texts compared without regard to case: the order of the
+// rows in key order. Not unique; it goes and comes with the primary index.
+const char *KeyOrderIndexName = "kelvane_pk_order";
 const char *SecondaryPrefix = "kelvane_ix_";
 
 QString typeName(FieldType t)
@@ -366,6 +369,7 @@ void TableFile::load()
 void TableFile::readIndexes()
 {
     m_indexes.clear();
+    m_hasKeyOrderIndex = false;
     Statement list = prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND tbl_name=?1 ORDER BY rowid"));
     list.bind(1, m_table);
     QStringList names;
@@ -373,6 +377,10 @@ void TableFile::readIndexes()
         names << list.column(0).toString();
     for (const QString &sqlName : names) {
         IndexDef def;
+        if (sqlName == QLatin1String(KeyOrderIndexName)) {
+            m_hasKeyOrderIndex = true;
+            continue;
+        }
         if (sqlName == QLatin1String(PrimaryIndexName))
             def.name.clear();
         else if (sqlName.startsWith(QLatin1String(SecondaryPrefix)))
@@ -387,6 +395,11 @@ void TableFile::readIndexes()
         else
             m_indexes.push_back(def);
     }
+    QStringList order;
+    if (const IndexDef *pk = primaryIndex())
+        order = keyColumns(*pk);
+    order << QStringLiteral("rowid");
+    m_keyOrderSql = order.join(QLatin1Char(','));
 }
 
 int TableFile::fieldIndex(const QString &name) const
@@ -440,6 +453,28 @@ void TableFile::addPrimaryIndex(const QStringList &fields)
     exec(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
              .arg(quote(QLatin1String(PrimaryIndexName)), quotedTable(), cols.join(QLatin1Char(','))));
     readIndexes();
+    addKeyOrderIndex();
+}
+
+void TableFile::addKeyOrderIndex()
+{
+    const IndexDef *pk = primaryIndex();
+    if (!pk || m_hasKeyOrderIndex)
+        return;
+    exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+             .arg(quote(QLatin1String(KeyOrderIndexName)), quotedTable(), keyColumns(*pk).join(QLatin1Char(','))));
+    m_hasKeyOrderIndex = true;
+}
+
+QStringList TableFile::keyColumns(const IndexDef &pk) const
+{
+    QStringList cols;
+    for (const QString &f : pk.fields) {
+        const int pos = fieldIndex(f);
+        const bool text = pos >= 0 && m_fields[pos].type == FieldType::Text;
+        cols << quote(pos >= 0 ? m_fields[pos].name : f) + (text ? QStringLiteral(" COLLATE NOCASE") : QString());
+    }
+    return cols;
 }
 
 void TableFile::addSecondaryIndex(const QString &name, const QString &field)
@@ -465,6 +500,7 @@ void TableFile::dropPrimaryIndex()
             const QString sqlName = idx.primary() ? QString::fromLatin1(PrimaryIndexName) : QLatin1String(SecondaryPrefix) + idx.name;
             exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(quote(sqlName)));
         }
+        exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(quote(QLatin1String(KeyOrderIndexName))));
     } catch (...) {
         endTransaction(true);
         readIndexes();
@@ -477,7 +513,7 @@ void TableFile::dropPrimaryIndex()
 void TableFile::ensureIndexes(const QStringList &primaryFields, const QVector<QPair<QString, QString>> &secondary)
 {
     const bool hasPrimary = primaryIndex() != nullptr;
-    bool missing = !hasPrimary;
+    bool missing = !hasPrimary || !m_hasKeyOrderIndex;
     for (const auto &[name, field] : secondary)
         missing = missing || !findIndex(name);
     if (!missing)
@@ -486,6 +522,8 @@ void TableFile::ensureIndexes(const QStringList &primaryFields, const QVector<QP
     try {
         if (!hasPrimary)
             addPrimaryIndex(primaryFields);
+        else
+            addKeyOrderIndex(); // a table indexed before key order regarded case
         for (const auto &[name, field] : secondary)
             if (!findIndex(name))
                 addSecondaryIndex(name, field);
