@@ -17,8 +17,9 @@ namespace {
 const char *MetaFields = "kelvane_fields";
 const char *MetaInfo = "kelvane_info";
 const char *PrimaryIndexName = "kelvane_pk";
-// The primary key's fields with the texts compared without regard to case: the order of the
-// rows in key order. Not unique; it goes and comes with the primary index.
+// The primary key's fields with the texts compared without regard to case. A file that has it
+// is read in that key order (the regatta's tables, whose keys are compared so); it is not
+// unique and goes with the primary index.
 const char *KeyOrderIndexName = "kelvane_pk_order";
 const char *SecondaryPrefix = "kelvane_ix_";
 
@@ -397,7 +398,7 @@ void TableFile::readIndexes()
     }
     QStringList order;
     if (const IndexDef *pk = primaryIndex())
-        order = keyColumns(*pk);
+        order = keyColumns(*pk, m_hasKeyOrderIndex);
     order << QStringLiteral("rowid");
     m_keyOrderSql = order.join(QLatin1Char(','));
 }
@@ -453,7 +454,6 @@ void TableFile::addPrimaryIndex(const QStringList &fields)
     exec(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
              .arg(quote(QLatin1String(PrimaryIndexName)), quotedTable(), cols.join(QLatin1Char(','))));
     readIndexes();
-    addKeyOrderIndex();
 }
 
 void TableFile::addKeyOrderIndex()
@@ -462,16 +462,16 @@ void TableFile::addKeyOrderIndex()
     if (!pk || m_hasKeyOrderIndex)
         return;
     exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-             .arg(quote(QLatin1String(KeyOrderIndexName)), quotedTable(), keyColumns(*pk).join(QLatin1Char(','))));
-    m_hasKeyOrderIndex = true;
+             .arg(quote(QLatin1String(KeyOrderIndexName)), quotedTable(), keyColumns(*pk, true).join(QLatin1Char(','))));
+    readIndexes();
 }
 
-QStringList TableFile::keyColumns(const IndexDef &pk) const
+QStringList TableFile::keyColumns(const IndexDef &pk, bool noCase) const
 {
     QStringList cols;
     for (const QString &f : pk.fields) {
         const int pos = fieldIndex(f);
-        const bool text = pos >= 0 && m_fields[pos].type == FieldType::Text;
+        const bool text = noCase && pos >= 0 && m_fields[pos].type == FieldType::Text;
         cols << quote(pos >= 0 ? m_fields[pos].name : f) + (text ? QStringLiteral(" COLLATE NOCASE") : QString());
     }
     return cols;
@@ -522,8 +522,7 @@ void TableFile::ensureIndexes(const QStringList &primaryFields, const QVector<QP
     try {
         if (!hasPrimary)
             addPrimaryIndex(primaryFields);
-        else
-            addKeyOrderIndex(); // a table indexed before key order regarded case
+        addKeyOrderIndex(); // also for a file indexed before key order disregarded case
         for (const auto &[name, field] : secondary)
             if (!findIndex(name))
                 addSecondaryIndex(name, field);

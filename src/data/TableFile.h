@@ -69,10 +69,12 @@ public:
     void addPrimaryIndex(const QStringList &fields);
     void addSecondaryIndex(const QString &name, const QString &field);
     void dropPrimaryIndex();
-    /// The ORDER BY of key order: the primary index's fields, texts without regard to case as
-    /// keys are compared, then the row id; the row id alone without a primary index.
+    /// The ORDER BY of key order: the primary index's fields, then the row id; the row id alone
+    /// without a primary index. In files indexed by ensureIndexes() the texts of the key are
+    /// compared without regard to case.
     const QString &keyOrderSql() const { return m_keyOrderSql; }
-    /// Creates what is missing of the primary and the named secondary indexes, in one transaction.
+    /// Creates what is missing of the primary and the named secondary indexes and of the index
+    /// of the case-insensitive key order, in one transaction.
     void ensureIndexes(const QStringList &primaryFields, const QVector<QPair<QString, QString>> &secondary);
 
     Statement prepare(const QString &sql);
@@ -99,7 +101,7 @@ private:
     void load();
     void readIndexes();
     void addKeyOrderIndex();
-    QStringList keyColumns(const IndexDef &pk) const;
+    QStringList keyColumns(const IndexDef &pk, bool noCase) const;
 
     QString m_path;
     sqlite3 *m_db = nullptr;

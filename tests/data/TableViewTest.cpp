@@ -127,7 +127,9 @@ TEST_F(TableViewTest, IndexNamesAreCaseInsensitiveAndDroppingThePrimaryDropsAll)
 
 TEST_F(TableViewTest, KeyOrderComparesKeysWithoutRegardToCaseAndSecondaryIndexesRegardIt)
 {
-    // Sail numbers typed in small letters sort with their capitals, in views and scans alike.
+    // Sail numbers typed in small letters sort with their capitals, in views and scans alike,
+    // once the file is indexed as a regatta's table.
+    Engine::ensureIndexes(path, QStringLiteral("SSNr"), {});
     TableView v;
     v.setFilePath(path);
     v.open();
