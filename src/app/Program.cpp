@@ -251,6 +251,7 @@ void Program::groupClosed()
     m_protocolPage.groupClosed();
     m_scoringPage.clear();
     m_resultsPage.groupClosed();
+    m_printPage.groupClosed();
 }
 
 void Program::fillNewRegattaSettings()
