@@ -2,6 +2,7 @@
 #include "common/TextFile.h"
 #include "data/ClubBoatRules.h"
 #include "data/FileGroup.h"
+#include "data/Keys.h"
 #include "data/LongLivedDatabases.h"
 #include "data/RecordRules.h"
 #include "data/TDataModule2.h"
@@ -241,6 +242,26 @@ TEST_F(ListsTest, AStatusIsTitledAlikeOnPaperAndAsAPage)
             EXPECT_TRUE(page->lines.contains(QStringLiteral("  <TH><H3>") + HtmlLists::escaped(title) + QStringLiteral("</H3></TH></TR>")))
                 << title.toStdString();
         }
+}
+
+TEST_F(ListsTest, TheEntryListReadsSailNumbersOfEitherCaseInOneOrder)
+{
+    {
+        TDataModule2::RulesOff off(dm);
+        for (const char *sail : {"G 124", "g 123", "G 122"}) {
+            ASSERT_TRUE(dm.Segler.insert());
+            dm.Segler.setText(QStringLiteral("SSNr"), Keys::makeSSNr(QString::fromLatin1(sail), QStringLiteral("GER"), 1, 0));
+            dm.Segler.setText(QStringLiteral("Nat"), QStringLiteral("GER"));
+            dm.Segler.setText(QStringLiteral("SNr"), QString::fromLatin1(sail));
+            dm.Segler.setText(QStringLiteral("PKl"), QStringLiteral("1"));
+            ASSERT_TRUE(dm.Segler.post());
+        }
+    }
+    QStringList sails;
+    for (const QString &line : list(1, choiceOf(12), ListFormat::Text))
+        if (line.contains(QLatin1String("\tG 12")) || line.contains(QLatin1String("\tg 12")))
+            sails << line.section(u'\t', 2, 2);
+    EXPECT_EQ(sails, QStringList({"G 122", "g 123", "G 124"}));
 }
 
 TEST_F(ListsTest, FirstBoatsBeyondTheClassAreLoweredToItsBoats)
