@@ -613,6 +613,9 @@ void RecordRules::entryAfterPost(TableView &v)
             renumberEntries(std::max(0, v.recNo() - 1));
         }
     }
+    // A boat new to a class changes its scores (it sails the races without a result).
+    if (wasNew || keyChanged)
+        markEntryClassesChanged(v);
     forgetEntry();
     m_entryWasNew = false;
     markChanged();

@@ -555,6 +555,11 @@ TEST_F(RecordRulesTest, ResultsAndScoringSettingsPutAScoredClassOutOfDateUntilIt
     EXPECT_EQ(outOfDate(), "-x-");
     EXPECT_EQ(stored(), "JNJ");
 
+    // A late entry.
+    writeBack(2, "J");
+    ASSERT_TRUE(addEntry("GER", "6", "2"));
+    EXPECT_EQ(outOfDate(), "-x-");
+
     // A deleted boat takes its results along.
     writeBack(2, "J");
     ASSERT_TRUE(locateEntry(key));
