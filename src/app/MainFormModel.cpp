@@ -405,6 +405,18 @@ void MainFormModel::showHelp()
         m_openDocument(path);
 }
 
+QString MainFormModel::helpNotOpenedText(const QString &path)
+{
+    return QStringLiteral("Die Hilfe konnte nicht in einem Browser geöffnet werden.\r"
+                          "Bitte öffnen Sie die Datei\r")
+        + QDir::toNativeSeparators(path) + QStringLiteral("\rselbst in einem Browser.");
+}
+
+void MainFormModel::helpNotOpened(const QString &path)
+{
+    m_ui.message(MsgKind::Warning, helpNotOpenedText(path), Buttons::Ok);
+}
+
 bool MainFormModel::requestQuit()
 {
     if (m_ui.message(MsgKind::Confirmation, QStringLiteral("Möchten Sie Kelvane wirklich beenden?"),

@@ -70,7 +70,12 @@ public:
     const QString &programFolder() const { return m_programFolder; }
     QString helpFilePath() const;
     /// Opens a document with the system's viewer; set by the view (QtGui owns that service).
+    /// When no viewer can be started, or the one started gives up, the view calls
+    /// helpNotOpened().
     void setOpenDocumentHandler(std::function<void(const QString &path)> handler);
+    /// The help file could not be shown: says so and names the file, to be opened by hand.
+    void helpNotOpened(const QString &path);
+    static QString helpNotOpenedText(const QString &path);
     void setAboutHandler(std::function<void()> handler);
     /// Runs before every command marked rescoreFirst: the pending re-scoring of a group split.
     void setBeforeGroupCommand(std::function<void()> hook);

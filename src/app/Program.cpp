@@ -262,6 +262,7 @@ void Program::groupClosed()
     m_protocolPage.groupClosed();
     m_scoringPage.clear();
     m_resultsPage.groupClosed();
+    m_printPage.groupClosed();
 }
 
 void Program::fillNewRegattaSettings()

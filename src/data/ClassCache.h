@@ -26,6 +26,11 @@ struct ClassCacheEntry {
     bool groupScoring = false;
     bool finalSeries = false;
     bool primaryScoring = false;
+    /// A result or a scoring setting of the class changed after its last scoring run: the
+    /// stored ranks and points and the scoring tab's grid are out of date. Kept in the class
+    /// record as `Gewert_Ok` "N" (a run writes "J"), so it is read again with the cache.
+    bool changedSinceScored = false;
+    bool scored = false; ///< `Gewert_Wf` marks a race as scored
     // Selection flags of result entry, printing and protocol survive reloads.
     bool resultSelected = false;
     bool printSelected = false;

@@ -37,6 +37,8 @@ void fillClassCacheEntry(const TableView &kl, ClassCacheEntry &e)
     e.groupScoring = kl.logical(QStringLiteral("Gr_Wert"));
     e.finalSeries = kl.logical(QStringLiteral("MO-F"));
     e.kangaroo = kl.text(QStringLiteral("W_Art")) == Kangaroo;
+    const QString marks = kl.text(QStringLiteral("Gewert_Wf"));
+    e.scored = std::any_of(marks.cbegin(), marks.cend(), [](QChar c) { return c >= u'1' && c <= u'5'; });
 }
 
 int finalRoleOf(int classNr, const QString &klArt, const QString &finalParameters, int qualifyingClass)
@@ -79,6 +81,7 @@ ClassCacheSummary loadClassCache(TDataModule2 &dm, FileGroup *group, int qualify
             continue;
         ClassCacheEntry &e = cache[nr];
         fillClassCacheEntry(kl, e);
+        e.changedSinceScored = e.scored && kl.text(QStringLiteral("Gewert_Ok")) == QLatin1String("N");
         if (e.ergArt == QLatin1String("Z") || e.ergArt == QLatin1String("U"))
             cache.anyTimeResults = true;
         if (e.birthYear)

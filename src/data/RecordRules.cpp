@@ -106,6 +106,28 @@ void RecordRules::markChanged()
     m_group.MarkChanged();
 }
 
+void RecordRules::markClassChangedSinceScored(int classNr)
+{
+    if (m_dm.ruleFlags.scoringRunning || !m_dm.classCache.exists(classNr) || !m_dm.classCache[classNr].scored
+        || m_dm.classCache[classNr].changedSinceScored)
+        return;
+    m_dm.classCache[classNr].changedSinceScored = true;
+    if (!m_dm.Klassen.isOpen())
+        return;
+    try {
+        TableUpdate(m_dm.Klassen.filePath(), {QStringLiteral("Gewert_Ok")}).apply({classNr}, {QStringLiteral("N")});
+    } catch (const EngineError &) {
+        // The cache knows it for this session; the class record learns it with the next run.
+    }
+}
+
+void RecordRules::markEntryClassesChanged(const TableView &entry)
+{
+    for (const char *field : {"PKl", "SK1", "SK2", "SK3", "SK4", "SK5"})
+        if (entry.fieldIndex(QLatin1String(field)) >= 0)
+            markClassChangedSinceScored(classNumberOf(entry.text(QLatin1String(field))));
+}
+
 void RecordRules::openScan(TableView &scan, const TableView &like)
 {
     scan.close();
@@ -210,7 +232,12 @@ void RecordRules::install()
     for (TableView *v : {&d.SeGr, &d.SeMei, &d.SeSta, &d.Crew})
         v->events.afterPost = markAlways;
 
-    d.Ergeb.events.afterPost = markChangedUnlessScoring;
+    d.Ergeb.events.afterPost = [this](TableView &v) {
+        if (!active() || m_dm.ruleFlags.scoringRunning)
+            return;
+        markChanged();
+        markClassChangedSinceScored(Keys::classNrOf(v.text(SSNr)));
+    };
     d.Ergeb.events.afterClose = [this](TableView &) {
         if (active() && m_resultForm)
             m_resultForm->resultsClosed();
@@ -369,6 +396,21 @@ void RecordRules::classBeforePost(TableView &v)
         v.setText(QStringLiteral("ZtVersatz"), QString(24, u'0'));
         v.setText(QStringLiteral("StartZeit"), QStringLiteral("00:00:00").repeated(15));
     }
+    if (m_dm.ruleFlags.scoringRunning || v.state() != ViewState::Edit || n < 1 || n > 15)
+        return;
+    // A changed way of scoring puts the last run out of date; the record keeps what the cache
+    // knows, whatever the view read before.
+    ClassCacheEntry posted;
+    fillClassCacheEntry(v, posted);
+    const ClassCacheEntry &was = m_dm.classCache[n];
+    if (n == m_oldClassNr && was.scored
+        && (posted.wertArt != was.wertArt || posted.ergArt != was.ergArt || posted.pointsSystem != was.pointsSystem
+            || posted.discards != was.discards || posted.rankingList != was.rankingList
+            || posted.rankingFactor != was.rankingFactor || posted.groupScoring != was.groupScoring
+            || posted.finalSeries != was.finalSeries || posted.kangaroo != was.kangaroo))
+        m_dm.classCache[n].changedSinceScored = true;
+    if (m_dm.classCache[n].changedSinceScored)
+        v.setText(QStringLiteral("Gewert_Ok"), QStringLiteral("N"));
 }
 
 void RecordRules::classAfterPost(TableView &v)
@@ -377,8 +419,13 @@ void RecordRules::classAfterPost(TableView &v)
     const int n = v.integer(KlNr);
     // The whole entry follows the record, not only kind and kangaroo flag: the entries tab
     // reads names and crew sizes from the cache before the classes tab is left.
-    if (n >= 1 && n <= 15)
+    if (n >= 1 && n <= 15) {
         fillClassCacheEntry(v, m_dm.classCache[n]);
+        // A run's write-back says which classes it left up to date and which it touched.
+        if (m_dm.ruleFlags.scoringRunning)
+            m_dm.classCache[n].changedSinceScored =
+                m_dm.classCache[n].scored && v.text(QStringLiteral("Gewert_Ok")) == QLatin1String("N");
+    }
     if (!m_dm.ruleFlags.scoringRunning)
         markChanged();
 }
@@ -566,6 +613,9 @@ void RecordRules::entryAfterPost(TableView &v)
             renumberEntries(std::max(0, v.recNo() - 1));
         }
     }
+    // A boat new to a class changes its scores (it sails the races without a result).
+    if (wasNew || keyChanged)
+        markEntryClassesChanged(v);
     forgetEntry();
     m_entryWasNew = false;
     markChanged();
@@ -575,6 +625,8 @@ void RecordRules::entryBeforeDelete(TableView &v)
 {
     m_deletedKey = v.text(SSNr);
     m_deletedPos = v.recNo();
+    // The boat's results go with it.
+    markEntryClassesChanged(v);
 }
 
 void RecordRules::entryAfterDelete(TableView &v)
@@ -740,6 +792,7 @@ void RecordRules::resultsAfterPost(TableView &v, bool &request, bool alwaysStart
     if (!request)
         return;
     request = false;
+    markEntryClassesChanged(v);
     const int pkl = classNumberOf(v.text(QStringLiteral("PKl")));
     const bool withStart = alwaysStartTime || (pkl >= 1 && m_dm.classCache[pkl].ergArt == QLatin1String("S"));
     const ResultBuffer buffer = resultOf(v, flags.writeThroughRace, withStart);

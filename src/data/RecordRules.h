@@ -96,6 +96,12 @@ private:
     void uninstall();
     bool active() const;
     void markChanged();
+    /// The class's scores are out of date (see ClassCacheEntry::changedSinceScored); the class
+    /// record learns it at once, without its views.
+    void markClassChangedSinceScored(int classNr);
+    /// The classes whose scores a changed result of the entry touches: its primary class and
+    /// the secondary classes it sails in.
+    void markEntryClassesChanged(const TableView &entry);
 
     void classBeforeInsert(TableView &v);
     void classBeforeEdit(TableView &v);

@@ -42,14 +42,10 @@ TableScan::TableScan(const QString &path, const QStringList &fields, const QStri
             throw EngineError(path, e.detail());
         }
     }
-    QStringList order;
-    if (const IndexDef *pk = m_file->primaryIndex(); pk && orderBy == KeyOrder)
-        for (const QString &f : pk->fields)
-            order << TableFile::quote(f);
-    order << QStringLiteral("rowid");
+    const QString order = orderBy == KeyOrder ? m_file->keyOrderSql() : QStringLiteral("rowid");
     columns << QStringLiteral("rowid");
     const QString sql = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
-                            .arg(columns.join(QLatin1Char(',')), m_file->quotedTable(), where, order.join(QLatin1Char(',')));
+                            .arg(columns.join(QLatin1Char(',')), m_file->quotedTable(), where, order);
     m_statement.reset(new Statement(m_file->prepare(sql)));
     for (size_t i = 0; i < params.size(); ++i)
         m_statement->bind(static_cast<int>(i) + 1, params[i]);

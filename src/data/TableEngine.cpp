@@ -17,6 +17,10 @@ namespace {
 const char *MetaFields = "kelvane_fields";
 const char *MetaInfo = "kelvane_info";
 const char *PrimaryIndexName = "kelvane_pk";
+// The primary key's fields with the texts compared without regard to case. A file that has it
+// is read in that key order (the regatta's tables, whose keys are compared so); it is not
+// unique and goes with the primary index.
+const char *KeyOrderIndexName = "kelvane_pk_order";
 const char *SecondaryPrefix = "kelvane_ix_";
 
 QString typeName(FieldType t)
@@ -366,6 +370,7 @@ void TableFile::load()
 void TableFile::readIndexes()
 {
     m_indexes.clear();
+    m_hasKeyOrderIndex = false;
     Statement list = prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND tbl_name=?1 ORDER BY rowid"));
     list.bind(1, m_table);
     QStringList names;
@@ -373,6 +378,10 @@ void TableFile::readIndexes()
         names << list.column(0).toString();
     for (const QString &sqlName : names) {
         IndexDef def;
+        if (sqlName == QLatin1String(KeyOrderIndexName)) {
+            m_hasKeyOrderIndex = true;
+            continue;
+        }
         if (sqlName == QLatin1String(PrimaryIndexName))
             def.name.clear();
         else if (sqlName.startsWith(QLatin1String(SecondaryPrefix)))
@@ -387,6 +396,11 @@ void TableFile::readIndexes()
         else
             m_indexes.push_back(def);
     }
+    QStringList order;
+    if (const IndexDef *pk = primaryIndex())
+        order = keyColumns(*pk, m_hasKeyOrderIndex);
+    order << QStringLiteral("rowid");
+    m_keyOrderSql = order.join(QLatin1Char(','));
 }
 
 int TableFile::fieldIndex(const QString &name) const
@@ -442,6 +456,27 @@ void TableFile::addPrimaryIndex(const QStringList &fields)
     readIndexes();
 }
 
+void TableFile::addKeyOrderIndex()
+{
+    const IndexDef *pk = primaryIndex();
+    if (!pk || m_hasKeyOrderIndex)
+        return;
+    exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+             .arg(quote(QLatin1String(KeyOrderIndexName)), quotedTable(), keyColumns(*pk, true).join(QLatin1Char(','))));
+    readIndexes();
+}
+
+QStringList TableFile::keyColumns(const IndexDef &pk, bool noCase) const
+{
+    QStringList cols;
+    for (const QString &f : pk.fields) {
+        const int pos = fieldIndex(f);
+        const bool text = noCase && pos >= 0 && m_fields[pos].type == FieldType::Text;
+        cols << quote(pos >= 0 ? m_fields[pos].name : f) + (text ? QStringLiteral(" COLLATE NOCASE") : QString());
+    }
+    return cols;
+}
+
 void TableFile::addSecondaryIndex(const QString &name, const QString &field)
 {
     if (!primaryIndex())
@@ -465,6 +500,7 @@ void TableFile::dropPrimaryIndex()
             const QString sqlName = idx.primary() ? QString::fromLatin1(PrimaryIndexName) : QLatin1String(SecondaryPrefix) + idx.name;
             exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(quote(sqlName)));
         }
+        exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(quote(QLatin1String(KeyOrderIndexName))));
     } catch (...) {
         endTransaction(true);
         readIndexes();
@@ -477,7 +513,7 @@ void TableFile::dropPrimaryIndex()
 void TableFile::ensureIndexes(const QStringList &primaryFields, const QVector<QPair<QString, QString>> &secondary)
 {
     const bool hasPrimary = primaryIndex() != nullptr;
-    bool missing = !hasPrimary;
+    bool missing = !hasPrimary || !m_hasKeyOrderIndex;
     for (const auto &[name, field] : secondary)
         missing = missing || !findIndex(name);
     if (!missing)
@@ -486,6 +522,7 @@ void TableFile::ensureIndexes(const QStringList &primaryFields, const QVector<QP
     try {
         if (!hasPrimary)
             addPrimaryIndex(primaryFields);
+        addKeyOrderIndex(); // also for a file indexed before key order disregarded case
         for (const auto &[name, field] : secondary)
             if (!findIndex(name))
                 addSecondaryIndex(name, field);

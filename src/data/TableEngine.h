@@ -76,7 +76,9 @@ void addSecondaryIndex(const QString &path, const QString &name, const QString &
 /// Drops the primary index and every secondary index with it.
 void dropPrimaryIndex(const QString &path);
 /// Creates the primary index and the named secondary indexes (name, field) the file lacks, in
-/// one transaction and through one connection.
+/// one transaction and through one connection. A file indexed here is read in key order with
+/// its keys compared without regard to case (the regatta's tables); addPrimaryIndex() alone
+/// keeps the key order case-sensitive.
 void ensureIndexes(const QString &path, const QString &primaryFields, const QVector<QPair<QString, QString>> &secondary);
 /// Drops every index of a scratch copy that nothing else has open, without a rollback journal
 /// (the copy is thrown away if this fails), and syncs the file to disk.

@@ -69,7 +69,12 @@ public:
     void addPrimaryIndex(const QStringList &fields);
     void addSecondaryIndex(const QString &name, const QString &field);
     void dropPrimaryIndex();
-    /// Creates what is missing of the primary and the named secondary indexes, in one transaction.
+    /// The ORDER BY of key order: the primary index's fields, then the row id; the row id alone
+    /// without a primary index. In files indexed by ensureIndexes() the texts of the key are
+    /// compared without regard to case.
+    const QString &keyOrderSql() const { return m_keyOrderSql; }
+    /// Creates what is missing of the primary and the named secondary indexes and of the index
+    /// of the case-insensitive key order, in one transaction.
     void ensureIndexes(const QStringList &primaryFields, const QVector<QPair<QString, QString>> &secondary);
 
     Statement prepare(const QString &sql);
@@ -95,6 +100,8 @@ private:
     explicit TableFile(const QString &path);
     void load();
     void readIndexes();
+    void addKeyOrderIndex();
+    QStringList keyColumns(const IndexDef &pk, bool noCase) const;
 
     QString m_path;
     sqlite3 *m_db = nullptr;
@@ -102,6 +109,8 @@ private:
     QVector<FieldDef> m_fields;
     QHash<QString, int> m_fieldPos; // name as defined and in lower case -> position
     QVector<IndexDef> m_indexes;
+    bool m_hasKeyOrderIndex = false;
+    QString m_keyOrderSql = QStringLiteral("rowid");
     struct CachedStatement {
         sqlite3_stmt *stmt = nullptr;
         std::unique_ptr<bool> inUse = std::make_unique<bool>(false);

@@ -252,14 +252,12 @@ void TableView::setCaseInsensitiveFilter(bool on)
 
 QString TableView::orderClause() const
 {
+    if (m_orderFields.isEmpty())
+        return m_file->keyOrderSql();
+    // Secondary indexes regard case.
     QStringList cols;
-    if (!m_orderFields.isEmpty()) {
-        for (const QString &f : m_orderFields)
-            cols << TableFile::quote(f);
-    } else if (const IndexDef *pk = m_file->primaryIndex()) {
-        for (const QString &f : pk->fields)
-            cols << TableFile::quote(f);
-    }
+    for (const QString &f : m_orderFields)
+        cols << TableFile::quote(f);
     cols << QStringLiteral("rowid");
     return cols.join(QLatin1Char(','));
 }

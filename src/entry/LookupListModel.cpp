@@ -16,6 +16,17 @@ int nearestRow(const QStringList &names, const QString &text)
     return static_cast<int>(names.size()) - 1;
 }
 
+int matchingRow(const QStringList &names, const QString &text)
+{
+    const QString wanted = text.trimmed().toLower();
+    if (wanted.isEmpty())
+        return -1;
+    for (int i = 0; i < names.size(); ++i)
+        if (names[i].toLower().startsWith(wanted))
+            return i;
+    return -1;
+}
+
 void LookupListModel::clearRows()
 {
     m_rows.clear();

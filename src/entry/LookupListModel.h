@@ -18,6 +18,9 @@ enum class ListOutcome {
 /// Row of a sorted list where a typed text is found: the first row beginning with it (without
 /// regard to case), else the first row after it, else the last row; 0 for an empty text.
 int nearestRow(const QStringList &names, const QString &text);
+/// The first row beginning with the text (without regard to case); -1 when none does or the
+/// text is empty.
+int matchingRow(const QStringList &names, const QString &text);
 
 /// A list the entry's club or boat-type lookup opens modally: one tab-separated line per row,
 /// each with the name and number a chosen row hands to the entry. "Schließen" leaves the entry
@@ -29,7 +32,11 @@ public:
     using ModalDialogModel::ModalDialogModel;
 
     const QStringList &rows() const { return m_rows; }
+    /// The row Enter takes: one that begins with the typed text, -1 when none does, so an
+    /// unknown club or type never takes another's name.
     int currentRow() const { return m_current; }
+    /// The row the list opens at: the nearest to the typed text, also where none matches.
+    int firstShownRow() const { return m_firstShown; }
     void setCurrentRow(int row);
 
     /// Double click or Enter on a row.
@@ -43,8 +50,13 @@ protected:
     /// Name and number of a row; empty outside the rows.
     QString name(int row) const { return m_names.value(row); }
     QString number(int row) const { return m_numbers.value(row); }
-    /// Makes the row nearest to the text the current one.
-    void placeAt(const QString &text) { m_current = nearestRow(m_names, text); }
+    /// Opens the list at the row nearest to the text; a row beginning with it becomes the
+    /// current one.
+    void placeAt(const QString &text)
+    {
+        m_firstShown = nearestRow(m_names, text);
+        m_current = matchingRow(m_names, text);
+    }
 
     /// Shows the rows read before on the target, then the new-item dialog when it was asked for.
     ListOutcome run(LookupTarget &target);
@@ -62,6 +74,7 @@ private:
     LookupTarget *m_target = nullptr;
     ListOutcome m_outcome = ListOutcome::None;
     int m_current = -1;
+    int m_firstShown = -1;
 };
 
 } // namespace kelvane

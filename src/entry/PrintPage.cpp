@@ -138,6 +138,8 @@ void PrintPage::chooseList(int listType)
 QList<int> PrintPage::selectedClasses() const
 {
     QList<int> classes;
+    if (!regattaOpen())
+        return classes; // the cache still holds the closed regatta's classes
     for (int n = 1; n <= MaxClasses; ++n)
         if (m_dm.classCache.exists(n) && m_dm.classCache[n].printSelected)
             classes << n;
@@ -354,8 +356,9 @@ void PrintPage::enter()
         r.first();
         CBoxSprache.index = listLanguageFromSetting(r.text(QStringLiteral("Sprache"))) == ListLanguage::English ? 1 : 0;
     }
-    // A class typed for another regatta (before New or Open) is not chosen in this one.
-    if (selectedClasses().isEmpty()) {
+    // A class typed for another regatta (before New or Open, or before it was closed) is not
+    // chosen in this one.
+    if (!regattaOpen() || selectedClasses().isEmpty()) {
         EdDrKlNr.text.clear();
         EdDrKlName.text.clear();
     }
@@ -376,10 +379,35 @@ void PrintPage::startAfresh()
     emit classFieldFocus();
 }
 
+void PrintPage::groupClosed()
+{
+    EdDrKlNr.text.clear();
+    EdDrKlName.text.clear();
+    EdWfNr.text.clear();
+    SpinKopien.text = QStringLiteral("1");
+    loadClassSettings();
+    updateControls();
+}
+
+bool PrintPage::regattaOpen() const
+{
+    return m_dm.Regatta.isOpen() && m_dm.Klassen.isOpen();
+}
+
 void PrintPage::updateControls()
 {
     const int t = m_listType;
+    const bool open = regattaOpen();
     const bool classChosen = !selectedClasses().isEmpty();
+    EdDrKlNr.enabled = open;
+    QStringList stale;
+    for (int n : selectedClasses())
+        if (m_dm.classCache[n].changedSinceScored)
+            stale << QString::number(n);
+    LblGeaendert.text = stale.isEmpty() ? QString()
+                                        : QStringLiteral("Seit der letzten Wertung geändert: Kl. ") + stale.join(QStringLiteral(", "));
+    CBoxSprache.enabled = open;
+    EdWfNr.enabled = open;
     // Both file commands first, then each off where the list has no such file.
     BtnTextDatei.enabled = classChosen && ListType::hasTextFile(t);
     BtnHtmlDatei.enabled = classChosen && ListType::hasHtmlFile(t);
@@ -398,8 +426,9 @@ void PrintPage::updateControls()
     ChBOhneClub.visible = t == ListType::PrizeGiving;
     ChBWohnort.visible = t == ListType::Press;
     const bool results = ListType::needsScoring(t) && t != ListType::Certificates;
-    RGrErgStatus.enabled = results;
-    ChBWindBahn.enabled = ChBWfZeiten.enabled = ChBHinweis.enabled = results;
+    RGrErgStatus.enabled = results && open;
+    ChBWindBahn.enabled = ChBWfZeiten.enabled = ChBHinweis.enabled = results && open;
+    MemoHinweis.enabled = open;
     BtnHinweisOk.enabled = BtnHinweisAbbr.enabled = MemoHinweis.modified;
     emit changed();
 }

@@ -61,6 +61,9 @@ public:
     void EdDrKlNrExit();
     /// The classes selected for printing, ascending.
     QList<int> selectedClasses() const;
+    /// Beside the class line: the chosen classes whose results or scoring settings changed
+    /// after their last run ("Seit der letzten Wertung geändert: Kl. 1, 3"); empty for none.
+    ControlState LblGeaendert;
 
     // --- per-class settings ---
     ControlState RGrErgStatus;     ///< index 0 to 2
@@ -117,6 +120,11 @@ public:
     void enter();
     /// The menu's "Drucken": no class chosen yet, one copy.
     void startAfresh();
+    /// The regatta was closed: the page forgets its classes and offers nothing until the next
+    /// regatta is open.
+    void groupClosed();
+    /// A regatta is open; without one the class field and every command are off.
+    bool regattaOpen() const;
     /// Organiser data of the program settings, for the HTML page heads.
     void setOrganiserSource(std::function<std::pair<QString, QString>()> source) { m_organiser = std::move(source); }
     /// The organiser's club abbreviation, for the page header of the check lists.

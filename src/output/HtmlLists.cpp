@@ -196,7 +196,7 @@ QStringList results(const ListSource &src, const ScoredClass &scored, const List
     if (single)
         races << choice.race;
     else
-        races = listedRaces(scored.marks, type);
+        races = listedRaces(scored.marks);
     const bool times = (type == ListType::Results4Times || single) && c.wertArt != QLatin1String("K");
     const bool pairs = type == ListType::Results3 || type == ListType::Results4 || type == ListType::Results4Times;
     const bool secondRow = single || pairs || times || c.finalSeries;
@@ -206,8 +206,8 @@ QStringList results(const ListSource &src, const ScoredClass &scored, const List
     auto isFinal = [&](int k) { return c.finalSeries && k == c.finalRace; };
 
     Page page{src, cap, {}, false, single, static_cast<int>(races.size()), separator, timeStamp};
-    // HTML pages know two titles: final results, and everything before them.
-    page.title = (single ? cap(60) + choice.raceText + QStringLiteral(":  ") : cap(choice.status == 2 ? 29 : 28)) + c.name;
+    // The page is titled as the printed list of the same status.
+    page.title = (single ? cap(60) + choice.raceText + QStringLiteral(":  ") : resultTitleCaption(cap, choice.status)) + c.name;
     QStringList out = documentHead(page);
 
     const QList<Identity> ids = identityColumns(r);

@@ -153,13 +153,21 @@ QString pointsCell(const RaceScore &s, QChar separator, bool codeForPoints)
     return text;
 }
 
-QList<int> listedRaces(const RaceMarks &marks, int listType)
+QList<int> listedRaces(const RaceMarks &marks)
 {
-    const int capacity = ListType::raceCapacity(listType);
     QList<int> races;
     for (int k = 1; k <= 15; ++k)
-        if (marks.counts(k) && (capacity == 0 || races.size() < capacity))
+        if (marks.counts(k))
             races << k;
+    return races;
+}
+
+QList<int> racesOnPaper(const RaceMarks &marks, int listType)
+{
+    QList<int> races = listedRaces(marks);
+    const int capacity = ListType::raceCapacity(listType);
+    if (capacity > 0 && races.size() > capacity)
+        races.resize(capacity);
     return races;
 }
 

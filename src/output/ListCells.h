@@ -44,8 +44,11 @@ QString timeCell(int seconds);
 /// codeForPoints (15-race lists) a code other than the place-keeping ones stands instead of
 /// the points.
 QString pointsCell(const RaceScore &s, QChar separator, bool codeForPoints);
-/// Races 1 to 15 marked "1" to "5", no more than the list type has room for.
-QList<int> listedRaces(const RaceMarks &marks, int listType);
+/// Races 1 to 15 marked "1" to "5": every scored race, as the text and HTML lists show them.
+QList<int> listedRaces(const RaceMarks &marks);
+/// The listed races a printed list has room for: the first 3, 4 or 6 on the 3-, 4- and 6-race
+/// lists (the user was asked before), all on the others.
+QList<int> racesOnPaper(const RaceMarks &marks, int listType);
 
 /// The rank, total and ranking-list points of a scored boat.
 QString rankCell(const ScoringEntry &e);

@@ -1,5 +1,6 @@
 #include "output/ListSource.h"
 
+#include "common/DecimalText.h"
 #include "common/GraphicNames.h"
 #include "common/Numbers.h"
 #include "data/TDataModule2.h"
@@ -97,7 +98,18 @@ ListRegatta loadListRegatta(TDataModule2 &dm)
     return r;
 }
 
-ListSource loadListSource(TDataModule2 &dm, int classNumber)
+QString withDecimalMark(const QString &stored, QChar separator)
+{
+    if (!readDecimalText(stored))
+        return stored;
+    QString text = stored;
+    for (QChar &c : text)
+        if (c == u',' || c == u'.')
+            c = separator;
+    return text;
+}
+
+ListSource loadListSource(TDataModule2 &dm, int classNumber, QChar separator)
 {
     ListSource src;
     src.regatta = loadListRegatta(dm);
@@ -144,8 +156,8 @@ ListSource loadListSource(TDataModule2 &dm, int classNumber)
         e.yachtName = seg.text(3);
         e.bowNumber = seg.text(4);
         e.boat = seg.text(5);
-        e.yardstick = seg.text(6);
-        e.yardstickCorrection = seg.text(7);
+        e.yardstick = withDecimalMark(seg.text(6), separator);
+        e.yardstickCorrection = withDecimalMark(seg.text(7), separator);
         e.correctionReason = seg.text(8);
         e.ilc = seg.real(9);
         e.gph = seg.real(10);
@@ -211,8 +223,9 @@ ListSource loadListSource(TDataModule2 &dm, int classNumber)
             if (race < 1 || race > 15)
                 continue;
             ListRace &r = src.races[static_cast<size_t>(race - 1)];
-            r = {true,         wf.text(1), wf.text(2),  wf.text(3),  wf.text(4),  wf.text(5), wf.text(6),
-                 wf.text(7),   wf.text(8), wf.text(9), wf.text(10), wf.text(11), wf.text(12)};
+            auto number = [&](int column) { return withDecimalMark(wf.text(column), separator); };
+            r = {true,      wf.text(1), wf.text(2), wf.text(3), wf.text(4), wf.text(5), number(6),
+                 number(7), number(8),  number(9),  number(10), number(11), number(12)};
         }
     }
     return src;

@@ -112,7 +112,13 @@ struct ListSource {
 ListRegatta loadListRegatta(TDataModule2 &dm);
 /// Reads the class, its entries with their crews and full club names (when the club database
 /// is open) and its race protocols. The data module's views keep their cursors and filters.
-ListSource loadListSource(TDataModule2 &dm, int classNumber);
+/// Numbers kept as typed (yardsticks, wind forces, course lengths, speeds, currents) come with
+/// the list's decimal separator, so a list never shows two marks.
+ListSource loadListSource(TDataModule2 &dm, int classNumber, QChar separator);
+
+/// A number kept as text, typed with either mark ("8,40", "8.40"), with the separator in place
+/// of its mark; the digits stay as typed. Any other text (a wind direction, a date) unchanged.
+QString withDecimalMark(const QString &stored, QChar separator);
 
 /// The entries in the order of the entry list: as loaded, or by yacht name or bow number where
 /// that column stands alone beside the sail number; "Segler drucken" leaves boats out.

@@ -160,7 +160,7 @@ std::optional<BuiltList> ListWriter::build(int classNumber, const ListChoice &gi
         return built;
     }
     ListChoice choice = given;
-    ListSource src = loadListSource(m_dm, classNumber);
+    ListSource src = loadListSource(m_dm, classNumber, m_separator);
     src.regatta.organiserClub = m_organiserClub;
     src.regatta.racingArea = m_racingArea;
     if (choice.language)
@@ -207,7 +207,8 @@ std::optional<BuiltList> ListWriter::build(int classNumber, const ListChoice &gi
     if (!run.start())
         return std::nullopt;
 
-    const int capacity = ListType::raceCapacity(choice.listType);
+    // Only paper runs out of room; the text and HTML lists hold every scored race.
+    const int capacity = format == ListFormat::Pdf ? ListType::raceCapacity(choice.listType) : 0;
     if (capacity > 0 && run.parameters().marks.lastCountedRace() > capacity
         && m_ui.message(MsgKind::Warning,
                         QStringLiteral("Der gewählte Listentyp ist für die Anzahl der gewerteten Wettfahrten zu klein!\r"

@@ -193,7 +193,7 @@ Report::Definition results(const ListSource &src, const ScoredClass &scored, con
     const ListClass &c = src.cls;
     const ListCaptions cap = src.regatta.captions();
     const bool single = choice.singleRace();
-    Report::Definition d = fromTable(TextLists::resultsTable(src, scored, choice, separator), src, timeStamp);
+    Report::Definition d = fromTable(TextLists::resultsTable(src, scored, choice, separator, true), src, timeStamp);
     d.fontPt = 8;
     if (choice.listType == ListType::Results4Times || choice.listType == ListType::Results15)
         d.orientation = QPageLayout::Landscape;
@@ -215,7 +215,7 @@ Report::Definition results(const ListSource &src, const ScoredClass &scored, con
     placeTimeStamp(d, cap(54) + timeStamp, header);
     d.subtitle = flowed(header, headerWidth(d), d.fontPt);
 
-    const QList<int> races = single ? QList<int>{choice.race} : ListCells::listedRaces(scored.marks, choice.listType);
+    const QList<int> races = single ? QList<int>{choice.race} : ListCells::racesOnPaper(scored.marks, choice.listType);
     const ListCells::RaceDataTable data = ListCells::raceDataTable(src, races);
     if (!data.rows.isEmpty()) {
         Report::Block table;

@@ -75,7 +75,8 @@ QStringList entries(const ListSource &src, const ListChoice &choice, QChar separ
     return entriesTable(src, choice, separator).lines();
 }
 
-ListTable resultsTable(const ListSource &src, const ScoredClass &scored, const ListChoice &choice, QChar separator)
+ListTable resultsTable(const ListSource &src, const ScoredClass &scored, const ListChoice &choice, QChar separator,
+                       bool onPaper)
 {
     const ListRegatta &r = src.regatta;
     const ListClass &c = src.cls;
@@ -100,7 +101,7 @@ ListTable resultsTable(const ListSource &src, const ScoredClass &scored, const L
     const bool timesSeries = type == ListType::Results4Times && c.wertArt != QLatin1String("K");
     QList<int> races;
     if (!single)
-        races = listedRaces(scored.marks, type);
+        races = onPaper ? racesOnPaper(scored.marks, type) : listedRaces(scored.marks);
     auto isFinal = [&](int k) { return c.finalSeries && k == c.finalRace; };
 
     QStringList header{cap(21)};

@@ -42,8 +42,10 @@ namespace TextLists {
 QStringList results(const ListSource &src, const ScoredClass &scored, const ListChoice &choice, QChar separator);
 /// The entry list (12).
 QStringList entries(const ListSource &src, const ListChoice &choice, QChar separator);
-/// The tables behind results() and entries().
-ListTable resultsTable(const ListSource &src, const ScoredClass &scored, const ListChoice &choice, QChar separator);
+/// The tables behind results() and entries(). On paper a results table holds no more races
+/// than the list type has room for; as a file it holds every scored race.
+ListTable resultsTable(const ListSource &src, const ScoredClass &scored, const ListChoice &choice, QChar separator,
+                       bool onPaper = false);
 ListTable entriesTable(const ListSource &src, const ListChoice &choice, QChar separator);
 /// Certificate data (248), German whatever the list language.
 QStringList certificates(const ListSource &src, const ScoredClass &scored, QChar separator);

@@ -44,6 +44,17 @@ void ScoringPage::clear()
     emit changed();
 }
 
+QString ScoringPage::staleText()
+{
+    return QStringLiteral("Seit der letzten Wertung geändert: Start wertet die Klasse neu.");
+}
+
+QString ScoringPage::staleNote() const
+{
+    const int n = m_run.classNumber();
+    return m_dm.classCache.exists(n) && m_dm.classCache[n].changedSinceScored ? staleText() : QString();
+}
+
 void ScoringPage::classNoteEdited(const QString &text)
 {
     if (!m_run.hasClass())

@@ -42,6 +42,11 @@ public:
     /// The memo was left: a changed note is written into the class record.
     void classNoteLeft();
 
+    /// Under the class line while the selected class's results or scoring settings changed
+    /// after its last run; empty otherwise.
+    QString staleNote() const;
+    static QString staleText();
+
     /// Bits of the four detail boxes; disabled ones are never ticked.
     int enabledDetails() const;
     int details() const { return m_details & enabledDetails(); }

@@ -36,10 +36,10 @@ DlgBoSucheView::DlgBoSucheView(TDlgBoSuche &model, QWidget *parent) : QDialog(pa
     const auto buttons = LookupListButtons::add(*layout, QStringLiteral("&Neuer Bootstyp"), QStringLiteral("BtnNeuerBootstyp"), this);
 
     connect(m_table, &LookupListTable::rowChosen, &m_model, &TDlgBoSuche::choose);
-    connect(m_table, &QTableWidget::currentCellChanged, this, [this](int row) { m_model.setCurrentRow(row); });
+    connect(m_table, &QTableWidget::itemSelectionChanged, this, [this] { m_model.setCurrentRow(m_table->chosenRow()); });
     connect(m_onlyActive, &QCheckBox::toggled, &m_model, &TDlgBoSuche::setOnlyActive);
     connect(m_autoActivate, &QCheckBox::toggled, &m_model, &TDlgBoSuche::setAutoActivate);
-    connect(buttons.take, &QPushButton::clicked, this, [this] { m_model.choose(m_table->currentRow()); });
+    connect(buttons.take, &QPushButton::clicked, this, [this] { m_model.choose(m_table->chosenRow()); });
     connect(buttons.newItem, &QPushButton::clicked, &m_model, &TDlgBoSuche::NeuerBootstypClick);
     connect(buttons.close, &QPushButton::clicked, this, &DlgBoSucheView::reject);
     connect(&m_model, &TDlgBoSuche::changed, this, &DlgBoSucheView::sync);
@@ -54,7 +54,7 @@ void DlgBoSucheView::sync()
     m_autoActivate->setChecked(m_model.autoActivate());
     if (m_shownRows != m_model.rows() && m_model.visible()) {
         m_shownRows = m_model.rows();
-        m_table->setRows(m_shownRows, m_model.currentRow());
+        m_table->setRows(m_shownRows, m_model.currentRow(), m_model.firstShownRow());
     }
 }
 

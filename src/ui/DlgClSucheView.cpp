@@ -19,14 +19,14 @@ DlgClSucheView::DlgClSucheView(TDlgClSuche &model, QWidget *parent) : QDialog(pa
                                    QStringLiteral("Bemerkung")},
                                   this);
     m_table->setObjectName(QStringLiteral("LBoxClubs"));
-    m_table->setRows(m_model.rows(), m_model.currentRow());
+    m_table->setRows(m_model.rows(), m_model.currentRow(), m_model.firstShownRow());
     layout->addWidget(m_table);
 
     const auto buttons = LookupListButtons::add(*layout, QStringLiteral("&Neuer Club"), QStringLiteral("BtnNeuerClub"), this);
 
     connect(m_table, &LookupListTable::rowChosen, &m_model, &TDlgClSuche::choose);
-    connect(m_table, &QTableWidget::currentCellChanged, this, [this](int row) { m_model.setCurrentRow(row); });
-    connect(buttons.take, &QPushButton::clicked, this, [this] { m_model.choose(m_table->currentRow()); });
+    connect(m_table, &QTableWidget::itemSelectionChanged, this, [this] { m_model.setCurrentRow(m_table->chosenRow()); });
+    connect(buttons.take, &QPushButton::clicked, this, [this] { m_model.choose(m_table->chosenRow()); });
     connect(buttons.newItem, &QPushButton::clicked, &m_model, &TDlgClSuche::NeuerClubClick);
     connect(buttons.close, &QPushButton::clicked, this, &DlgClSucheView::reject);
     connect(&m_model, &TDlgClSuche::closeRequested, this, [this] { done(QDialog::Accepted); });

@@ -442,7 +442,8 @@ void EntriesPageView::syncGrid()
                                 // A double click belongs to the address dialog and the pick lists.
                                 ? QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
                                 : QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionMode(mode == EntryGridMode::Multi ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
+    // Multi-selection as in every desktop list: Ctrl+click toggles a row, Shift+click marks a range.
+    m_grid->setSelectionMode(mode == EntryGridMode::Multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
     const TableGridModel &grid = m_model.grid();
     QStringList shownColumns;
     for (const auto &c : grid.columns())

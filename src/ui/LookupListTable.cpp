@@ -19,7 +19,7 @@ LookupListTable::LookupListTable(const QStringList &headers, QWidget *parent) : 
     connect(this, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { emit rowChosen(row); });
 }
 
-void LookupListTable::setRows(const QStringList &rows, int current)
+void LookupListTable::setRows(const QStringList &rows, int current, int firstShown)
 {
     const QSignalBlocker block(this);
     clearContents();
@@ -30,24 +30,37 @@ void LookupListTable::setRows(const QStringList &rows, int current)
             setItem(r, c, new QTableWidgetItem(cells.value(c)));
     }
     resizeColumnsToContents();
+    m_firstShown = firstShown >= 0 && firstShown < rowCount() ? firstShown : -1;
     if (current >= 0 && current < rowCount()) {
         setCurrentCell(current, 0);
-        scrollToItem(item(current, 0), QAbstractItemView::PositionAtTop);
+    } else {
+        clearSelection();
+        setCurrentIndex(QModelIndex());
     }
+    if (m_firstShown >= 0)
+        scrollToItem(item(m_firstShown, 0), QAbstractItemView::PositionAtTop);
+}
+
+int LookupListTable::chosenRow() const
+{
+    const int row = currentRow();
+    return row >= 0 && selectionModel()->isRowSelected(row, QModelIndex()) ? row : -1;
 }
 
 void LookupListTable::showEvent(QShowEvent *event)
 {
     QTableWidget::showEvent(event);
     // Before the list is shown its height is unknown, so the found row only now goes to the top.
-    if (currentItem())
-        scrollToItem(currentItem(), QAbstractItemView::PositionAtTop);
+    if (m_firstShown >= 0 && m_firstShown < rowCount())
+        scrollToItem(item(m_firstShown, 0), QAbstractItemView::PositionAtTop);
 }
 
 void LookupListTable::keyPressEvent(QKeyEvent *event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentRow() >= 0) {
-        emit rowChosen(currentRow());
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // Only a selected row is taken: focus alone gives the table a current cell but no choice.
+        if (chosenRow() >= 0)
+            emit rowChosen(chosenRow());
         return;
     }
     QTableWidget::keyPressEvent(event);

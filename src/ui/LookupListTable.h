@@ -10,8 +10,12 @@ class LookupListTable : public QTableWidget {
     Q_OBJECT
 public:
     LookupListTable(const QStringList &headers, QWidget *parent = nullptr);
-    /// Fills the rows and makes row current (scrolled to the top where possible).
-    void setRows(const QStringList &rows, int current);
+    /// Fills the rows, shows firstShown at the top where possible and selects current; with
+    /// current -1 no row is selected and Enter takes none until one is picked.
+    void setRows(const QStringList &rows, int current, int firstShown);
+
+    /// The selected row, -1 while none is: what Enter and the take button hand on.
+    int chosenRow() const;
 
 signals:
     void rowChosen(int row);
@@ -19,6 +23,9 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
+
+private:
+    int m_firstShown = -1;
 };
 
 } // namespace kelvane

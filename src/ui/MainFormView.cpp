@@ -27,6 +27,9 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPrinterInfo>
@@ -37,7 +40,45 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include <functional>
+#include <memory>
+
 namespace kelvane {
+
+namespace {
+
+/// Opens a document with the desktop's viewer. The desktop's opener is watched for a while:
+/// when it cannot be started, or gives up (no browser, or one that refuses to run), failed
+/// runs. A viewer still running after that time is taken to have opened the document.
+void openInViewer(const QString &path, QObject *owner, std::function<void()> failed)
+{
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+            failed();
+        return;
+    }
+    auto *process = new QProcess(owner);
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    QObject::connect(process, &QProcess::finished, owner, [process, clock, failed](int code, QProcess::ExitStatus status) {
+        if ((code != 0 || status != QProcess::NormalExit) && clock->elapsed() < 15000)
+            failed();
+        process->deleteLater();
+    });
+    QObject::connect(process, &QProcess::errorOccurred, owner, [process, failed](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        failed();
+        process->deleteLater();
+    });
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    process->start(opener, {path});
+}
+
+} // namespace
+
 
 namespace {
 
@@ -94,8 +135,9 @@ MainFormView::MainFormView(Program &program, const Clock *clock, QWidget *parent
         else
             showPrinterSetup(this);
     });
-    model.setOpenDocumentHandler(
-        [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
+    model.setOpenDocumentHandler([this, &model](const QString &path) {
+        openInViewer(path, this, [&model, path] { model.helpNotOpened(path); });
+    });
     model.setAboutHandler([this] {
         AboutDialog about(this);
         about.exec();

@@ -104,6 +104,10 @@ QWidget *PrintPageView::buildClassChoice()
     m_className = new QLabel(box);
     m_className->setObjectName(QStringLiteral("EdDrKlName"));
     row->addWidget(m_className, 1);
+    m_stale = new QLabel(box);
+    m_stale->setObjectName(QStringLiteral("LblGeaendert"));
+    m_stale->setStyleSheet(QStringLiteral("QLabel { color: #b00000; font-weight: bold; }"));
+    row->addWidget(m_stale);
     v->addLayout(row);
 
     auto *statusRow = new QHBoxLayout;
@@ -294,6 +298,12 @@ void PrintPageView::sync()
     if (m_classField->text() != m_page.EdDrKlNr.text)
         m_classField->setText(m_page.EdDrKlNr.text);
     m_className->setText(m_page.EdDrKlName.text);
+    m_stale->setText(m_page.LblGeaendert.text);
+    m_stale->setVisible(!m_page.LblGeaendert.text.isEmpty());
+    m_classField->setEnabled(m_page.EdDrKlNr.enabled);
+    m_language->setEnabled(m_page.CBoxSprache.enabled);
+    m_race->setEnabled(m_page.EdWfNr.enabled);
+    m_note->setEnabled(m_page.MemoHinweis.enabled);
     for (size_t i = 0; i < m_status.size(); ++i) {
         m_status[i]->setChecked(static_cast<int>(i) == m_page.RGrErgStatus.index);
         m_status[i]->setEnabled(m_page.RGrErgStatus.enabled);

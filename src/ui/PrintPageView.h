@@ -42,6 +42,7 @@ private:
     QPlainTextEdit *m_description = nullptr;
     QLineEdit *m_classField = nullptr;
     QLabel *m_className = nullptr;
+    QLabel *m_stale = nullptr; ///< classes changed after their last run
     std::vector<QRadioButton *> m_status;
     QCheckBox *m_windCourse = nullptr, *m_raceTimes = nullptr, *m_noteFlag = nullptr;
     QPlainTextEdit *m_note = nullptr;

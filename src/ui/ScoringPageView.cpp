@@ -76,6 +76,11 @@ ScoringPageView::ScoringPageView(ScoringPage &page, QWidget *parent) : QWidget(p
     m_classNote->installEventFilter(this);
     classRow->addWidget(m_classNote, 1);
     layout->addLayout(classRow);
+    m_stale = new QLabel(this);
+    m_stale->setObjectName(QStringLiteral("LblGeaendert"));
+    m_stale->setStyleSheet(QStringLiteral("QLabel { color: #b00000; font-weight: bold; }"));
+    m_stale->setVisible(false);
+    layout->addWidget(m_stale);
 
     auto *boxes = new QGridLayout;
     boxes->addWidget(new QLabel(QStringLiteral("Wettfahrten:"), this), 0, 0);
@@ -238,6 +243,8 @@ void ScoringPageView::sync()
     else if (!m_classEdited)
         m_classField->clear();
     m_className->setText(run.className());
+    m_stale->setText(m_page.staleNote());
+    m_stale->setVisible(!m_stale->text().isEmpty());
     if (loaded && m_classList->count() == 0)
         fillClassList();
     else

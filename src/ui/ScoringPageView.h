@@ -35,6 +35,7 @@ private:
     QLineEdit *m_classField = nullptr;
     QComboBox *m_classList = nullptr;
     QLabel *m_className = nullptr;
+    QLabel *m_stale = nullptr; ///< the class changed after its last run
     QPlainTextEdit *m_classNote = nullptr;
     std::array<QCheckBox *, 15> m_races{};
     std::array<QCheckBox *, 15> m_fixes{};

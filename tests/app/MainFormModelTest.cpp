@@ -179,6 +179,17 @@ TEST_F(MainFormModelTest, QuitWithYesClosesTheGroupAndEnds)
     EXPECT_EQ(QDir(dir.path()).entryList({"Unbenannt*"}, QDir::Files), QStringList());
 }
 
+TEST_F(MainFormModelTest, HelpThatNoBrowserShowsNamesTheFile)
+{
+    model().helpNotOpened(model().helpFilePath());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].kind, MsgKind::Warning);
+    EXPECT_EQ(ui.messages[0].text, QStringLiteral("Die Hilfe konnte nicht in einem Browser geöffnet werden.\r"
+                                                  "Bitte öffnen Sie die Datei\r")
+                                       + QDir::toNativeSeparators(dir.filePath("Kelvane47Hilfe.html"))
+                                       + QStringLiteral("\rselbst in einem Browser."));
+}
+
 TEST_F(MainFormModelTest, HelpWithoutTheHelpFileWarnsAndOpensNothing)
 {
     QStringList opened;

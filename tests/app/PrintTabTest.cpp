@@ -7,7 +7,9 @@
 #include "entry/TDlgMehrKl.h"
 #include "output/ListGraphics.h"
 #include "output/OfficeLists.h"
+#include "scoring/ScoringPage.h"
 #include "scoring/ScoringRun.h"
+#include "data/Keys.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -54,6 +56,63 @@ TEST_F(PrintTabTest, AClassOfTheLastRegattaIsNotShownForTheNewOne)
     EXPECT_TRUE(page().EdDrKlName.text.isEmpty());
     EXPECT_FALSE(page().ChBHinweis.checked);
     EXPECT_FALSE(page().BtnVorschau.enabled);
+}
+
+TEST_F(PrintTabTest, AfterTheRegattaIsClosedTheTabShowsNothingAndOffersNoCommand)
+{
+    typeClass(QStringLiteral("1"));
+    ASSERT_TRUE(page().BtnVorschau.enabled);
+    program->fileGroup().MarkSaved();
+    ASSERT_TRUE(program->mainForm().trigger("ActFileClose"));
+    ASSERT_FALSE(program->fileGroup().isOpen());
+    for (bool entered : {false, true}) {
+        SCOPED_TRACE(entered);
+        if (entered)
+            ASSERT_TRUE(program->formA().showTab(Tab::Drucken));
+        EXPECT_TRUE(page().EdDrKlNr.text.isEmpty());
+        EXPECT_TRUE(page().EdDrKlName.text.isEmpty());
+        EXPECT_FALSE(page().EdDrKlNr.enabled);
+        for (const ControlState *command : {&page().BtnVorschau, &page().BtnDrucken, &page().BtnTextDatei, &page().BtnHtmlDatei})
+            EXPECT_FALSE(command->enabled);
+    }
+    page().BtnVorschauClick();
+    EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'|').toStdString();
+}
+
+TEST_F(PrintTabTest, TheClassLineSaysWhenAChosenClassChangedSinceItWasScored)
+{
+    TDataModule2 &dm = program->dataModule();
+    auto score = [&] {
+        ScoringRun run(dm, ui, &program->fileGroup());
+        ASSERT_TRUE(run.selectClass(QStringLiteral("1")));
+        for (int w = 1; w <= run.highestClassRace(); ++w)
+            run.setRaceChecked(w, true);
+        ASSERT_TRUE(run.start()) << ui.texts().join(u'|').toStdString();
+    };
+    score();
+    typeClass(QStringLiteral("1"));
+    EXPECT_TRUE(page().LblGeaendert.text.isEmpty());
+
+    // A place changed after the run.
+    TableView &results = dm.Ergeb;
+    results.refresh();
+    for (results.first(); !results.eof() && Keys::classNrOf(results.text(QStringLiteral("SSNr"))) != 1;)
+        results.next();
+    ASSERT_FALSE(results.eof());
+    ASSERT_TRUE(results.edit());
+    results.setText(QStringLiteral("GesegRang"), QStringLiteral("9"));
+    ASSERT_TRUE(results.post());
+    page().enter();
+    EXPECT_EQ(page().LblGeaendert.text, QStringLiteral("Seit der letzten Wertung geändert: Kl. 1"));
+    ScoringPage &scoring = program->scoringPage();
+    scoring.classFieldLeft(QStringLiteral("1"));
+    EXPECT_EQ(scoring.staleNote(), ScoringPage::staleText());
+
+    score();
+    page().enter();
+    EXPECT_TRUE(page().LblGeaendert.text.isEmpty());
+    scoring.classFieldLeft(QStringLiteral("1"));
+    EXPECT_TRUE(scoring.staleNote().isEmpty());
 }
 
 TEST_F(PrintTabTest, ThePrintCommandOpensTheTabWithNoClassAndOneCopy)

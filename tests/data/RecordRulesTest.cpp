@@ -484,6 +484,89 @@ TEST_F(RecordRulesTest, WriteThroughStoresUpdatesAndDeletesEmptyResults)
     EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Fehler bei UpdateErgeb!\rSSNr oder EWfNr stimmen mit Er-Record nicht überein.")});
 }
 
+TEST_F(RecordRulesTest, ResultsAndScoringSettingsPutAScoredClassOutOfDateUntilItsNextRun)
+{
+    ASSERT_TRUE(addClass(1));
+    ASSERT_TRUE(addClass(2));
+    ASSERT_TRUE(addClass(3, QStringLiteral("S")));
+    ASSERT_TRUE(addEntry("GER", "5", "1", {"3"}));
+    const QString key = Keys::makeSSNr("5", "GER", 1, 0);
+    // A class's run writes its marks and "J"; a class it touched gets "N".
+    auto writeBack = [&](int n, const char *ok) {
+        dm.ruleFlags.scoringRunning = true;
+        ASSERT_TRUE(dm.Klassen.findKey({n}));
+        dm.Klassen.edit();
+        dm.Klassen.setText("Gewert_Wf", "100000000000000");
+        dm.Klassen.setText("Gewert_Ok", QString::fromLatin1(ok));
+        ASSERT_TRUE(dm.Klassen.post());
+        dm.ruleFlags.scoringRunning = false;
+    };
+    auto outOfDate = [&] {
+        QString flags;
+        for (int n = 1; n <= 3; ++n)
+            flags += dm.classCache[n].changedSinceScored ? u'x' : u'-';
+        return flags;
+    };
+    auto stored = [&] {
+        QString marks;
+        for (int n = 1; n <= 3; ++n)
+            marks += dm.Klassen.findKey({n}) ? dm.Klassen.text("Gewert_Ok").leftJustified(1, u'_') : QStringLiteral("?");
+        return marks;
+    };
+
+    addResult(key, 1, "1"); // nothing was scored yet
+    EXPECT_EQ(outOfDate(), "---");
+    writeBack(1, "J");
+    writeBack(2, "J");
+    writeBack(3, "J");
+    EXPECT_EQ(outOfDate(), "---");
+
+    // A result of the boat: its primary and its secondary class, in the cache and the records.
+    TableView &seg = dm.Seg;
+    seg.refresh();
+    ASSERT_TRUE(seg.locate("SSNr", key));
+    dm.ruleFlags.resultsEntryActive = true;
+    dm.ruleFlags.writeThroughRace = 1;
+    ASSERT_TRUE(seg.edit());
+    seg.setText("GesegRg", "2");
+    seg.setText("GestopZt", "  :  :");
+    dm.ruleFlags.writeThroughSeg = true;
+    ASSERT_TRUE(seg.post());
+    dm.ruleFlags.resultsEntryActive = false;
+    EXPECT_EQ(outOfDate(), "x-x");
+    dm.Klassen.refresh();
+    EXPECT_EQ(stored(), "NJN");
+    rules.reloadClassCache(); // as when the regatta is opened again
+    EXPECT_EQ(outOfDate(), "x-x");
+
+    writeBack(1, "J");
+    writeBack(3, "J");
+    EXPECT_EQ(outOfDate(), "---");
+
+    // The way of scoring: discards count, a new name does not.
+    ASSERT_TRUE(dm.Klassen.findKey({1}));
+    dm.Klassen.edit();
+    dm.Klassen.setText("KlName", "Neuer Name");
+    ASSERT_TRUE(dm.Klassen.post());
+    ASSERT_TRUE(dm.Klassen.findKey({2}));
+    dm.Klassen.edit();
+    dm.Klassen.setInteger("Anz_Strei", 2);
+    ASSERT_TRUE(dm.Klassen.post());
+    EXPECT_EQ(outOfDate(), "-x-");
+    EXPECT_EQ(stored(), "JNJ");
+
+    // A late entry.
+    writeBack(2, "J");
+    ASSERT_TRUE(addEntry("GER", "6", "2"));
+    EXPECT_EQ(outOfDate(), "-x-");
+
+    // A deleted boat takes its results along.
+    writeBack(2, "J");
+    ASSERT_TRUE(locateEntry(key));
+    ASSERT_TRUE(dm.Segler.remove());
+    EXPECT_EQ(outOfDate(), "x-x");
+}
+
 TEST_F(RecordRulesTest, ResultsViewRefusesNewEntries)
 {
     dm.Seg.refresh();

@@ -125,6 +125,44 @@ TEST_F(TableViewTest, IndexNamesAreCaseInsensitiveAndDroppingThePrimaryDropsAll)
     EXPECT_EQ(keys(v), QStringList({"C", "A", "B"})); // insertion order without a key
 }
 
+TEST_F(TableViewTest, KeyOrderComparesKeysWithoutRegardToCaseAndSecondaryIndexesRegardIt)
+{
+    // Sail numbers typed in small letters sort with their capitals, in views and scans alike,
+    // once the file is indexed as a regatta's table.
+    Engine::ensureIndexes(path, QStringLiteral("SSNr"), {});
+    TableView v;
+    v.setFilePath(path);
+    v.open();
+    add(v, QStringLiteral("00     G 124GER&&&0100"), QStringLiteral("G 124"), QStringLiteral("a"));
+    add(v, QStringLiteral("00     g 123GER&&&0100"), QStringLiteral("g 123"), QStringLiteral("B"));
+    add(v, QStringLiteral("00     G 122GER&&&0100"), QStringLiteral("G 122"), QStringLiteral("b"));
+    const QStringList byKey{"00     G 122GER&&&0100", "00     g 123GER&&&0100", "00     G 124GER&&&0100"};
+    EXPECT_EQ(keys(v), byKey);
+    QStringList scanned;
+    for (TableScan scan(path, {"SSNr"}, QStringLiteral("SNr >= 'G'")); scan.next();)
+        scanned << scan.text(0);
+    EXPECT_EQ(scanned, byKey);
+    v.setIndexName(QStringLiteral("PKl"));
+    EXPECT_EQ(keys(v), QStringList({"00     g 123GER&&&0100", "00     G 124GER&&&0100", "00     G 122GER&&&0100"}));
+    v.close();
+
+    // The order's index goes with the primary index, so a saved file carries none.
+    auto indexCount = [&] {
+        sqlite3 *db = nullptr;
+        EXPECT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE type='index' AND name LIKE 'kelvane%'", -1, &st, nullptr);
+        sqlite3_step(st);
+        const int n = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return n;
+    };
+    EXPECT_EQ(indexCount(), 4);
+    Engine::dropPrimaryIndex(path);
+    EXPECT_EQ(indexCount(), 0);
+}
+
 TEST_F(TableViewTest, PrimaryKeyRefusesDuplicatesAndStaysInEditState)
 {
     TableView v;

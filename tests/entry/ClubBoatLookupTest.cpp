@@ -111,7 +111,9 @@ TEST_F(ClubBoatLookupTest, SeveralClubsOpenTheListAtTheTypedTextAndAChoiceFillsB
 TEST_F(ClubBoatLookupTest, AnUnknownClubEmptiesTheNumberAndClosingTheListEmptiesTheClub)
 {
     onClubList = [this] {
-        EXPECT_EQ(clubList.currentRow(), 0);
+        // The list opens at the top with nothing chosen: Enter takes no other club.
+        EXPECT_EQ(clubList.currentRow(), -1);
+        EXPECT_EQ(clubList.firstShownRow(), 0);
         clubList.SchliessenClick();
     };
     QString club = "XYZ", dsv = "12001";
@@ -126,6 +128,22 @@ TEST_F(ClubBoatLookupTest, AnUnknownClubEmptiesTheNumberAndClosingTheListEmpties
     dsv = "12001";
     EXPECT_TRUE(lookup.lookupClub(club, dsv));
     EXPECT_EQ(club, "XYZ");
+    EXPECT_EQ(dsv, "");
+}
+
+TEST_F(ClubBoatLookupTest, TheListOpenedOnATextNoClubBeginsWithChoosesNone)
+{
+    // "ABD" lies between the ABC and the DEF clubs: shown there, but not taken.
+    onClubList = [this] {
+        EXPECT_EQ(clubList.currentRow(), -1);
+        EXPECT_EQ(row(clubList.rows(), clubList.firstShownRow()).section(u'\t', 0, 0), "DEF");
+        clubList.choose(clubList.currentRow());
+        EXPECT_TRUE(clubList.visible()); // nothing was chosen, the list stays
+        clubList.SchliessenClick();
+    };
+    QString club = "ABD", dsv = "11001";
+    EXPECT_TRUE(lookup.pickClub(club, dsv));
+    EXPECT_EQ(club, "");
     EXPECT_EQ(dsv, "");
 }
 

@@ -2,6 +2,7 @@
 #include "common/TextFile.h"
 #include "data/ClubBoatRules.h"
 #include "data/FileGroup.h"
+#include "data/Keys.h"
 #include "data/LongLivedDatabases.h"
 #include "data/RecordRules.h"
 #include "data/TDataModule2.h"
@@ -13,6 +14,10 @@
 #include "support/ExchangeFixtures.h"
 #include "support/PdfText.h"
 #include "support/ScriptedUserInterface.h"
+#include "OpenRegatta.h"
+#include "output/ListSource.h"
+
+#include <QRegularExpression>
 
 #include <QDir>
 #include <QFile>
@@ -184,6 +189,79 @@ TEST(HtmlListsTest, BoatSelectionCountsAndSuffixes)
         EXPECT_EQ(HtmlLists::boatSelectionSuffix(choice, listed, c.inClass, de), QString::fromUtf8(c.german));
         EXPECT_EQ(HtmlLists::boatSelectionSuffix(choice, listed, c.inClass, en), QString::fromUtf8(c.english));
     }
+}
+
+TEST_F(ListsTest, EveryNumberOfAListTakesTheSystemsDecimalMark)
+{
+    // Course lengths are kept as typed ("1,5"); under a system writing "." the race data
+    // table shows them as the points beside them.
+    {
+        TDataModule2::RulesOff off(dm);
+        ASSERT_TRUE(dm.Klassen.findKey({1}));
+        dm.Klassen.edit();
+        dm.Klassen.setValue(QStringLiteral("DrProtokoll"), PrintWindCourse);
+        dm.Klassen.post();
+    }
+    ListWriter writer(dm, ui, &group, clock);
+    writer.setSeparator(u'.');
+    for (ListFormat format : {ListFormat::Html, ListFormat::Pdf}) {
+        SCOPED_TRACE(static_cast<int>(format));
+        const std::optional<BuiltList> built = writer.build(1, choiceOf(235), format);
+        ASSERT_TRUE(built);
+        QString all = built->lines.join(u'\n');
+        for (const Report::Page &page : built->pages.pages)
+            for (const Report::Band &band : page.bands)
+                for (const Report::Line &line : band.lines)
+                    all += line.text() + u'\n';
+        EXPECT_TRUE(all.contains(QStringLiteral("1.5"))) << all.toStdString();
+        EXPECT_TRUE(all.contains(QStringLiteral("1.0")));
+        EXPECT_FALSE(all.contains(QRegularExpression(QStringLiteral("\\d,\\d")))) << all.toStdString();
+    }
+
+    struct Case { const char *stored, *shown; };
+    for (const Case &c : {Case{"8,40", "8.40"}, {"8.40", "8.40"}, {" 12 ", " 12 "}, {"SW", "SW"}, {"3-4", "3-4"}, {"", ""}})
+        EXPECT_EQ(withDecimalMark(QString::fromLatin1(c.stored), u'.'), QString::fromLatin1(c.shown)) << c.stored;
+    EXPECT_EQ(withDecimalMark(QStringLiteral("8.40"), u','), QStringLiteral("8,40"));
+}
+
+TEST_F(ListsTest, AStatusIsTitledAlikeOnPaperAndAsAPage)
+{
+    // HTML pages take the printed list's title of each status, in both languages.
+    ListWriter writer(dm, ui, &group, clock);
+    writer.setSeparator(u',');
+    for (ListLanguage language : {ListLanguage::German, ListLanguage::English})
+        for (int status : {0, 1, 2}) {
+            SCOPED_TRACE(status);
+            ListChoice choice = choiceOf(235);
+            choice.language = language;
+            choice.status = status;
+            const std::optional<BuiltList> page = writer.build(1, choice, ListFormat::Html);
+            const std::optional<BuiltList> paper = writer.build(1, choice, ListFormat::Pdf);
+            ASSERT_TRUE(page && paper);
+            const QString title = paper->pages.pages[0].bandsOf(Report::BandKind::PageHeader)[0]->lines[0].cells[0].text;
+            EXPECT_TRUE(page->lines.contains(QStringLiteral("  <TH><H3>") + HtmlLists::escaped(title) + QStringLiteral("</H3></TH></TR>")))
+                << title.toStdString();
+        }
+}
+
+TEST_F(ListsTest, TheEntryListReadsSailNumbersOfEitherCaseInOneOrder)
+{
+    {
+        TDataModule2::RulesOff off(dm);
+        for (const char *sail : {"G 124", "g 123", "G 122"}) {
+            ASSERT_TRUE(dm.Segler.insert());
+            dm.Segler.setText(QStringLiteral("SSNr"), Keys::makeSSNr(QString::fromLatin1(sail), QStringLiteral("GER"), 1, 0));
+            dm.Segler.setText(QStringLiteral("Nat"), QStringLiteral("GER"));
+            dm.Segler.setText(QStringLiteral("SNr"), QString::fromLatin1(sail));
+            dm.Segler.setText(QStringLiteral("PKl"), QStringLiteral("1"));
+            ASSERT_TRUE(dm.Segler.post());
+        }
+    }
+    QStringList sails;
+    for (const QString &line : list(1, choiceOf(12), ListFormat::Text))
+        if (line.contains(QLatin1String("\tG 12")) || line.contains(QLatin1String("\tg 12")))
+            sails << line.section(u'\t', 2, 2);
+    EXPECT_EQ(sails, QStringList({"G 122", "g 123", "G 124"}));
 }
 
 TEST_F(ListsTest, FirstBoatsBeyondTheClassAreLoweredToItsBoats)
@@ -359,6 +437,34 @@ TEST_F(ListsTest, RefusalsAndSkippedClasses)
                                                      "angelegt werden: Der Ordner existiert nicht")
                                           .arg(QDir(missing).filePath(QStringLiteral("Mel_Opti B.htm")))});
     EXPECT_FALSE(QDir(missing).exists());
+}
+
+// ---------------------------------------------------------------- races beyond a list's room
+
+TEST(ListRacesTest, TextAndHtmlListEveryScoredRaceAndOnlyPaperAsksForRoom)
+{
+    bench::OpenRegatta regatta(bench::largeRegatta(4)); // one class over 15 races
+    ASSERT_TRUE(regatta.imported) << regatta.ui.last.toStdString();
+    FixedClock clock;
+    ListWriter writer(regatta.dm, regatta.ui, &regatta.group, clock);
+    writer.setSeparator(u',');
+    const QString question = QStringLiteral("Der gewählte Listentyp ist für die Anzahl der gewerteten Wettfahrten zu klein!\r"
+                                            "Einige Wettfahrtergebisse werden auf der Liste fehlen.\r\r"
+                                            "Möchten Sie die Liste trotzdem drucken?");
+    for (int type : {233, 235, 238, 245}) {
+        SCOPED_TRACE(type);
+        regatta.ui.last.clear();
+        const std::optional<BuiltList> text = writer.build(1, choiceOf(type), ListFormat::Text);
+        const std::optional<BuiltList> html = writer.build(1, choiceOf(type), ListFormat::Html);
+        ASSERT_TRUE(text && html);
+        EXPECT_TRUE(regatta.ui.last.isEmpty()) << regatta.ui.last.toStdString();
+        const QString all = text->lines.join(u'\n');
+        EXPECT_TRUE(all.contains(QStringLiteral("W15 Pkt"))) << all.toStdString();
+        EXPECT_TRUE(html->lines.join(u'\n').contains(QStringLiteral(">15.W")));
+        // On paper the question comes; answered No, nothing is printed.
+        EXPECT_FALSE(writer.build(1, choiceOf(type), ListFormat::Pdf));
+        EXPECT_EQ(regatta.ui.last, question);
+    }
 }
 
 } // namespace

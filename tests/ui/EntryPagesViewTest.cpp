@@ -101,6 +101,46 @@ TEST_F(EntryPagesViewTest, GridModelsBehaveAsItemModels)
     EXPECT_TRUE(ui.texts().size() == 1);
 }
 
+TEST_F(EntryPagesViewTest, MultiSelectionMarksARangeWithShiftAndTogglesWithCtrl)
+{
+    EntryTabs &tabs = program->entryTabs();
+    tabs.classes().setText("EdKlNr", "1");
+    tabs.classes().navPost();
+    ASSERT_TRUE(program->formA().showTab(Tab::Segler));
+    tabs.entries().setText("Ed2KlNr", "1");
+    tabs.entries().exitControl("Ed2KlNr");
+    for (const char *snr : {"1", "2", "3", "4", "5"}) {
+        tabs.entries().navInsert();
+        tabs.entries().setText("SNr", snr);
+        tabs.entries().exitControl("SNr");
+    }
+    tabs.entries().navPost();
+    tabs.entries().setMode(EntryGridMode::Multi);
+    QApplication::processEvents();
+    QTableView *grid = entriesView->grid();
+    ASSERT_EQ(grid->model()->rowCount(), 5);
+    const int column = tabs.entries().grid().columnOf("SNr");
+    auto click = [&](int row, Qt::KeyboardModifiers modifiers) {
+        const QRect cell = grid->visualRect(grid->model()->index(row, column));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers, cell.center());
+    };
+    auto markedSails = [&] {
+        QStringList sails;
+        for (const QString &key : tabs.entries().markedKeys())
+            sails << key.mid(2, 10).trimmed();
+        sails.sort();
+        return sails;
+    };
+    click(1, Qt::NoModifier);
+    click(3, Qt::ShiftModifier);
+    EXPECT_EQ(markedSails(), QStringList({"2", "3", "4"}));
+    click(2, Qt::ControlModifier);
+    click(4, Qt::ControlModifier);
+    EXPECT_EQ(markedSails(), QStringList({"2", "4", "5"}));
+    click(0, Qt::NoModifier); // a plain click starts afresh
+    EXPECT_EQ(markedSails(), QStringList({"1"}));
+}
+
 TEST_F(EntryPagesViewTest, ClassAndEntryTypedIntoTheWindow)
 {
     // The group opens with the focus in the class number.
