@@ -36,7 +36,9 @@ const QStringList &codePickList();
 /// Refusal of a typed code (upper case already), or nothing for a valid or empty code.
 std::optional<QString> checkCode(const QString &code);
 
-/// A typed rank: only digits.
+/// Highest place a line can hold (the field has three digits).
+inline constexpr int MaxRank = 999;
+/// A typed rank: only digits, from 1 to MaxRank.
 std::optional<QString> checkRankText(const QString &rank);
 /// A rank for a line that already has a code of the no-place group.
 QString rankWithCodeMessage(const QString &code);
@@ -62,6 +64,10 @@ QString rankDeletedQuestion();
 QString timeTieQuestion();
 QString valueAboveEntriesMessage(int entries);
 QString redressZeroMessage();
+
+/// The number of ZFP penalties of a line: empty (the line keeps what it has) or 1 to 5.
+inline constexpr int MaxZfpCount = 5;
+std::optional<QString> checkZfpCount(const QString &count);
 QString clockStartMissingMessage(int classNr);
 
 } // namespace ResultChecks
