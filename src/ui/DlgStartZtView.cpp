@@ -66,6 +66,18 @@ void DlgStartZtView::sync()
     }
 }
 
+void DlgStartZtView::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    for (QLineEdit *field : m_fields) {
+        if (!field->isEnabled())
+            continue;
+        field->setFocus(Qt::OtherFocusReason);
+        field->setCursorPosition(0);
+        break;
+    }
+}
+
 void DlgStartZtView::reject()
 {
     if (m_model.visible())

@@ -1,6 +1,7 @@
 #include "ui/ResultsPageView.h"
 
 #include "entry/ResultsPage.h"
+#include "ui/CurrentCellFrame.h"
 #include "ui/DlgStartZtView.h"
 #include "ui/SeglerWahlZEView.h"
 
@@ -51,6 +52,7 @@ ResultsPageView::ResultsPageView(ResultsPage &page, QWidget *parent) : QWidget(p
         return ok ? rows.indexOf(chosen) : -1;
     });
     auto *finishWindow = new SeglerWahlZEView(m_page, this);
+    finishWindow->setGridAreas([this] { return neededArea(); }, [this] { return roomArea(); });
     finishWindow->hide();
     auto *startTimes = new DlgStartZtView(m_page.startTimes(), this);
     connect(&m_page.startTimes(), &TDlgStartZt::showRequested, startTimes, [startTimes] { startTimes->exec(); });
@@ -98,7 +100,14 @@ QWidget *ResultsPageView::buildClassBar()
         });
     };
     leftAfterChange(m_classField, &ResultsPage::classFieldLeft);
-    leftAfterChange(m_raceField, &ResultsPage::raceFieldLeft);
+    // The race field also loads the number it kept over a class change when it is left.
+    connect(m_raceField, &QLineEdit::editingFinished, this, [this] {
+        if (m_syncing || (!m_raceField->isModified() && m_page.entry().loaded()))
+            return;
+        m_raceField->setModified(false);
+        m_page.raceFieldConfirmed(m_raceField->text());
+        placeFocus();
+    });
     connect(m_searchField, &QLineEdit::returnPressed, this, [this] {
         m_searchField->setModified(false);
         m_page.searchLeft(m_searchField->text());
@@ -116,6 +125,7 @@ QWidget *ResultsPageView::buildGrid()
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("tvGrid"));
     m_grid->setModel(&m_page.grid());
+    showCurrentCellFrame(*m_grid);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
@@ -187,6 +197,45 @@ void ResultsPageView::applyColumns()
         m_grid->setColumnWidth(c, std::max(metrics.horizontalAdvance(QLatin1String(text)) + 16, m_grid->columnWidth(c)));
     }
     m_grid->horizontalHeader()->setSectionResizeMode(static_cast<int>(ResultColumn::Helm), QHeaderView::Stretch);
+}
+
+namespace {
+
+/// Columns a recorded boat's line is completed in.
+constexpr ResultColumn NeededColumns[] = {ResultColumn::Rank,       ResultColumn::StartTime, ResultColumn::FinishTime,
+                                          ResultColumn::SailedTime, ResultColumn::Code,      ResultColumn::Value,
+                                          ResultColumn::ZfpCount};
+
+} // namespace
+
+QRect ResultsPageView::neededArea() const
+{
+    int left = -1, right = -1;
+    for (ResultColumn column : NeededColumns) {
+        const int c = static_cast<int>(column);
+        if (m_grid->isColumnHidden(c))
+            continue;
+        const int x = m_grid->columnViewportPosition(c);
+        if (left < 0 || x < left)
+            left = x;
+        right = std::max(right, x + m_grid->columnWidth(c));
+    }
+    if (left < 0)
+        return {};
+    const QWidget *viewport = m_grid->viewport();
+    return {viewport->mapToGlobal(QPoint(left, 0)), viewport->mapToGlobal(QPoint(right, viewport->height()))};
+}
+
+QRect ResultsPageView::roomArea() const
+{
+    const QRect needed = neededArea();
+    const QWidget *viewport = m_grid->viewport();
+    // The boat's sail number stays in sight; name and yacht may be covered.
+    const int sail = static_cast<int>(ResultColumn::SailNr);
+    const int left = m_grid->columnViewportPosition(sail) + m_grid->columnWidth(sail);
+    const QPoint topLeft = viewport->mapToGlobal(QPoint(std::max(0, left), 0));
+    const int right = needed.isEmpty() ? viewport->mapToGlobal(QPoint(viewport->width(), 0)).x() : needed.left() - 1;
+    return {topLeft, QPoint(right, viewport->mapToGlobal(QPoint(0, viewport->height())).y())};
 }
 
 void ResultsPageView::sync()
@@ -269,12 +318,20 @@ bool ResultsPageView::eventFilter(QObject *watched, QEvent *event)
         placeFocus();
         return true;
     }
-    if (watched == m_raceField && enter && !m_raceField->isModified()) {
-        // Enter on an unchanged race goes on to the lines, as Tab would.
-        if (m_page.entry().rowCount() > 0) {
-            m_grid->setFocus();
-            return true;
-        }
+    if (watched == m_raceField && enter) {
+        // Enter loads the race shown (or goes on to the lines of the one loaded).
+        m_raceField->setModified(false);
+        m_page.raceFieldConfirmed(m_raceField->text());
+        placeFocus();
+        return true;
+    }
+    const bool clearKey = key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace;
+    if (watched == m_grid && clearKey && key->modifiers() == Qt::NoModifier && QApplication::focusWidget() == m_grid
+        && m_grid->currentIndex().isValid()) {
+        // The cursor stays in the cell that was cleared.
+        m_page.clearCell(static_cast<ResultColumn>(m_grid->currentIndex().column()));
+        sync();
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -121,6 +121,49 @@ TEST_F(ResultsPageViewTest, PlacesAreTypedWithTheKeyboardAlone)
 }
 
 
+TEST_F(ResultsPageViewTest, AClassChangeWaitsInTheRaceFieldAndDeleteClearsAPlace)
+{
+    QTableView *grid = view->grid();
+    auto *race = view->findChild<QLineEdit *>(QStringLiteral("EdEWfNr"));
+    // The class again: its lines go, the race field has the focus with the number selected, and
+    // a digit typed now goes there, not into a boat's line.
+    type("EdEKlNr", "1");
+    EXPECT_EQ(QApplication::focusWidget(), race);
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+    EXPECT_EQ(race->selectedText(), "1");
+    QTest::keyClick(race, Qt::Key_Return);
+    ASSERT_EQ(grid->model()->rowCount(), 8);
+    EXPECT_TRUE(grid->hasFocus());
+
+    QTest::keyClicks(grid, "3");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::qWait(20); // the editor commits through a queued call
+    QTest::keyClick(grid, Qt::Key_Up);
+    ASSERT_EQ(program->resultsPage().entry().line(grid->currentIndex().row()).rank, "3");
+    ui.answerNext(Answer::No); // keep the gap
+    QTest::keyClick(grid, Qt::Key_Delete);
+    EXPECT_EQ(program->resultsPage().entry().line(0).rank, "");
+    EXPECT_EQ(grid->currentIndex().column(), static_cast<int>(ResultColumn::Rank));
+    EXPECT_EQ(ui.texts(), QStringList{ResultChecks::rankDeletedQuestion()});
+}
+
+TEST_F(ResultsPageViewTest, TheFinishWindowLeavesThePlaceColumnFree)
+{
+    program->resultsPage().setFinishMode(true);
+    auto *window = view->findChild<QWidget *>(QStringLiteral("SeglerWahlZE"));
+    ASSERT_TRUE(window && window->isVisible());
+    QTableView *grid = view->grid();
+    const int rank = static_cast<int>(ResultColumn::Rank);
+    const QPoint left = grid->viewport()->mapToGlobal(QPoint(grid->columnViewportPosition(rank), 0));
+    const QRect placeColumn(left, QSize(grid->columnWidth(rank), grid->viewport()->height()));
+    EXPECT_FALSE(window->frameGeometry().intersects(placeColumn));
+    // The sail numbers stay in sight as well.
+    const int sail = static_cast<int>(ResultColumn::SailNr);
+    EXPECT_GE(window->frameGeometry().left(),
+              grid->viewport()->mapToGlobal(QPoint(grid->columnViewportPosition(sail) + grid->columnWidth(sail), 0)).x());
+    program->resultsPage().setFinishMode(false);
+}
+
 TEST_F(ResultsPageViewTest, SeveralClassesAreChosenInTheClassSelection)
 {
     // "M" opens the class selection; the ticked classes go into the class-name box.
