@@ -306,6 +306,7 @@ void ResultsPage::finishRowClicked(int row)
     m_focus = timed ? QStringLiteral("tvGrid") : QStringLiteral("EdESNr");
     m_focusSearchAfterPost = timed;
     refreshControls();
+    emit focusMoved();
 }
 
 void ResultsPage::headerClicked(ResultColumn column)

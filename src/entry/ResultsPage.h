@@ -92,6 +92,8 @@ signals:
     void changed();
     /// The finish window is to be shown or hidden.
     void finishWindowShown(bool shown);
+    /// A handler outside the tab's own controls (the finish window) moved the focus.
+    void focusMoved();
 
 private:
     void refreshControls();

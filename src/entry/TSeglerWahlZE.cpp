@@ -31,7 +31,7 @@ QString TSeglerWahlZE::hint() const
         return text();
     if (!places)
         return QStringLiteral("Segler in Reihenfolge des Ziel-Durchgangs anklicken oder die Segel-Nr. im Suchfeld eingeben. Die "
-                              "Zielzeit danach in der Zeile des Bootes im Ergebnisfenster eingeben (der Cursor steht dort) und "
+                              "Zielzeit danach in der Zeile des Bootes im Hauptfenster eingeben (der Cursor steht dort) und "
                               "mit Enter bestätigen.");
     return QStringLiteral("Segler in Reihenfolge des Ziel-Durchgangs anklicken. Klassen nach Rang: der Rang wird automatisch "
                           "zugeordnet. Klassen nach Zeit: die Zielzeit danach in der Zeile des Bootes eingeben und mit Enter "

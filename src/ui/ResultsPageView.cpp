@@ -43,6 +43,8 @@ ResultsPageView::ResultsPageView(ResultsPage &page, QWidget *parent) : QWidget(p
     layout->addWidget(buildGrid(), 1);
     layout->addWidget(buildLinePanel());
     connect(&m_page, &ResultsPage::changed, this, &ResultsPageView::sync);
+    // A boat clicked in the finish window: the keyboard goes where its result is typed.
+    connect(&m_page, &ResultsPage::focusMoved, this, &ResultsPageView::placeFocus);
     connect(&m_page.grid(), &QAbstractItemModel::modelReset, this, &ResultsPageView::applyColumns);
     m_page.setMatchChooser([this](const QStringList &rows) {
         bool ok = false;
