@@ -102,14 +102,9 @@ QWidget *ResultsPageView::buildClassBar()
         });
     };
     leftAfterChange(m_classField, &ResultsPage::classFieldLeft);
-    // The race field also loads the number it kept over a class change when it is left.
-    connect(m_raceField, &QLineEdit::editingFinished, this, [this] {
-        if (m_syncing || (!m_raceField->isModified() && m_page.entry().loaded()))
-            return;
-        m_raceField->setModified(false);
-        m_page.raceFieldConfirmed(m_raceField->text());
-        placeFocus();
-    });
+    // A number kept over a class change is loaded by Enter or Tab only (see eventFilter): a
+    // click elsewhere leaves it unloaded and the focus where the person clicked.
+    leftAfterChange(m_raceField, &ResultsPage::raceFieldConfirmed);
     connect(m_searchField, &QLineEdit::returnPressed, this, [this] {
         m_searchField->setModified(false);
         m_page.searchLeft(m_searchField->text());
@@ -320,8 +315,10 @@ bool ResultsPageView::eventFilter(QObject *watched, QEvent *event)
         placeFocus();
         return true;
     }
-    if (watched == m_raceField && enter) {
-        // Enter loads the race shown (or goes on to the lines of the one loaded).
+    const bool tab = key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier;
+    if (watched == m_raceField && (enter || (tab && (m_raceField->isModified() || !m_page.entry().loaded())))) {
+        // Enter loads the race shown (or goes on to the lines of the one loaded); so does Tab
+        // while the race shown is not loaded yet.
         m_raceField->setModified(false);
         m_page.raceFieldConfirmed(m_raceField->text());
         placeFocus();

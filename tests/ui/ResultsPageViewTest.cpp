@@ -132,7 +132,11 @@ TEST_F(ResultsPageViewTest, AClassChangeWaitsInTheRaceFieldAndDeleteClearsAPlace
     EXPECT_EQ(QApplication::focusWidget(), race);
     EXPECT_EQ(grid->model()->rowCount(), 0);
     EXPECT_EQ(race->selectedText(), "1");
-    QTest::keyClick(race, Qt::Key_Return);
+    // Leaving the field elsewhere loads nothing; Tab (as Enter) loads the race.
+    view->findChild<QLineEdit *>(QStringLiteral("EdEKlNr"))->setFocus();
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+    race->setFocus();
+    QTest::keyClick(race, Qt::Key_Tab);
     ASSERT_EQ(grid->model()->rowCount(), 8);
     EXPECT_TRUE(grid->hasFocus());
 
