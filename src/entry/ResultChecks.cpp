@@ -201,6 +201,11 @@ QString valueAboveEntriesMessage(int entries)
     return QStringLiteral("Der eingegebene Wert übersteigt die Anzahl der Boote dieser Klasse.\rIn dieser Klasse sind %1 Boote gemeldet").arg(entries);
 }
 
+QString negativeValueMessage(const QString &value)
+{
+    return QStringLiteral("Der eingegebene Wert \"%1\" ist ungültig!\rBitte einen Wert von 0 bis 999,9 eingeben.").arg(value);
+}
+
 QString redressZeroMessage()
 {
     return QStringLiteral("Der Wert 0 ist kein gültiger Rangplatz");

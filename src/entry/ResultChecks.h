@@ -63,6 +63,8 @@ QString rankInsertQuestion();
 QString rankDeletedQuestion();
 QString timeTieQuestion();
 QString valueAboveEntriesMessage(int entries);
+/// A value typed with a minus sign: redress points and penalty places are never below 0.
+QString negativeValueMessage(const QString &value);
 QString redressZeroMessage();
 
 /// The number of ZFP penalties of a line: empty (the line keeps what it has) or 1 to 5.

@@ -531,6 +531,12 @@ bool ResultEntry::checkValue()
     // A refused value gives the line back the value it had, so that posting it again keeps
     // what was stored.
     const QString held = lineAt(m_editRow).value;
+    if (m_edit.value.startsWith(u'-')) {
+        const QString typed = m_edit.value;
+        m_edit.value = held;
+        refuse(ResultField::Value, ResultChecks::negativeValueMessage(typed));
+        return false;
+    }
     const double v = ValueChecks::parseDecimal(m_edit.value, ValueChecks::DecimalKind::LengthMax, m_ui);
     if (v < 0) {
         m_edit.value = held;

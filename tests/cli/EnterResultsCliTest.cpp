@@ -151,6 +151,9 @@ TEST(EnterResultsCli, BadLinesAreRefusedWithTheirReason)
         {"a seventh field", "11;1\n12;2;;;;;3\n",
          "Fehler: Zeile 2: Die Zeile hat 7 Felder; eine Ergebniszeile hat höchstens 6:\nSegel-Nr.;Rang oder Zielzeit;Code;Wert;Anzahl "
          "ZFP;Startzeit\n"},
+        {"a negative value", "15;4;RDG;-3\n",
+         "Fehler: Der eingegebene Wert \"-3\" ist ungültig!\nBitte einen Wert von 0 bis 999,9 eingeben.\nFehler: Zeile 1: Ergebnis "
+         "abgelehnt.\n"},
         {"place 0", "11;0\n", "Fehler: Der Wert 0 ist kein gültiger Rangplatz\nFehler: Zeile 1: Ergebnis abgelehnt.\n"},
         {"a huge place", "11;99999\n",
          "Fehler: \"99999\"  ist kein gültiger Rang!\nEin Rang kann höchstens 999 sein.\nFehler: Zeile 1: Ergebnis abgelehnt.\n"},

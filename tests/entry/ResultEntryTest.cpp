@@ -197,7 +197,8 @@ TEST_F(ResultEntryTest, RefusedValuesCodesAndCountsKeepWhatTheLineHeld)
         ResultField field;
         const char *typed;
     } refused[] = {
-        {"11", ResultField::Value, "30"},  {"11", ResultField::Value, "x"},     {"11", ResultField::Code, "XYZ"},
+        {"11", ResultField::Value, "30"},  {"11", ResultField::Value, "x"},     {"11", ResultField::Value, "-3"},
+        {"11", ResultField::Code, "XYZ"},
         {"12", ResultField::ZfpCount, "99999"}, {"12", ResultField::ZfpCount, "x"}, {"12", ResultField::ZfpCount, "-3"},
         {"12", ResultField::ZfpCount, "0"},
     };
