@@ -4,7 +4,6 @@
 
 #include "cli/BatchUserInterface.h"
 #include "common/Numbers.h"
-#include "common/TextFile.h"
 #include "data/FileGroup.h"
 #include "data/RecordRules.h"
 #include "data/TDataModule2.h"
@@ -12,24 +11,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
-
-#include <algorithm>
+#include <QHash>
 
 namespace kelvane {
-
-namespace {
-
-QString decode(const QByteArray &bytes)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    return utf8.hasError() ? TextFile::fromCp1252(bytes) : text;
-}
-
-} // namespace
 
 EnterResultsOptions parseEnterResultsOptions(const QStringList &args)
 {
@@ -62,38 +46,6 @@ EnterResultsOptions parseEnterResultsOptions(const QStringList &args)
     return o;
 }
 
-QList<ResultFileLine> parseResultFile(const QByteArray &bytes)
-{
-    QList<ResultFileLine> lines;
-    const QStringList text = TextFile::splitLines(decode(bytes));
-    for (int i = 0; i < text.size(); ++i) {
-        const QString line = text[i].trimmed();
-        if (line.isEmpty() || line.startsWith(u'#'))
-            continue;
-        const QStringList f = line.split(u';');
-        ResultFileLine r;
-        r.lineNumber = i + 1;
-        const QString boat = f.value(0).trimmed();
-        // "GER 27588": three letters and a blank before the number name the nationality; a sail
-        // number with a blank of its own ("G 7") stays whole.
-        const qsizetype blank = boat.indexOf(u' ');
-        const QString prefix = boat.left(blank);
-        if (blank == 3 && std::all_of(prefix.begin(), prefix.end(), [](QChar c) { return c.isLetter(); })) {
-            r.nationality = boat.left(blank).trimmed();
-            r.sailNumber = boat.mid(blank + 1).trimmed();
-        } else {
-            r.sailNumber = boat;
-        }
-        r.placeOrTime = f.value(1).trimmed();
-        r.code = f.value(2).trimmed();
-        r.value = f.value(3).trimmed();
-        r.zfpCount = f.value(4).trimmed();
-        r.startTime = f.value(5).trimmed();
-        lines << r;
-    }
-    return lines;
-}
-
 int runEnterResultsCommand(const EnterResultsOptions &options, bool yes, QTextStream &out, QTextStream &err)
 {
     QFile file(options.file);
@@ -121,6 +73,7 @@ int runEnterResultsCommand(const EnterResultsOptions &options, bool yes, QTextSt
             err << "Fehler: Zeile " << lineNumber << ": " << why << '\n';
             ok = false;
         };
+        QHash<QString, int> firstLineOf; // entry key -> line that named the boat first
         for (const ResultFileLine &l : lines) {
             if (!ok)
                 break;
@@ -144,15 +97,27 @@ int runEnterResultsCommand(const EnterResultsOptions &options, bool yes, QTextSt
                                          .arg(l.sailNumber, boats.join(QStringLiteral(", "))));
                 break;
             }
+            const ResultLine &boat = entry.line(rows.front());
+            const QString label = (boat.nat.trimmed() + u' ' + boat.sailNr.trimmed()).trimmed();
+            if (const auto first = firstLineOf.constFind(boat.key); first != firstLineOf.constEnd()) {
+                refuse(l.lineNumber, boatTwiceMessage(label, *first));
+                break;
+            }
+            firstLineOf.insert(boat.key, l.lineNumber);
+            const ResultType type = entry.typeOf(boat);
+            if (const auto why = checkResultFileLine(l, type)) {
+                refuse(l.lineNumber, QString(*why).replace(u'\r', u'\n'));
+                break;
+            }
             entry.setCurrentRow(rows.front());
-            const bool byPlace = entry.typeOf(entry.line(rows.front())) == ResultType::Rank;
-            entry.setField(ResultField::Code, l.code, false);
-            entry.setField(ResultField::Value, l.value, false);
-            entry.setField(ResultField::ZfpCount, l.zfpCount, false);
-            if (!byPlace)
-                entry.setField(ResultField::StartTime, l.startTime, false);
-            entry.setField(byPlace ? ResultField::Rank : ResultField::FinishTime, l.placeOrTime, false);
-            if (!entry.post()) {
+            const bool byPlace = type == ResultType::Rank;
+            bool typed = entry.setField(ResultField::Code, l.code, false) && entry.setField(ResultField::Value, l.value, false)
+                         && entry.setField(ResultField::ZfpCount, l.zfpCount, false);
+            if (typed && type == ResultType::IndividualStart)
+                typed = entry.setField(ResultField::StartTime, l.startTime, false);
+            if (typed)
+                typed = entry.setField(byPlace ? ResultField::Rank : ResultField::FinishTime, l.placeOrTime, false);
+            if (!typed || !entry.post()) {
                 entry.cancel();
                 refuse(l.lineNumber, QStringLiteral("Ergebnis abgelehnt."));
             }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "entry/ResultFile.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -17,22 +19,10 @@ struct EnterResultsOptions {
 
 EnterResultsOptions parseEnterResultsOptions(const QStringList &args);
 
-/// One line of a results file: `sail number;place or finish time;code;redress value;ZFP count;
-/// individual start time`, trailing fields optional, the sail number possibly preceded by the
-/// nationality and a blank.
-struct ResultFileLine {
-    int lineNumber = 0;
-    QString nationality, sailNumber;
-    QString placeOrTime, code, value, zfpCount, startTime;
-};
-
-/// The result lines of a file's text (Windows-1252 or UTF-8, with or without BOM): empty lines
-/// and lines beginning with "#" are skipped.
-QList<ResultFileLine> parseResultFile(const QByteArray &bytes);
-
 /// Opens the group, clears the race of the class and enters the file's lines one by one
 /// through the results tab's model with its checks and messages; saves and exits 0, or saves
-/// nothing and exits 1 at the first refused line, naming its number.
+/// nothing and exits 1 at the first refused line, naming its number. A boat named twice in the
+/// file is refused as well: the later line would silently replace the earlier one.
 int runEnterResultsCommand(const EnterResultsOptions &options, bool yes, QTextStream &out, QTextStream &err);
 
 } // namespace kelvane

@@ -12,6 +12,7 @@
 #include "data/TDataModule2.h"
 #include "entry/ProtocolTexts.h"
 #include "entry/TDlgMehrKl.h"
+#include "entry/TDlgStartZt.h"
 
 #include <array>
 
@@ -434,6 +435,7 @@ bool ProtocolPage::ensureEditing()
     m_typing = true;
     const bool ok = w.edit();
     m_typing = false;
+    m_startBefore = ok && w.state() == ViewState::Edit ? w.text(QStringLiteral("WfStart")) : QString();
     return ok;
 }
 
@@ -693,6 +695,7 @@ void ProtocolPage::copyToOtherClasses(const QStringList &fields)
         if (n == own || !m_copyView.findKey({Keys::klWfPrefix(n, race) + status.at(0) + QLatin1Char('1')}))
             continue;
         m_copyView.edit();
+        const QString startBefore = m_copyView.text(QStringLiteral("WfStart"));
         for (const QString &f : fields)
             if (CopiedFields.contains(f))
                 m_copyView.setText(f, w.text(f));
@@ -706,7 +709,8 @@ void ProtocolPage::copyToOtherClasses(const QStringList &fields)
             m_copyView.setText(QStringLiteral("MGeschw"), ProtocolSpeed::averageSpeedText(nm, *minutes));
         else
             m_copyView.clearField(QStringLiteral("MGeschw"));
-        m_copyView.post();
+        if (m_copyView.post() && fields.contains(QStringLiteral("WfStart")))
+            TDlgStartZt::takeProtocolStart(m_dm, n, race.toInt(), startBefore, w.text(QStringLiteral("WfStart")));
         copied = true;
     }
     m_copyView.close();
@@ -740,9 +744,18 @@ bool ProtocolPage::settleRecord(bool dropUntouched)
     for (const auto &[control, caption] : panelControls())
         if (!exitControl(control))
             return false;
+    // What the classes' start times need from this protocol, read before the post moves on.
+    const int classNr = w.text(QStringLiteral("KlNr")).trimmed().toInt();
+    const int race = w.text(QStringLiteral("WfNr")).trimmed().toInt();
+    const bool valid = !w.text(QStringLiteral("WfArt")).trimmed().startsWith(u'A');
+    const QString start = w.text(QStringLiteral("WfStart"));
     m_loading = true;
     const bool posted = w.post();
     m_loading = false;
+    if (posted && valid && TDlgStartZt::takeProtocolStart(m_dm, classNr, race, m_startBefore, start))
+        m_group.MarkChanged();
+    if (posted)
+        m_startBefore.clear();
     loadControls();
     return posted;
 }
@@ -766,6 +779,7 @@ void ProtocolPage::navInsert()
         return;
     for (const auto &[control, caption] : panelControls())
         ctl(control).modified = false;
+    m_startBefore.clear();
     if (m_dm.Wf.insert())
         setFocus(RaceField);
     loadControls();

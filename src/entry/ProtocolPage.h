@@ -165,6 +165,7 @@ private:
     bool m_typing = false;
     QString m_focus;
     QString m_valueOnEntry; ///< what the date or time field with the focus held when it got it
+    QString m_startBefore;  ///< the start time the record held when its edit began
 };
 
 } // namespace kelvane

@@ -104,9 +104,18 @@ std::optional<QString> checkCode(const QString &code, RulesEdition edition)
 
 std::optional<QString> checkRankText(const QString &rank)
 {
-    if (ValueChecks::isDigits(rank))
-        return std::nullopt;
-    return QStringLiteral("\"%1\"  ist kein gültiger Rang!\rBitte den gesegelten Rang in Ziffern eingeben!").arg(rank);
+    if (!ValueChecks::isDigits(rank))
+        return QStringLiteral("\"%1\"  ist kein gültiger Rang!\rBitte den gesegelten Rang in Ziffern eingeben!").arg(rank);
+    // Leading zeros aside, a place has at most three digits; "0" is no place at all (it would
+    // read as "no place" and tie with every open line).
+    QString digits = rank;
+    while (digits.size() > 1 && digits.front() == u'0')
+        digits.remove(0, 1);
+    if (digits == QLatin1String("0"))
+        return redressZeroMessage();
+    if (digits.size() > 3)
+        return QStringLiteral("\"%1\"  ist kein gültiger Rang!\rEin Rang kann höchstens %2 sein.").arg(rank).arg(MaxRank);
+    return std::nullopt;
 }
 
 QString rankWithCodeMessage(const QString &code)
@@ -205,12 +214,29 @@ QString timeTieQuestion()
 
 QString valueAboveEntriesMessage(int entries)
 {
-    return QStringLiteral("Der eingegebene Wert übersteigt übersteigt die Anzahl der Boote dieser Klasse.\rIn dieser Klasse sind %1 Boote gemeldet").arg(entries);
+    return QStringLiteral("Der eingegebene Wert übersteigt die Anzahl der Boote dieser Klasse.\rIn dieser Klasse sind %1 Boote gemeldet").arg(entries);
+}
+
+QString negativeValueMessage(const QString &value)
+{
+    return QStringLiteral("Der eingegebene Wert \"%1\" ist ungültig!\rBitte einen Wert von 0 bis 999,9 eingeben.").arg(value);
 }
 
 QString redressZeroMessage()
 {
     return QStringLiteral("Der Wert 0 ist kein gültiger Rangplatz");
+}
+
+std::optional<QString> checkZfpCount(const QString &count)
+{
+    const QString t = count.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const int n = t.toInt(&ok);
+    if (ValueChecks::isDigits(t) && ok && n >= 1 && n <= MaxZfpCount)
+        return std::nullopt;
+    return QStringLiteral("Der eingegebene Wert \"%1\" ist ungültig!\rDie Anzahl der ZFP-Strafen kann 1 bis %2 sein.").arg(t).arg(MaxZfpCount);
 }
 
 QString clockStartMissingMessage(int classNr)

@@ -41,7 +41,9 @@ const QStringList &codePickList(RulesEdition edition = RulesEdition::Legacy);
 /// NSC are refused as before unless the regatta is scored under a racing-rules edition.
 std::optional<QString> checkCode(const QString &code, RulesEdition edition = RulesEdition::Legacy);
 
-/// A typed rank: only digits.
+/// Highest place a line can hold (the field has three digits).
+inline constexpr int MaxRank = 999;
+/// A typed rank: only digits, from 1 to MaxRank.
 std::optional<QString> checkRankText(const QString &rank);
 /// A rank for a line that already has a code of the no-place group.
 QString rankWithCodeMessage(const QString &code);
@@ -66,7 +68,13 @@ QString rankInsertQuestion();
 QString rankDeletedQuestion();
 QString timeTieQuestion();
 QString valueAboveEntriesMessage(int entries);
+/// A value typed with a minus sign: redress points and penalty places are never below 0.
+QString negativeValueMessage(const QString &value);
 QString redressZeroMessage();
+
+/// The number of ZFP penalties of a line: empty (the line keeps what it has) or 1 to 5.
+inline constexpr int MaxZfpCount = 5;
+std::optional<QString> checkZfpCount(const QString &count);
 QString clockStartMissingMessage(int classNr);
 
 } // namespace ResultChecks

@@ -447,7 +447,14 @@ bool ResultEntry::setField(ResultField field, const QString &text, bool checkNow
     case ResultField::FinishTime: m_edit.finishTime = ResultChecks::normalTime(text); break;
     case ResultField::Code: m_edit.code = text.trimmed().toUpper(); break;
     case ResultField::Value: m_edit.value = text.trimmed(); break;
-    case ResultField::ZfpCount: m_edit.zfpCount = std::clamp(text.trimmed().toInt(), 0, 5); break;
+    case ResultField::ZfpCount:
+        // A refused count keeps the one the line has; empty means one penalty.
+        if (const auto msg = ResultChecks::checkZfpCount(text)) {
+            refuse(ResultField::ZfpCount, *msg);
+            return false;
+        }
+        m_edit.zfpCount = text.trimmed().isEmpty() ? 1 : text.trimmed().toInt();
+        break;
     }
     m_modified |= bit(field);
     bool ok = true;
@@ -483,8 +490,11 @@ bool ResultEntry::checkCode()
     m_modified &= ~bit(ResultField::Code);
     const QString code = m_edit.code;
     if (const auto msg = ResultChecks::checkCode(code, rulesEditionOf(m_dm.Regatta))) {
-        m_edit.code.clear();
-        m_edit.value.clear();
+        // The line keeps the code and value it had: posting it again must not lose them.
+        const ResultLine &held = lineAt(m_editRow);
+        m_edit.code = held.code;
+        m_edit.value = held.value;
+        m_edit.zfpCount = held.zfpCount;
         refuse(ResultField::Code, *msg);
         return false;
     }
@@ -518,24 +528,33 @@ bool ResultEntry::checkValue()
     m_modified &= ~bit(ResultField::Value);
     if (m_edit.value.isEmpty())
         return true;
+    // A refused value gives the line back the value it had, so that posting it again keeps
+    // what was stored.
+    const QString held = lineAt(m_editRow).value;
+    if (m_edit.value.startsWith(u'-')) {
+        const QString typed = m_edit.value;
+        m_edit.value = held;
+        refuse(ResultField::Value, ResultChecks::negativeValueMessage(typed));
+        return false;
+    }
     const double v = ValueChecks::parseDecimal(m_edit.value, ValueChecks::DecimalKind::LengthMax, m_ui);
     if (v < 0) {
-        m_edit.value.clear();
+        m_edit.value = held;
         m_refused = ResultField::Value;
         return false;
     }
-    m_edit.value = ValueChecks::commaDecimal(v, 1);
     const ClassCacheEntry &c = m_dm.classCache[m_edit.classNr];
     if (ResultChecks::isValueCode(m_edit.code) && static_cast<int>(v) > c.entryCount) {
-        m_edit.value.clear();
+        m_edit.value = held;
         refuse(ResultField::Value, ResultChecks::valueAboveEntriesMessage(c.entryCount));
         return false;
     }
     if (m_edit.code == QLatin1String("RDG") && c.pointsSystem.trimmed() == QLatin1String("LPS") && v == 0.0) {
-        m_edit.value.clear();
+        m_edit.value = held;
         refuse(ResultField::Value, ResultChecks::redressZeroMessage());
         return false;
     }
+    m_edit.value = ValueChecks::commaDecimal(v, 1);
     return true;
 }
 
@@ -593,6 +612,7 @@ bool ResultEntry::checkRank(std::vector<std::pair<int, QString>> &moved)
     };
     if (const auto msg = ResultChecks::checkRankText(rank))
         return refuseRank(&*msg);
+    m_edit.rank = QString::number(rankOf(rank)); // "007" is place 7
     if (ResultChecks::isNoPlaceCode(m_edit.code)) {
         const QString msg = ResultChecks::rankWithCodeMessage(m_edit.code);
         return refuseRank(&msg);

@@ -3,6 +3,7 @@
 #include "common/TimeText.h"
 #include "common/UserInterface.h"
 #include "data/TDataModule2.h"
+#include "entry/ResultRows.h"
 
 namespace kelvane {
 
@@ -129,10 +130,34 @@ void ResultsPage::classFieldLeft(const QString &text)
         name.text = m_dm.classCache[m_entry.selectedClasses().front()].name;
         break;
     }
+    // A race is loaded only from the race field: the number it still shows is proposed, not
+    // taken, so that a digit typed next cannot land in a line of the new class.
     m_focus = QStringLiteral("EdEWfNr");
     refreshControls();
-    if (!control(QStringLiteral("EdEWfNr")).text.isEmpty())
-        raceFieldLeft(control(QStringLiteral("EdEWfNr")).text);
+}
+
+void ResultsPage::raceFieldConfirmed(const QString &text)
+{
+    if (m_entry.loaded() && text.trimmed() == QString::number(m_entry.race())) {
+        if (m_entry.rowCount() > 0)
+            m_focus = QStringLiteral("tvGrid");
+        refreshControls();
+        return;
+    }
+    raceFieldLeft(text);
+}
+
+bool ResultsPage::clearCell(ResultColumn column)
+{
+    const int row = m_entry.currentRow();
+    const auto field = ResultRows::fieldOf(column);
+    if (row < 0 || !field || !m_entry.fieldEnabled(row, *field))
+        return false;
+    // As a blank typed into the cell and confirmed: the field is emptied and the line posted.
+    const bool posted = m_entry.setField(*field, QString(), false) && m_entry.post();
+    m_focus = QStringLiteral("tvGrid");
+    refreshControls();
+    return posted;
 }
 
 void ResultsPage::raceFieldLeft(const QString &text)
@@ -281,6 +306,7 @@ void ResultsPage::finishRowClicked(int row)
     m_focus = timed ? QStringLiteral("tvGrid") : QStringLiteral("EdESNr");
     m_focusSearchAfterPost = timed;
     refreshControls();
+    emit focusMoved();
 }
 
 void ResultsPage::headerClicked(ResultColumn column)

@@ -3,6 +3,7 @@
 #include "entry/ControlState.h"
 #include "entry/ResultEntry.h"
 #include "entry/ResultLinesModel.h"
+#include "entry/ResultRows.h"
 #include "entry/TDlgStartZt.h"
 #include "entry/TSeglerWahlZE.h"
 
@@ -39,8 +40,15 @@ public:
     ResultColumn focusColumn() const;
 
     // --- handlers ---
+    /// The class field was left after a change: a valid class sends the focus to the race
+    /// field, which keeps its number to be confirmed; no race is loaded yet.
     void classFieldLeft(const QString &text);
     void raceFieldLeft(const QString &text);
+    /// Enter or Tab in the race field: loads the race unless it is the one already loaded.
+    void raceFieldConfirmed(const QString &text);
+    /// Delete or Backspace on an editable cell of the current line: the field is emptied as a
+    /// blank typed into it would, and the line posted. false when refused or not editable.
+    bool clearCell(ResultColumn column);
     /// The sail-number search was left or confirmed with Enter.
     void searchLeft(const QString &text);
     /// The grid's cursor went to another line; false when the pending line was refused.
@@ -86,6 +94,8 @@ signals:
     void changed();
     /// The finish window is to be shown or hidden.
     void finishWindowShown(bool shown);
+    /// A handler outside the tab's own controls (the finish window) moved the focus.
+    void focusMoved();
 
 private:
     void refreshControls();

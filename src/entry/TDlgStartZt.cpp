@@ -69,6 +69,53 @@ void TDlgStartZt::setTime(int classNr, const QString &time)
         r.time = time;
 }
 
+namespace {
+
+/// "hh:mm" of a protocol as a start slot; empty as "00:00:00".
+QString slotOfClock(const QString &clock)
+{
+    const QString t = clock.trimmed();
+    if (t.isEmpty() || t == QLatin1String(":"))
+        return TimeText::ZeroTime.toString();
+    return t.left(5) + QStringLiteral(":00");
+}
+
+} // namespace
+
+bool TDlgStartZt::takeProtocolStart(TDataModule2 &dm, int classNr, int race, const QString &before, const QString &now)
+{
+    if (classNr < 1 || classNr > MaxClasses || race < 1 || race > MaxRaces || !dm.Klassen.isOpen())
+        return false;
+    const ClassCacheEntry &c = dm.classCache[classNr];
+    // Only a time of day is a start time; a stopwatch class keeps its offset.
+    if (!c.exists || c.klArt != QLatin1String("P") || resultTypeFromCode(c.ergArt) != ResultType::ClockTime)
+        return false;
+    const QString wanted = slotOfClock(now);
+    TableView &kl = dm.Klassen;
+    if (kl.state() != ViewState::Browse)
+        return false; // the classes tab is in the middle of its own edit
+    ViewStateKeeper keep(kl);
+    if (!kl.findKey({classNr}))
+        return false;
+    ResultClassInfo info;
+    info.startTime = kl.text(QStringLiteral("StartZeit"));
+    const QString slot = info.startSlot(race);
+    if (slot == wanted || (slot != TimeText::ZeroTime.toString() && slot != slotOfClock(before)))
+        return false;
+    if (!kl.edit())
+        return false;
+    QString classTimes = info.startTime;
+    if (classTimes.size() < 120)
+        classTimes = TimeText::ZeroTime.toString().repeated(MaxRaces);
+    classTimes.replace((race - 1) * 8, 8, wanted);
+    kl.setText(QStringLiteral("StartZeit"), classTimes);
+    if (!kl.post()) {
+        kl.cancel();
+        return false;
+    }
+    return true;
+}
+
 bool TDlgStartZt::OkClick()
 {
     // The typed times follow the rules of the results tab: a clock time up to 23 hours, an

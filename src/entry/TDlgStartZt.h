@@ -38,6 +38,12 @@ public:
     const Row &row(int classNr) const { return m_rows.at(static_cast<size_t>(classNr - 1)); }
     void setTime(int classNr, const QString &time);
 
+    /// The race protocol's start time ("hh:mm") of a race was stored as `now`, where it held
+    /// `before`: a class with clock-time results whose start of that race is still empty, or
+    /// still the protocol's earlier start, takes it over (an empty one clears it again). A
+    /// start typed here stays. true when the class's start changed.
+    static bool takeProtocolStart(TDataModule2 &dm, int classNr, int race, const QString &before, const QString &now);
+
     /// "OK": false when a typed time is refused (its message shown); the dialog stays open.
     bool OkClick();
     void AbbrechenClick();

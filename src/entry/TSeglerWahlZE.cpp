@@ -22,6 +22,22 @@ void TSeglerWahlZE::refill()
     endResetModel();
 }
 
+QString TSeglerWahlZE::hint() const
+{
+    bool places = false, times = false;
+    for (int k : m_entry.selectedClasses())
+        (m_entry.classInfo(k).type == ResultType::Rank ? places : times) = true;
+    if (!times)
+        return text();
+    if (!places)
+        return QStringLiteral("Segler in Reihenfolge des Ziel-Durchgangs anklicken oder die Segel-Nr. im Suchfeld eingeben. Die "
+                              "Zielzeit danach in der Zeile des Bootes im Hauptfenster eingeben (der Cursor steht dort) und "
+                              "mit Enter bestätigen.");
+    return QStringLiteral("Segler in Reihenfolge des Ziel-Durchgangs anklicken. Klassen nach Rang: der Rang wird automatisch "
+                          "zugeordnet. Klassen nach Zeit: die Zielzeit danach in der Zeile des Bootes eingeben und mit Enter "
+                          "bestätigen.");
+}
+
 void TSeglerWahlZE::toggleSailOrder()
 {
     m_descending = !m_descending;

@@ -18,6 +18,9 @@ public:
 
     static QString title() { return QStringLiteral("Seglerwahl für Zieleinlauf"); }
     static QString text() { return QStringLiteral("Segler in Reihenfolge des Ziel- Durchgangs anklicken. Rang wird dann automatisch zugeordnet."); }
+    /// The text under the list for the classes chosen: places are given by the click, finish
+    /// times must be typed into the boat's line of the results grid.
+    QString hint() const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

@@ -29,6 +29,14 @@ bool hasSailedResult(const RaceScore &r, ResultKind kind)
     return kind == ResultKind::Place ? r.sailedRank != 0 : r.sailedTime != 0;
 }
 
+QString lateEntryQuestion(const QString &boat, const QString &races)
+{
+    return boat + QStringLiteral("   Wettfahrt ") + races
+        + QStringLiteral("\rErgebnis-Daten unvollständig eingegeben!\r\r"
+                         "Das Boot hat in diesen Wettfahrten kein Ergebnis (z.B. bei einer Nachmeldung).\r"
+                         "Soll dafür DNC eingetragen und die Wertung fortgesetzt werden?");
+}
+
 bool isRedressCode(const FinishCode &code)
 {
     return code.is(Code::RDG) || code.is(Code::SCP) || code.is(Code::DPI);
@@ -356,7 +364,11 @@ bool ScoringRun::preChecks()
         return true;
     };
     const ScoringKind kind = p.scoringKind;
-    for (const ScoringEntry &e : m_workspace) {
+    // Boats the person let have DNC for the races they lack (a late entry): entered together
+    // once every check passed.
+    std::vector<std::pair<int, std::vector<int>>> dncFor; // workspace position, races
+    for (int position = 0; position < m_workspace.size(); ++position) {
+        const ScoringEntry &e = m_workspace.at(position);
         // Labels are built only for a message: most entries have none.
         auto boat = [&e] { return sailNumberLabel(e); };
         if ((kind == ScoringKind::Yardstick || kind == ScoringKind::YardstickCurrent) && e.yardstick == 0) {
@@ -369,13 +381,30 @@ bool ScoringRun::preChecks()
             if (!ask(boat() + QStringLiteral("\rEs wurde kein PLT-Faktor oder kein PLD-Faktor eingegeben, \robwohl ORC-Club-Wertung nach dem Zeit/Distanz-System vorgesehen ist!\r\rDie Auswertung kann nicht durchgeführt werden!")))
                 return false;
         }
+        // Races the boat has no result record of at all: a late entry, not a result typed
+        // incompletely (that one stays a refusal to be mended on the results tab).
+        std::vector<int> missing;
+        const StoredScores::Entry *stored = m_load.stored.find(e.entryKey);
+        for (int w = 1; w <= MaxRaces; ++w)
+            if (stored && !stored->hasResult.test(static_cast<size_t>(w - 1)) && p.marks.counts(w) && e.race(w).code.isNone()
+                && !hasSailedResult(e.race(w), p.resultKind) && !p.fleetFinalNotHeld)
+                missing.push_back(w);
+        if (!missing.empty()) {
+            QStringList races;
+            for (int w : missing)
+                races << QString::number(w);
+            if (m_ui.message(MsgKind::Confirmation, lateEntryQuestion(boat(), races.join(QStringLiteral(", "))), Buttons::YesNo)
+                == Answer::Yes)
+                dncFor.emplace_back(position, std::move(missing));
+        }
         for (int w = 1; w <= MaxRaces; ++w) {
             if (!p.marks.counts(w))
                 continue;
             const RaceScore &r = e.race(w);
             auto boatRace = [&] { return boat() + QStringLiteral("   Wettfahrt %1").arg(w); };
             const bool result = hasSailedResult(r, p.resultKind);
-            if (r.code.isNone() && !result && !p.fleetFinalNotHeld) {
+            const bool dncComing = !dncFor.empty() && dncFor.back().first == position;
+            if (r.code.isNone() && !result && !p.fleetFinalNotHeld && !dncComing) {
                 if (!ask(boatRace() + QStringLiteral("\rErgebnis-Daten unvollständig eingegeben!\rAuswertung kann nicht durchgeführt werden!")))
                     return false;
             }
@@ -419,6 +448,8 @@ bool ScoringRun::preChecks()
         m_aborted = true;
         return false;
     }
+    if (!dncFor.empty() && !enterDnc(dncFor))
+        return false;
     if (p.discards >= p.marks.countedRaces()
         && m_ui.message(MsgKind::Warning,
                         QStringLiteral("WARNUNG !\rDie Anzahl Streicher ist gleich oder größer als die Anzahl der zu wertenden Wettfahrten !\r\rDie Auswertung abbrechen?"),
@@ -427,6 +458,56 @@ bool ScoringRun::preChecks()
         m_aborted = true;
         return false;
     }
+    return true;
+}
+
+bool ScoringRun::enterDnc(const std::vector<std::pair<int, std::vector<int>>> &dncFor)
+{
+    try {
+        TransactionScope tx{&m_dm.Ergeb};
+        TableView inserter(QStringLiteral("ErgebNachmeldung"));
+        inserter.setFilePath(m_dm.Ergeb.filePath());
+        inserter.open();
+        for (const auto &[position, races] : dncFor) {
+            const ScoringEntry &e = m_workspace.at(position);
+            const int k = e.primaryClass;
+            const bool group = k >= 1 && k <= MaxClasses && m_dm.classCache[k].groupScoring;
+            for (int w : races) {
+                if (!inserter.insert())
+                    throw EngineError(m_dm.Ergeb.filePath(), QString());
+                inserter.setText(QStringLiteral("SSNr"), e.entryKey);
+                inserter.setInteger(QStringLiteral("Wf"), w);
+                inserter.setInteger(QStringLiteral("Wfx"), w);
+                inserter.setText(QStringLiteral("Nat"), e.nationality);
+                inserter.setText(QStringLiteral("SNr"), e.sailNumber);
+                inserter.setText(QStringLiteral("DNF"), QStringLiteral("DNC"));
+                if (group)
+                    inserter.setText(QStringLiteral("PKlGr"), QString::number(k));
+                if (!inserter.post())
+                    throw EngineError(m_dm.Ergeb.filePath(), QString());
+            }
+        }
+        inserter.close();
+        tx.commit();
+    } catch (const EngineError &e) {
+        reportWriteFailure(e.file());
+        m_aborted = true;
+        return false;
+    }
+    for (const auto &[position, races] : dncFor) {
+        ScoringEntry &e = m_workspace.at(position);
+        StoredScores::Entry *stored = m_load.stored.find(e.entryKey);
+        for (int w : races) {
+            e.race(w).code = FinishCode(Code::DNC);
+            if (stored)
+                stored->hasResult.set(static_cast<size_t>(w - 1));
+        }
+    }
+    for (TableView *v : {&m_dm.Ergeb, &m_dm.ErgDr})
+        if (v->isOpen())
+            v->refresh();
+    if (m_group)
+        m_group->MarkChanged();
     return true;
 }
 

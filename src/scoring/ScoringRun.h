@@ -8,6 +8,8 @@
 
 #include <array>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace kelvane {
 
@@ -100,6 +102,9 @@ public:
 private:
     bool loadClass(int classNumber);
     bool preChecks();
+    /// Enters DNC for the races the boats lack (workspace position, races), in one
+    /// transaction, and into the workspace; false after a write failure (reported).
+    bool enterDnc(const std::vector<std::pair<int, std::vector<int>>> &dncFor);
     bool run();
     void notify();
     void reportNegativeTimes(const WorkspaceLoad &load);

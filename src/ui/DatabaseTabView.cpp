@@ -1,6 +1,7 @@
 #include "ui/DatabaseTabView.h"
 
 #include "entry/DatabaseTabPage.h"
+#include "ui/CurrentCellFrame.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -74,6 +75,7 @@ DatabaseTabView::DatabaseTabView(DatabaseTabPage &page, QWidget *parent) : QWidg
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("tvGrid"));
     m_grid->setModel(&m_page.grid());
+    showCurrentCellFrame(*m_grid);
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setAlternatingRowColors(true);

@@ -3,7 +3,9 @@
 #include "entry/TDlgStartZt.h"
 
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,8 +36,8 @@ DlgStartZtView::DlgStartZtView(TDlgStartZt &model, QWidget *parent) : QDialog(pa
         m_labels[static_cast<size_t>(k - 1)] = label;
         m_fields[static_cast<size_t>(k - 1)] = field;
         connect(field, &QLineEdit::textEdited, this, [this, k](const QString &text) { m_model.setTime(k, text); });
-        // Enter moves on like Tab.
-        connect(field, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+        // Enter moves on like Tab (see eventFilter).
+        field->installEventFilter(this);
     }
     layout->addLayout(grid);
     auto *buttons = new QDialogButtonBox(this);
@@ -64,6 +66,32 @@ void DlgStartZtView::sync()
             field->setText(r.time);
         field->setEnabled(r.enabled);
     }
+}
+
+void DlgStartZtView::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    for (QLineEdit *field : m_fields) {
+        if (!field->isEnabled())
+            continue;
+        field->setFocus(Qt::OtherFocusReason);
+        field->setCursorPosition(0);
+        break;
+    }
+}
+
+bool DlgStartZtView::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter in a time field moves on, as Tab does: it must not press the button box's default
+    // OK, which would store the times before the person has typed them all.
+    if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit *>(watched)) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void DlgStartZtView::reject()

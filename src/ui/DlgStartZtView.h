@@ -19,6 +19,12 @@ public:
 
     void reject() override;
 
+protected:
+    /// The keyboard starts in the first time field that can be typed into: a typed time must
+    /// never go elsewhere while Enter confirms the old one.
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void sync();
 

@@ -1,6 +1,7 @@
 #include "ui/EntriesPageView.h"
 
 #include "entry/EntriesPage.h"
+#include "ui/CurrentCellFrame.h"
 #include "ui/DialogStmAdrView.h"
 #include "ui/PageBinding.h"
 
@@ -152,6 +153,7 @@ EntriesPageView::EntriesPageView(EntriesPage &model, QWidget *parent) : QWidget(
     m_grid->setObjectName(QStringLiteral("GridSegler"));
     m_grid->setModel(&m_model.grid());
     m_grid->setItemDelegate(new FieldWidthDelegate(m_model.grid(), m_grid));
+    showCurrentCellFrame(*m_grid);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     m_grid->verticalHeader()->setVisible(false);

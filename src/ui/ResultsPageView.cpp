@@ -1,6 +1,7 @@
 #include "ui/ResultsPageView.h"
 
 #include "entry/ResultsPage.h"
+#include "ui/CurrentCellFrame.h"
 #include "ui/DlgStartZtView.h"
 #include "ui/SeglerWahlZEView.h"
 
@@ -42,6 +43,8 @@ ResultsPageView::ResultsPageView(ResultsPage &page, QWidget *parent) : QWidget(p
     layout->addWidget(buildGrid(), 1);
     layout->addWidget(buildLinePanel());
     connect(&m_page, &ResultsPage::changed, this, &ResultsPageView::sync);
+    // A boat clicked in the finish window: the keyboard goes where its result is typed.
+    connect(&m_page, &ResultsPage::focusMoved, this, &ResultsPageView::placeFocus);
     connect(&m_page.grid(), &QAbstractItemModel::modelReset, this, &ResultsPageView::applyColumns);
     m_page.setMatchChooser([this](const QStringList &rows) {
         bool ok = false;
@@ -51,6 +54,7 @@ ResultsPageView::ResultsPageView(ResultsPage &page, QWidget *parent) : QWidget(p
         return ok ? rows.indexOf(chosen) : -1;
     });
     auto *finishWindow = new SeglerWahlZEView(m_page, this);
+    finishWindow->setGridAreas([this] { return neededArea(); }, [this] { return roomArea(); });
     finishWindow->hide();
     auto *startTimes = new DlgStartZtView(m_page.startTimes(), this);
     connect(&m_page.startTimes(), &TDlgStartZt::showRequested, startTimes, [startTimes] { startTimes->exec(); });
@@ -98,7 +102,9 @@ QWidget *ResultsPageView::buildClassBar()
         });
     };
     leftAfterChange(m_classField, &ResultsPage::classFieldLeft);
-    leftAfterChange(m_raceField, &ResultsPage::raceFieldLeft);
+    // A number kept over a class change is loaded by Enter or Tab only (see eventFilter): a
+    // click elsewhere leaves it unloaded and the focus where the person clicked.
+    leftAfterChange(m_raceField, &ResultsPage::raceFieldConfirmed);
     connect(m_searchField, &QLineEdit::returnPressed, this, [this] {
         m_searchField->setModified(false);
         m_page.searchLeft(m_searchField->text());
@@ -116,6 +122,7 @@ QWidget *ResultsPageView::buildGrid()
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("tvGrid"));
     m_grid->setModel(&m_page.grid());
+    showCurrentCellFrame(*m_grid);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
@@ -187,6 +194,45 @@ void ResultsPageView::applyColumns()
         m_grid->setColumnWidth(c, std::max(metrics.horizontalAdvance(QLatin1String(text)) + 16, m_grid->columnWidth(c)));
     }
     m_grid->horizontalHeader()->setSectionResizeMode(static_cast<int>(ResultColumn::Helm), QHeaderView::Stretch);
+}
+
+namespace {
+
+/// Columns a recorded boat's line is completed in.
+constexpr ResultColumn NeededColumns[] = {ResultColumn::Rank,       ResultColumn::StartTime, ResultColumn::FinishTime,
+                                          ResultColumn::SailedTime, ResultColumn::Code,      ResultColumn::Value,
+                                          ResultColumn::ZfpCount};
+
+} // namespace
+
+QRect ResultsPageView::neededArea() const
+{
+    int left = -1, right = -1;
+    for (ResultColumn column : NeededColumns) {
+        const int c = static_cast<int>(column);
+        if (m_grid->isColumnHidden(c))
+            continue;
+        const int x = m_grid->columnViewportPosition(c);
+        if (left < 0 || x < left)
+            left = x;
+        right = std::max(right, x + m_grid->columnWidth(c));
+    }
+    if (left < 0)
+        return {};
+    const QWidget *viewport = m_grid->viewport();
+    return {viewport->mapToGlobal(QPoint(left, 0)), viewport->mapToGlobal(QPoint(right, viewport->height()))};
+}
+
+QRect ResultsPageView::roomArea() const
+{
+    const QRect needed = neededArea();
+    const QWidget *viewport = m_grid->viewport();
+    // The boat's sail number stays in sight; name and yacht may be covered.
+    const int sail = static_cast<int>(ResultColumn::SailNr);
+    const int left = m_grid->columnViewportPosition(sail) + m_grid->columnWidth(sail);
+    const QPoint topLeft = viewport->mapToGlobal(QPoint(std::max(0, left), 0));
+    const int right = needed.isEmpty() ? viewport->mapToGlobal(QPoint(viewport->width(), 0)).x() : needed.left() - 1;
+    return {topLeft, QPoint(right, viewport->mapToGlobal(QPoint(0, viewport->height())).y())};
 }
 
 void ResultsPageView::sync()
@@ -269,12 +315,22 @@ bool ResultsPageView::eventFilter(QObject *watched, QEvent *event)
         placeFocus();
         return true;
     }
-    if (watched == m_raceField && enter && !m_raceField->isModified()) {
-        // Enter on an unchanged race goes on to the lines, as Tab would.
-        if (m_page.entry().rowCount() > 0) {
-            m_grid->setFocus();
-            return true;
-        }
+    const bool tab = key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier;
+    if (watched == m_raceField && (enter || (tab && (m_raceField->isModified() || !m_page.entry().loaded())))) {
+        // Enter loads the race shown (or goes on to the lines of the one loaded); so does Tab
+        // while the race shown is not loaded yet.
+        m_raceField->setModified(false);
+        m_page.raceFieldConfirmed(m_raceField->text());
+        placeFocus();
+        return true;
+    }
+    const bool clearKey = key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace;
+    if (watched == m_grid && clearKey && key->modifiers() == Qt::NoModifier && QApplication::focusWidget() == m_grid
+        && m_grid->currentIndex().isValid()) {
+        // The cursor stays in the cell that was cleared.
+        m_page.clearCell(static_cast<ResultColumn>(m_grid->currentIndex().column()));
+        sync();
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

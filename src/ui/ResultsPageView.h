@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QWidget>
 
 class QLabel;
@@ -29,6 +30,10 @@ private:
     void applyColumns();
     void placeFocus();
     void chooseCode();
+    /// On the screen: the grid's columns of places, times and codes, and the room left of
+    /// them beside the sail numbers (for the finish window).
+    QRect neededArea() const;
+    QRect roomArea() const;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     ResultsPage &m_page;

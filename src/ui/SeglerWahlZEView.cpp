@@ -6,8 +6,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kelvane {
 
@@ -25,9 +28,10 @@ SeglerWahlZEView::SeglerWahlZEView(ResultsPage &page, QWidget *parent) : QWidget
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(m_table, 1);
-    auto *text = new QLabel(TSeglerWahlZE::text(), this);
-    text->setWordWrap(true);
-    layout->addWidget(text);
+    m_hint = new QLabel(TSeglerWahlZE::text(), this);
+    m_hint->setObjectName(QStringLiteral("SeglerWahlZEHinweis"));
+    m_hint->setWordWrap(true);
+    layout->addWidget(m_hint);
     auto *end = new QPushButton(QStringLiteral("Ende"), this);
     end->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(end);
@@ -42,16 +46,59 @@ SeglerWahlZEView::SeglerWahlZEView(ResultsPage &page, QWidget *parent) : QWidget
     connect(&m_page.finishWindow(), &QAbstractItemModel::modelReset, this, [this] {
         m_table->setEnabled(m_page.finishWindow().rowCount() > 0);
         m_table->resizeColumnsToContents();
+        m_hint->setText(m_page.finishWindow().hint());
     });
     connect(&m_page, &ResultsPage::finishWindowShown, this, [this](bool shown) {
-        // First shown at the right edge of the working window, where the results grid has room.
-        if (shown && !m_placed && parentWidget()) {
-            const QRect frame = parentWidget()->window()->geometry();
-            move(frame.right() - width() - 20, frame.top() + 160);
+        m_hint->setText(m_page.finishWindow().hint());
+        // Placed before its first showing; a place stored from an earlier session wins as long as
+        // it leaves the needed columns free.
+        if (shown && !m_placed) {
+            placeInRoom();
             m_placed = true;
         }
         setVisible(shown);
+        if (shown)
+            keepOffNeededColumns();
     });
+}
+
+void SeglerWahlZEView::setGridAreas(std::function<QRect()> needed, std::function<QRect()> room)
+{
+    m_needed = std::move(needed);
+    m_room = std::move(room);
+}
+
+void SeglerWahlZEView::keepOffNeededColumns()
+{
+    if (!m_needed || !m_room)
+        return;
+    const QRect needed = m_needed();
+    if (!needed.isEmpty() && frameGeometry().intersects(needed))
+        placeInRoom();
+}
+
+void SeglerWahlZEView::placeInRoom()
+{
+    if (!m_room)
+        return;
+    // Into the room left of the needed columns, narrowed when needed; where that is too
+    // small, beside the working window on the screen; else at the room's left edge.
+    const QRect room = m_room();
+    const int frameExtra = frameGeometry().width() - width();
+    const int minimum = 300;
+    if (room.width() - frameExtra >= minimum) {
+        const int w = std::min(width(), room.width() - frameExtra);
+        resize(w, height());
+        move(room.right() - w - frameExtra + 1, std::max(room.top(), std::min(y(), room.bottom() - frameGeometry().height())));
+        return;
+    }
+    const QRect window = parentWidget() ? parentWidget()->window()->frameGeometry() : QRect();
+    const QScreen *screen = this->screen();
+    if (screen && window.isValid() && screen->availableGeometry().right() - window.right() >= frameGeometry().width()) {
+        move(window.right() + 1, window.top());
+        return;
+    }
+    move(room.left(), y());
 }
 
 void SeglerWahlZEView::closeEvent(QCloseEvent *event)

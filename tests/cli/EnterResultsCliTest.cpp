@@ -128,6 +128,51 @@ TEST(EnterResultsCli, ARefusedLineSavesNothingAndNamesTheLine)
                         "zweistellig eingegeben werden.\nFehler: Zeile 1: Ergebnis abgelehnt.\n");
 }
 
+TEST(EnterResultsCli, BadLinesAreRefusedWithTheirReason)
+{
+    QTemporaryDir dir;
+    const QString group = dir.filePath("Regatta.r47");
+    ASSERT_EQ(cli({"import-csv", fixturePath("Ergebniseingabe_V4.7.csv"), group}).exitCode, 0);
+    const QString zfp = QStringLiteral("Der eingegebene Wert \"%1\" ist ungültig!\nDie Anzahl der ZFP-Strafen kann 1 bis 5 sein.");
+    const struct {
+        const char *name;
+        QByteArray file;
+        QString err;
+    } cases[] = {
+        {"the same boat twice", "11;1\n12;2\nGER 11;3\n", "Fehler: Zeile 3: Das Boot \"GER 11\" steht schon in Zeile 1.\n"},
+        {"ZFP count too large", "16;5;ZFP;;99999\n", "Fehler: Zeile 1: " + zfp.arg("99999") + "\n"},
+        {"ZFP count no number", "16;5;ZFP;;x\n", "Fehler: Zeile 1: " + zfp.arg("x") + "\n"},
+        {"ZFP count negative", "16;5;ZFP;;-3\n", "Fehler: Zeile 1: " + zfp.arg("-3") + "\n"},
+        {"ZFP count without the code", "16;5;;;2\n", "Fehler: Zeile 1: Eine Anzahl ZFP-Strafen gehört nur zum Code ZFP.\n"},
+        {"a value without its code", "15;4;DSQ;2\n",
+         "Fehler: Zeile 1: Ein Wert (Wiedergutmachung oder Strafplätze) gehört nur zu den Codes RDG, SCP und DPI.\n"},
+        {"a start time in a class by places", "11;1;;;;10:00:00\n",
+         "Fehler: Zeile 1: Eine Startzeit je Boot gehört nur zu einer Klasse mit Einzelstart.\n"},
+        {"a seventh field", "11;1\n12;2;;;;;3\n",
+         "Fehler: Zeile 2: Die Zeile hat 7 Felder; eine Ergebniszeile hat höchstens 6:\nSegel-Nr.;Rang oder Zielzeit;Code;Wert;Anzahl "
+         "ZFP;Startzeit\n"},
+        {"a negative value", "15;4;RDG;-3\n",
+         "Fehler: Der eingegebene Wert \"-3\" ist ungültig!\nBitte einen Wert von 0 bis 999,9 eingeben.\nFehler: Zeile 1: Ergebnis "
+         "abgelehnt.\n"},
+        {"place 0", "11;0\n", "Fehler: Der Wert 0 ist kein gültiger Rangplatz\nFehler: Zeile 1: Ergebnis abgelehnt.\n"},
+        {"a huge place", "11;99999\n",
+         "Fehler: \"99999\"  ist kein gültiger Rang!\nEin Rang kann höchstens 999 sein.\nFehler: Zeile 1: Ergebnis abgelehnt.\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(dir.filePath("f.txt"), c.file);
+        const CliRun run = cli({"--yes", "enter-results", group, "--class", "1", "--race", "1", dir.filePath("f.txt")});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(storedResults(group), 0);
+    }
+    // Empty fields a spreadsheet leaves at the end of a line are no seventh field.
+    writeFile(dir.filePath("f.txt"), "11;1;;;;;;\n12;2;;;;;\n");
+    const CliRun padded = cli({"enter-results", group, "--class", "1", "--race", "1", dir.filePath("f.txt")});
+    EXPECT_EQ(padded.exitCode, 0) << padded.err.toStdString();
+    EXPECT_EQ(storedResults(group), 2);
+}
+
 TEST(EnterResultsCli, FileLinesAreReadInEitherEncoding)
 {
     const QList<ResultFileLine> lines = parseResultFile("# Kopf\r\nDEN 1311;3;RDG;4,5;;\r\n\r\nG 7;01:02:03\r\n\xc4X;;DNC");

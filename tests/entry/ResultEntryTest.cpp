@@ -157,6 +157,69 @@ TEST_F(ResultEntryTest, RefusedPlacesNameTheirReason)
     EXPECT_EQ(stored(1), (std::map<QString, QString>{{"12", "|DNS|||"}}));
 }
 
+TEST_F(ResultEntryTest, PlaceZeroAndPlacesBeyondThreeDigitsAreRefused)
+{
+    const struct {
+        const char *typed;
+        const char *message; ///< nullptr: accepted
+        const char *stored;
+    } cases[] = {
+        {"0", "Der Wert 0 ist kein gültiger Rangplatz", nullptr},
+        {"000", "Der Wert 0 ist kein gültiger Rangplatz", nullptr},
+        {"1000", "\"1000\"  ist kein gültiger Rang!\rEin Rang kann höchstens 999 sein.", nullptr},
+        // Beyond what a number holds: no wrap to place 0.
+        {"99999999999", "\"99999999999\"  ist kein gültiger Rang!\rEin Rang kann höchstens 999 sein.", nullptr},
+        {"002", nullptr, "2||||"},
+    };
+    open(1, 1);
+    ASSERT_TRUE(enter("11", ResultField::Rank, "1"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        ui.messages.clear();
+        EXPECT_EQ(enter("12", ResultField::Rank, QLatin1String(c.typed)), c.message == nullptr);
+        EXPECT_EQ(ui.texts(), c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{});
+        const auto held = stored(1);
+        EXPECT_EQ(held.count("12") ? held.at("12") : QString(), c.stored ? QLatin1String(c.stored) : QString());
+    }
+}
+
+TEST_F(ResultEntryTest, RefusedValuesCodesAndCountsKeepWhatTheLineHeld)
+{
+    open(1, 1);
+    ASSERT_TRUE(enter("11", ResultField::Code, "SCP"));
+    ASSERT_TRUE(enter("11", ResultField::Value, "4"));
+    ASSERT_TRUE(enter("12", ResultField::Code, "ZFP"));
+    ASSERT_TRUE(enter("12", ResultField::ZfpCount, "2"));
+    const auto before = stored(1);
+    ASSERT_EQ(before.at("11"), "|SCP|||4,0");
+    const struct {
+        const char *sail;
+        ResultField field;
+        const char *typed;
+    } refused[] = {
+        {"11", ResultField::Value, "30"},  {"11", ResultField::Value, "x"},     {"11", ResultField::Value, "-3"},
+        {"11", ResultField::Code, "XYZ"},
+        {"12", ResultField::ZfpCount, "99999"}, {"12", ResultField::ZfpCount, "x"}, {"12", ResultField::ZfpCount, "-3"},
+        {"12", ResultField::ZfpCount, "0"},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.typed);
+        ui.messages.clear();
+        EXPECT_FALSE(enter(QLatin1String(c.sail), c.field, QLatin1String(c.typed)));
+        EXPECT_EQ(ui.messages.size(), 1u);
+        // Going on to another line posts this one again: what it stored stays.
+        ASSERT_TRUE(entry->setCurrentRow(row("13")));
+        EXPECT_EQ(stored(1), before);
+        EXPECT_EQ(entry->line(row("12")).zfpCount, 2);
+    }
+    ui.messages.clear();
+    EXPECT_FALSE(enter("11", ResultField::Value, "30"));
+    EXPECT_FALSE(enter("12", ResultField::ZfpCount, "6"));
+    EXPECT_EQ(ui.texts(), (QStringList{"Der eingegebene Wert übersteigt die Anzahl der Boote dieser Klasse.\rIn dieser Klasse sind 6 "
+                                       "Boote gemeldet",
+                                       "Der eingegebene Wert \"6\" ist ungültig!\rDie Anzahl der ZFP-Strafen kann 1 bis 5 sein."}));
+}
+
 struct TimeCase {
     const char *time;
     const char *code;

@@ -1,7 +1,9 @@
 #include "data/FileGroup.h"
 #include "data/RecordRules.h"
 #include "data/TDataModule2.h"
+#include "entry/ProtocolPage.h"
 #include "entry/ResultEntry.h"
+#include "entry/TDlgMehrKl.h"
 #include "entry/TDlgStartZt.h"
 #include "support/ImportedRegatta.h"
 #include "support/ScriptedUserInterface.h"
@@ -90,6 +92,49 @@ TEST_F(TDlgStartZtTest, OkBringsTheShownLinesUpToDate)
     EXPECT_EQ(ui.texts(), QStringList{ResultChecks::negativeTimeMessage()});
     entry->reload();
     EXPECT_EQ(entry->line(entry->findSailNumber("21").value(0)).startTime, "10:00:00");
+}
+
+TEST_F(TDlgStartZtTest, AProtocolStartIsTakenOverWhereTheClassHasNoneOfItsOwn)
+{
+    TDlgMehrKl selection{dm.classCache};
+    ProtocolPage protocol{dm, group, *rules, selection, ui};
+    protocol.groupOpened();
+    const auto type = [&protocol](const char *control, const char *text) {
+        protocol.focusControl(QLatin1String(control));
+        protocol.setText(QLatin1String(control), QLatin1String(text));
+        return protocol.exitControl(QLatin1String(control));
+    };
+    const auto protocolStart = [&](const char *classNr, const char *race, const char *start) {
+        ASSERT_TRUE(type("EdWfKlNr", classNr));
+        protocol.navInsert();
+        ASSERT_TRUE(type("EdWfNr", race));
+        ASSERT_TRUE(type("EdWfStart", start));
+        ASSERT_TRUE(protocol.navPost());
+    };
+    const auto slot = [this](int classNr, int race) { return startTimes(classNr).mid((race - 1) * 8, 8); };
+    const QString stopwatch = startTimes(3);
+
+    // Class 2 (clock time) has no start for race 2: the protocol's is taken; a change of the
+    // protocol follows, as the slot still holds what it took.
+    protocolStart("2", "2", "10:30");
+    EXPECT_EQ(slot(2, 2), "10:30:00");
+    ASSERT_TRUE(type("EdWfStart", "10:45"));
+    ASSERT_TRUE(protocol.navPost());
+    EXPECT_EQ(slot(2, 2), "10:45:00");
+    // A start typed in the dialog is the person's: the protocol no longer changes it.
+    dialog.fill(2);
+    dialog.setTime(2, "10:50:00");
+    ASSERT_TRUE(dialog.OkClick());
+    ASSERT_TRUE(type("EdWfStart", "11:00"));
+    ASSERT_TRUE(protocol.navPost());
+    EXPECT_EQ(slot(2, 2), "10:50:00");
+    // Race 1 had its start before any protocol.
+    protocolStart("2", "1", "09:55");
+    EXPECT_EQ(slot(2, 1), "10:00:00");
+    // A stopwatch class keeps its offsets.
+    protocolStart("3", "2", "10:30");
+    EXPECT_EQ(startTimes(3), stopwatch);
+    EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join('|').toStdString();
 }
 
 } // namespace

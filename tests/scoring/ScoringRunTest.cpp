@@ -831,6 +831,53 @@ TEST_F(ScoringRunTest, RedressWithoutCodeNoRacesAndTooManyDiscardsAreAsked)
     EXPECT_EQ(classField(1, "Anz_Strei"), "2");
 }
 
+TEST_F(ScoringRunTest, ALateEntryIsOfferedDncForTheRacesItHasNoResultOf)
+{
+    {
+        TDataModule2::RulesOff off(dm);
+        for (int w : {1, 2}) {
+            ASSERT_TRUE(dm.Ergeb.findKey({K1207, w}));
+            ASSERT_TRUE(dm.Ergeb.remove());
+        }
+    }
+    group.MarkSaved();
+    const QString question = QStringLiteral(
+        "Segel-Nr. GER 1207   Wettfahrt 1, 2\rErgebnis-Daten unvollständig eingegeben!\r\rDas Boot hat in diesen "
+        "Wettfahrten kein Ergebnis (z.B. bei einer Nachmeldung).\rSoll dafür DNC eingetragen und die Wertung fortgesetzt werden?");
+
+    // No: the run is refused as before, race by race, and nothing is written.
+    ASSERT_TRUE(run->selectClass(QStringLiteral("1")));
+    tick({1, 2});
+    ui.answerNext(Answer::No);
+    ui.answerNext(Answer::Ok);
+    ui.answerNext(Answer::Ok);
+    EXPECT_FALSE(run->start());
+    ASSERT_EQ(ui.messages.size(), 4u);
+    EXPECT_EQ(ui.messages[0].text, question);
+    EXPECT_EQ(ui.messages[0].buttons, Buttons::YesNo);
+    EXPECT_EQ(ui.messages[3].text, Incomplete);
+    EXPECT_EQ(resultField(K1207, 1, "DNF"), "<missing>");
+    EXPECT_TRUE(group.IsSaved());
+
+    // Yes: DNC for both races, and the run goes on and scores them.
+    ui.messages.clear();
+    ui.answerNext(Answer::Yes);
+    EXPECT_TRUE(run->start());
+    EXPECT_EQ(ui.texts(), QStringList{question});
+    for (int w : {1, 2}) {
+        SCOPED_TRACE(w);
+        EXPECT_EQ(resultField(K1207, w, "DNF"), "DNC");
+        EXPECT_NE(resultField(K1207, w, "WfPkt"), "");
+    }
+    EXPECT_FALSE(group.IsSaved());
+    // The next run finds the results in place and asks nothing.
+    ui.messages.clear();
+    ASSERT_TRUE(run->selectClass(QStringLiteral("1")));
+    tick({1, 2});
+    EXPECT_TRUE(run->start());
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST_P(PreCheck, StopsTheRunWithItsMessageBeforeAnythingIsWritten)
 {
     const PreCheckCase &c = GetParam();

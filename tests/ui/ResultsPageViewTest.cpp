@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include "ui/DlgMehrKlView.h"
+#include <QDialog>
 #include <QCheckBox>
 
 #include <gtest/gtest.h>
@@ -120,6 +121,95 @@ TEST_F(ResultsPageViewTest, PlacesAreTypedWithTheKeyboardAlone)
     EXPECT_TRUE(ui.messages.empty());
 }
 
+
+TEST_F(ResultsPageViewTest, AClassChangeWaitsInTheRaceFieldAndDeleteClearsAPlace)
+{
+    QTableView *grid = view->grid();
+    auto *race = view->findChild<QLineEdit *>(QStringLiteral("EdEWfNr"));
+    // The class again: its lines go, the race field has the focus with the number selected, and
+    // a digit typed now goes there, not into a boat's line.
+    type("EdEKlNr", "1");
+    EXPECT_EQ(QApplication::focusWidget(), race);
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+    EXPECT_EQ(race->selectedText(), "1");
+    // Leaving the field elsewhere loads nothing; Tab (as Enter) loads the race.
+    view->findChild<QLineEdit *>(QStringLiteral("EdEKlNr"))->setFocus();
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+    race->setFocus();
+    QTest::keyClick(race, Qt::Key_Tab);
+    ASSERT_EQ(grid->model()->rowCount(), 8);
+    EXPECT_TRUE(grid->hasFocus());
+
+    QTest::keyClicks(grid, "3");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::qWait(20); // the editor commits through a queued call
+    QTest::keyClick(grid, Qt::Key_Up);
+    ASSERT_EQ(program->resultsPage().entry().line(grid->currentIndex().row()).rank, "3");
+    ui.answerNext(Answer::No); // keep the gap
+    QTest::keyClick(grid, Qt::Key_Delete);
+    EXPECT_EQ(program->resultsPage().entry().line(0).rank, "");
+    EXPECT_EQ(grid->currentIndex().column(), static_cast<int>(ResultColumn::Rank));
+    EXPECT_EQ(ui.texts(), QStringList{ResultChecks::rankDeletedQuestion()});
+}
+
+TEST_F(ResultsPageViewTest, TheFinishWindowLeavesThePlaceColumnFree)
+{
+    program->resultsPage().setFinishMode(true);
+    auto *window = view->findChild<QWidget *>(QStringLiteral("SeglerWahlZE"));
+    ASSERT_TRUE(window && window->isVisible());
+    QTableView *grid = view->grid();
+    const int rank = static_cast<int>(ResultColumn::Rank);
+    const QPoint left = grid->viewport()->mapToGlobal(QPoint(grid->columnViewportPosition(rank), 0));
+    const QRect placeColumn(left, QSize(grid->columnWidth(rank), grid->viewport()->height()));
+    EXPECT_FALSE(window->frameGeometry().intersects(placeColumn));
+    // The sail numbers stay in sight as well.
+    const int sail = static_cast<int>(ResultColumn::SailNr);
+    EXPECT_GE(window->frameGeometry().left(),
+              grid->viewport()->mapToGlobal(QPoint(grid->columnViewportPosition(sail) + grid->columnWidth(sail), 0)).x());
+    program->resultsPage().setFinishMode(false);
+}
+
+TEST_F(ResultsPageViewTest, TheStartTimeDialogTakesTheKeyboardInItsFirstField)
+{
+    program->dataModule().classCache[1].ergArt = QStringLiteral("U"); // a clock-time class
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        ASSERT_TRUE(dialog);
+        auto *first = dialog->findChild<QLineEdit *>(QStringLiteral("EdStartZt1"));
+        ASSERT_EQ(dialog->focusWidget(), first);
+        QTest::keyClicks(first, "101500");
+        // Enter moves on: the dialog stays open, nothing is stored yet.
+        QTest::keyClick(first, Qt::Key_Return);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_NE(dialog->focusWidget(), first);
+        EXPECT_EQ(first->text(), "10:15:00");
+        checked = true;
+        static_cast<QDialog *>(dialog)->reject();
+    });
+    program->resultsPage().startTimesCommand();
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(program->resultsPage().entry().classInfo(1).startSlot(1), "00:00:00");
+}
+
+TEST_F(ResultsPageViewTest, ABoatClickedInTheFinishWindowLeavesTheKeyboardWhereItsResultGoes)
+{
+    program->dataModule().classCache[1].ergArt = QStringLiteral("Z");
+    type("EdEKlNr", "1"); // and the race loaded again, as a stopwatch class
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    program->resultsPage().setFinishMode(true);
+    auto *window = view->findChild<QWidget *>(QStringLiteral("SeglerWahlZE"));
+    auto *table = window->findChild<QTableView *>();
+    ASSERT_GT(table->model()->rowCount(), 0);
+    view->findChild<QLineEdit *>(QStringLiteral("EdESNr"))->setFocus();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(0, 1)).center());
+    EXPECT_EQ(QApplication::focusWidget(), view->grid());
+    EXPECT_EQ(view->grid()->currentIndex().column(), static_cast<int>(ResultColumn::FinishTime));
+    EXPECT_EQ(window->findChild<QLabel *>(QStringLiteral("SeglerWahlZEHinweis"))->text(),
+              program->resultsPage().finishWindow().hint());
+    EXPECT_NE(program->resultsPage().finishWindow().hint(), TSeglerWahlZE::text());
+    program->resultsPage().setFinishMode(false);
+}
 
 TEST_F(ResultsPageViewTest, SeveralClassesAreChosenInTheClassSelection)
 {
