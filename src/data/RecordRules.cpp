@@ -10,6 +10,7 @@
 #include "data/FileGroup.h"
 #include "data/Keys.h"
 #include "data/ProtocolSpeed.h"
+#include "data/RulesEdition.h"
 #include "data/TDataModule2.h"
 
 #include <algorithm>
@@ -271,8 +272,21 @@ void RecordRules::install()
             m_protocolForm->protocolClosed();
     };
 
+    // Another racing-rules edition changes the points of every scored class.
+    d.Regatta.events.onFieldChange = [this](TableView &v, const QString &field) {
+        if (active() && field == QLatin1String("Regelwerk")
+            && rulesEditionFromStored(v.text(field)) != rulesEditionOf(v))
+            m_rulesEditionChanged = true;
+    };
     d.Regatta.events.afterPost = [this](TableView &) {
-        if (active() && m_dm.ruleFlags.optionsPosted) {
+        if (!active())
+            return;
+        if (m_rulesEditionChanged) {
+            m_rulesEditionChanged = false;
+            for (int n = 1; n <= MaxClasses; ++n)
+                markClassChangedSinceScored(n);
+        }
+        if (m_dm.ruleFlags.optionsPosted) {
             markChanged();
             m_dm.ruleFlags.optionsPosted = false;
         }

@@ -148,6 +148,7 @@ private:
     QString m_entryNat, m_entrySailNr, m_entryKey;
     int m_entryClass = 0;
     bool m_entryWasNew = false;
+    bool m_rulesEditionChanged = false;
     bool m_entryKeyFieldsChanged = false;
     bool m_gridWasEmpty = false;
     QString m_deletedKey;

@@ -1,6 +1,7 @@
 #include "data/FileGroup.h"
 #include "data/Keys.h"
 #include "data/RecordRules.h"
+#include "data/RulesEdition.h"
 #include "common/ValueChecks.h"
 #include "data/TDataModule2.h"
 #include "support/Printers.h"
@@ -565,6 +566,21 @@ TEST_F(RecordRulesTest, ResultsAndScoringSettingsPutAScoredClassOutOfDateUntilIt
     ASSERT_TRUE(locateEntry(key));
     ASSERT_TRUE(dm.Segler.remove());
     EXPECT_EQ(outOfDate(), "x-x");
+
+    // Another racing-rules edition changes the points of every scored class; the same one does not.
+    writeBack(1, "J");
+    writeBack(3, "J");
+    TableView &reg = dm.Regatta;
+    auto postEdition = [&](RulesEdition edition) {
+        reg.refresh();
+        ASSERT_TRUE(reg.isEmpty() ? reg.insert() : (reg.first(), reg.edit()));
+        setRulesEdition(reg, edition);
+        ASSERT_TRUE(reg.post());
+    };
+    postEdition(RulesEdition::Legacy);
+    EXPECT_EQ(outOfDate(), "---");
+    postEdition(RulesEdition::Wr2025);
+    EXPECT_EQ(outOfDate(), "xxx");
 }
 
 TEST_F(RecordRulesTest, ResultsViewRefusesNewEntries)
