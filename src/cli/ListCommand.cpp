@@ -232,9 +232,7 @@ ExitCode ListCommand::prepare(CommandCall &call)
 ExitCode ListCommand::work(CommandCall &call, OpenRegatta &regatta)
 {
     const ListOptions &options = m_options;
-    TDataModule2 &dm = regatta.dm;
-    FileGroup &group = regatta.group;
-    BatchUserInterface &ui = regatta.ui;
+    auto &[ui, dm, group, rules] = regatta;
     QTextStream &out = call.out();
     QList<int> classes;
     int missing = 0;

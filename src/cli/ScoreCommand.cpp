@@ -89,9 +89,7 @@ ExitCode ScoreCommand::parse(CommandCall &call, const QStringList &words)
 ExitCode ScoreCommand::work(CommandCall &call, OpenRegatta &regatta)
 {
     const ScoreOptions &options = m_options;
-    TDataModule2 &dm = regatta.dm;
-    FileGroup &group = regatta.group;
-    BatchUserInterface &ui = regatta.ui;
+    auto &[ui, dm, group, rules] = regatta;
     QTextStream &out = call.out();
     if (options.rules && rulesEditionOf(dm.Regatta) != *options.rules) {
         // Saved with the group only when the run succeeds (a refused run keeps nothing).
