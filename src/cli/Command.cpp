@@ -1,5 +1,7 @@
 #include "cli/Command.h"
 
+#include <algorithm>
+
 namespace kelvane {
 
 CommandCall::CommandCall(QTextStream &out, QTextStream &err, bool yes, const QString &iniFolder, const QString &usage)

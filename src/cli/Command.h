@@ -20,8 +20,6 @@ public:
 
     QTextStream &out() { return m_out; }
     QTextStream &err() { return m_err; }
-    /// `--yes`: questions are answered Yes
-    bool yes() const { return m_ui.assumesYes(); }
     /// `--ini-folder`: where the program settings are read; empty: found as the program finds it
     const QString &iniFolder() const { return m_iniFolder; }
     BatchUserInterface &ui() { return m_ui; }
