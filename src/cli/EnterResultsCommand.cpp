@@ -1,71 +1,68 @@
 #include "cli/EnterResultsCommand.h"
 
-#include "cli/CommandGroup.h"
-
-#include "cli/BatchUserInterface.h"
 #include "common/Numbers.h"
 #include "data/FileGroup.h"
-#include "data/RecordRules.h"
 #include "data/TDataModule2.h"
 #include "entry/ResultEntry.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 
 namespace kelvane {
 
-EnterResultsOptions parseEnterResultsOptions(const QStringList &args)
+QList<CommandOption> EnterResultsCommand::options() const
 {
-    EnterResultsOptions o;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (a == QLatin1String("--class") && hasValue) {
-            o.classNumber = parseClassNumber(args[++i]).value_or(0);
-            if (o.classNumber == 0)
-                o.error = QStringLiteral("--class erwartet eine Klassen-Nr. von 1 bis 15");
-        } else if (a == QLatin1String("--race") && hasValue) {
-            o.race = parseRaceNumber(args[++i]).value_or(0);
-            if (o.race == 0)
-                o.error = QStringLiteral("--race erwartet eine Wettfahrt-Nr. von 1 bis 15");
-        } else if (a.startsWith(QLatin1String("--"))) {
-            o.error = QStringLiteral("enter-results: unbekanntes Argument '%1'").arg(a);
-        } else if (o.groupPath.isEmpty()) {
-            o.groupPath = a;
-        } else if (o.file.isEmpty()) {
-            o.file = a;
-        } else {
-            o.error = QStringLiteral("enter-results: unbekanntes Argument '%1'").arg(a);
-        }
-        if (!o.error.isEmpty())
-            return o;
-    }
-    if (!o.groupPath.endsWith(QLatin1String(".r47"), Qt::CaseInsensitive) || o.classNumber == 0 || o.race == 0 || o.file.isEmpty())
-        o.error = QStringLiteral("enter-results erwartet GRUPPE.r47, --class N, --race W und eine Ergebnisdatei");
-    return o;
+    return {{QStringLiteral("--class"), QStringLiteral("N")}, {QStringLiteral("--race"), QStringLiteral("W")}};
 }
 
-int runEnterResultsCommand(const EnterResultsOptions &options, bool yes, QTextStream &out, QTextStream &err)
+ExitCode EnterResultsCommand::parse(CommandCall &call, const QStringList &words)
 {
+    EnterResultsOptions &o = m_options;
+    const ExitCode read = readArguments(call, words, [&](const CommandArgument &a) {
+        if (a.option == QLatin1String("--class")) {
+            o.classNumber = parseClassNumber(a.value).value_or(0);
+            if (o.classNumber == 0)
+                return call.wrongCall(QStringLiteral("--class erwartet eine Klassen-Nr. von 1 bis 15"));
+        } else if (a.option == QLatin1String("--race")) {
+            o.race = parseRaceNumber(a.value).value_or(0);
+            if (o.race == 0)
+                return call.wrongCall(QStringLiteral("--race erwartet eine Wettfahrt-Nr. von 1 bis 15"));
+        } else if (m_groupPath.isEmpty()) {
+            m_groupPath = a.value;
+        } else {
+            o.file = a.value;
+        }
+        return ExitCode::Done;
+    });
+    if (read != ExitCode::Done)
+        return read;
+    if (!isGroupFile(m_groupPath) || o.classNumber == 0 || o.race == 0 || o.file.isEmpty())
+        return call.wrongCall(QStringLiteral("enter-results erwartet GRUPPE.r47, --class N, --race W und eine Ergebnisdatei"));
+    return ExitCode::Done;
+}
+
+ExitCode EnterResultsCommand::prepare(CommandCall &call)
+{
+    const EnterResultsOptions &options = m_options;
+    QTextStream &err = call.err();
     QFile file(options.file);
     if (!file.open(QIODevice::ReadOnly)) {
         err << "Fehler: Die Ergebnisdatei \"" << options.file << "\" kann nicht gelesen werden.\n";
         err.flush();
-        return 1;
+        return ExitCode::Refused;
     }
-    const QList<ResultFileLine> lines = parseResultFile(file.readAll());
+    m_lines = parseResultFile(file.readAll());
+    return ExitCode::Done;
+}
 
-    BatchUserInterface ui(yes, &err);
-    TDataModule2 dm;
-    FileGroup group(dm, ui);
-    if (!openGroupForCommand(group, options.groupPath, err))
-        return 1;
-    int exitCode = 1;
-    {
-        RecordRules rules{dm, group, ui};
-        rules.reloadClassCache();
-        ResultEntry entry(dm, group, rules, ui);
+ExitCode EnterResultsCommand::work(CommandCall &call, OpenRegatta &regatta)
+{
+    const EnterResultsOptions &options = m_options;
+    const QList<ResultFileLine> &lines = m_lines;
+    auto &[ui, dm, group, rules] = regatta;
+    QTextStream &out = call.out(), &err = call.err();
+    { // the entry lives while the race is entered and saved
+        ResultEntry entry(dm, group, *rules, ui);
         dm.ruleFlags.resultsEntryActive = true;
         bool ok = entry.selectClassText(QString::number(options.classNumber)) == ResultEntry::ClassChoice::Single
                   && entry.selectRace(QString::number(options.race)) && entry.clearAll(false);
@@ -125,16 +122,12 @@ int runEnterResultsCommand(const EnterResultsOptions &options, bool yes, QTextSt
         if (ok)
             entry.flushWorkingCopy();
         if (ok && group.SaveAndCloseFileGroup()) {
-            exitCode = 0;
             out << lines.size() << " Ergebnisse für Klasse " << options.classNumber << ", Wettfahrt " << options.race << " eingegeben.\n";
             out.flush();
+            return ExitCode::Done;
         }
     }
-    if (exitCode != 0)
-        group.MarkSaved(); // a refused file keeps nothing
-    group.CloseFileGroup();
-    err.flush();
-    return exitCode;
+    return ExitCode::Refused;
 }
 
 } // namespace kelvane

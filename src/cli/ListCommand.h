@@ -1,11 +1,9 @@
 #pragma once
 
+#include "cli/RegattaCommand.h"
 #include "output/ListChoice.h"
 #include "output/ListWriter.h"
 
-#include <QString>
-#include <QStringList>
-#include <QTextStream>
 
 namespace kelvane {
 
@@ -14,24 +12,35 @@ namespace kelvane {
 /// [--home-town] [--sailors all|with-check-in|without-check-in] [--empty-rows N]
 /// [--columns auto|1|2|3] [--boat-count N]`.
 struct ListOptions {
-    QString groupPath;
     QString outFolder;
     ListChoice choice;
     ListFormat format = ListFormat::Text;
     QList<int> classNumbers; ///< empty: every class (and the lists of the whole regatta, which need none)
     bool boatCountGiven = false; ///< else the boats of the chosen classes (22, 24)
-    QString iniFolder;
-    QString usageError; ///< wrong usage (exit 2)
-    QString refusal;    ///< a value the command does not know (exit 1)
 };
 
-ListOptions parseListOptions(const QStringList &args);
-
 /// Writes the list of each chosen class into the folder under its proposed name (a check list
-/// once for all chosen classes). Exit code 0
-/// when every chosen class was written, 1 when none was, a file failed or an existing file
-/// was kept (each named).
-int runListCommand(const ListOptions &options, bool yes, QTextStream &out, QTextStream &err);
+/// once for all chosen classes). Exit code 0 when every chosen class was written, 1 when none
+/// was, a file failed or an existing file was kept (each named); a value the command does not
+/// know is refused with 1 too.
+class ListCommand : public RegattaCommand {
+public:
+    ListCommand() : RegattaCommand(GroupUse::ChangeForOutput) {}
+
+    QString name() const override { return QStringLiteral("list"); }
+    QStringList synopsis() const override;
+    QStringList description() const override;
+    QList<CommandOption> options() const override;
+    int maxPositionals() const override { return 1; }
+    ExitCode parse(CommandCall &call, const QStringList &words) override;
+
+protected:
+    ExitCode prepare(CommandCall &call) override;
+    ExitCode work(CommandCall &call, OpenRegatta &regatta) override;
+
+private:
+    ListOptions m_options;
+};
 
 /// `--lang de|en`; false for anything else.
 bool parseListLanguage(const QString &text, ListChoice &choice);

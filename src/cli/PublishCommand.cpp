@@ -1,13 +1,9 @@
 #include "cli/PublishCommand.h"
 
-#include "cli/CommandGroup.h"
-
-#include "cli/BatchUserInterface.h"
 #include "cli/CliProgramSettings.h"
 #include "cli/ListCommand.h"
 #include "common/Clock.h"
 #include "data/FileGroup.h"
-#include "data/RecordRules.h"
 #include "data/TDataModule2.h"
 #include "output/Publisher.h"
 
@@ -15,69 +11,59 @@
 
 namespace kelvane {
 
-int runPublishCommand(const QStringList &args, const QString &iniFolder, bool yes, QTextStream &out, QTextStream &err,
-                      QString &usageError)
+QList<CommandOption> PublishCommand::options() const
 {
-    QString groupPath, folder;
-    ListChoice choice;
-    bool pdf = false;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args[i];
-        if (a == QLatin1String("--out") && i + 1 < args.size()) {
-            folder = args[++i];
-        } else if (a == QLatin1String("--pdf")) {
-            pdf = true;
-        } else if (a == QLatin1String("--lang") && i + 1 < args.size()) {
-            if (!parseListLanguage(args[++i], choice)) {
-                err << "Fehler: --lang erwartet de oder en, nicht '" << args[i] << "'.\n";
-                err.flush();
-                return 1;
-            }
-        } else if (groupPath.isEmpty() && !a.startsWith(QLatin1String("--"))) {
-            groupPath = a;
-        } else {
-            usageError = QStringLiteral("publish: unbekanntes Argument '%1'").arg(a);
-            return 2;
-        }
-    }
-    if (!groupPath.endsWith(QLatin1String(".r47"), Qt::CaseInsensitive) || folder.isEmpty()) {
-        usageError = QStringLiteral("publish erwartet GRUPPE.r47 --out ORDNER [--pdf]");
-        return 2;
-    }
+    return {{QStringLiteral("--out"), QStringLiteral("ORDNER")},
+            {QStringLiteral("--pdf"), QString()},
+            {QStringLiteral("--lang"), QStringLiteral("de|en")}};
+}
 
-    BatchUserInterface ui(yes, &err);
-    if (const QString refusal = Publisher::folderRefusal(folder); !refusal.isEmpty()) {
-        ui.message(MsgKind::Error, refusal, Buttons::Ok);
-        err.flush();
-        return 1;
-    }
-    TDataModule2 dm;
-    FileGroup group(dm, ui);
-    if (!openGroupForCommand(group, groupPath, err))
-        return 1;
-    int exitCode = 1;
-    {
-        RecordRules rules{dm, group, ui};
-        rules.reloadClassCache();
-        const CliProgramSettings settings = CliProgramSettings::read(iniFolder);
-        SystemClock clock;
-        Publisher publisher(dm, ui, &group, clock);
-        publisher.setLanguage(choice.language);
-        publisher.writer().setCurrentFactor(settings.currentFactor);
-        publisher.writer().setOrganiser(settings.organiserClub, settings.racingArea);
-        publisher.writer().setGraphicsFolder(settings.graphicsFolder);
-        const Publisher::Outcome outcome = publisher.publish(QFileInfo(folder).absoluteFilePath(), pdf);
-        for (const QString &path : outcome.written)
-            out << path << '\n';
-        out.flush();
-        for (const QString &path : outcome.notWritten)
-            ui.message(MsgKind::Error, notOverwrittenMessage(path), Buttons::Ok);
-        exitCode = outcome.ok ? 0 : 1;
-    }
-    group.MarkSaved();
-    group.CloseFileGroup();
-    err.flush();
-    return exitCode;
+ExitCode PublishCommand::parse(CommandCall &call, const QStringList &words)
+{
+    const ExitCode read = readArguments(call, words, [&](const CommandArgument &a) {
+        if (a.option == QLatin1String("--out")) {
+            m_folder = a.value;
+        } else if (a.option == QLatin1String("--pdf")) {
+            m_pdf = true;
+        } else if (a.option == QLatin1String("--lang")) {
+            if (!parseListLanguage(a.value, m_choice))
+                return call.refuse(QStringLiteral("--lang erwartet de oder en, nicht '%1'.").arg(a.value));
+        } else {
+            m_groupPath = a.value;
+        }
+        return ExitCode::Done;
+    });
+    if (read != ExitCode::Done)
+        return read;
+    if (!isGroupFile(m_groupPath) || m_folder.isEmpty())
+        return call.wrongCall(QStringLiteral("publish erwartet GRUPPE.r47 --out ORDNER [--pdf]"));
+    return ExitCode::Done;
+}
+
+ExitCode PublishCommand::prepare(CommandCall &call)
+{
+    if (const QString refusal = Publisher::folderRefusal(m_folder); !refusal.isEmpty())
+        return call.refuse(refusal);
+    return ExitCode::Done;
+}
+
+ExitCode PublishCommand::work(CommandCall &call, OpenRegatta &regatta)
+{
+    QTextStream &out = call.out();
+    const CliProgramSettings settings = CliProgramSettings::read(call.iniFolder());
+    SystemClock clock;
+    Publisher publisher(regatta.dm, regatta.ui, &regatta.group, clock);
+    publisher.setLanguage(m_choice.language);
+    publisher.writer().setCurrentFactor(settings.currentFactor);
+    publisher.writer().setOrganiser(settings.organiserClub, settings.racingArea);
+    publisher.writer().setGraphicsFolder(settings.graphicsFolder);
+    const Publisher::Outcome outcome = publisher.publish(QFileInfo(m_folder).absoluteFilePath(), m_pdf);
+    for (const QString &path : outcome.written)
+        out << path << '\n';
+    out.flush();
+    for (const QString &path : outcome.notWritten)
+        regatta.ui.message(MsgKind::Error, notOverwrittenMessage(path), Buttons::Ok);
+    return outcome.ok ? ExitCode::Done : ExitCode::Refused;
 }
 
 } // namespace kelvane

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
-#include <QTextStream>
+#include "cli/RegattaCommand.h"
+#include "output/ListChoice.h"
 
 namespace kelvane {
 
@@ -10,7 +9,28 @@ namespace kelvane {
 /// every scored class and an `index.htm` linking them, with the regatta's name, date and the
 /// time of writing; with `--pdf` the printed pages of each list beside its page (the
 /// `Publisher`). Files that exist are replaced only with `--yes`.
-int runPublishCommand(const QStringList &args, const QString &iniFolder, bool yes, QTextStream &out, QTextStream &err,
-                      QString &usageError);
+class PublishCommand : public RegattaCommand {
+public:
+    PublishCommand() : RegattaCommand(GroupUse::ChangeForOutput) {}
+
+    QString name() const override { return QStringLiteral("publish"); }
+    QStringList synopsis() const override { return {QStringLiteral("GRUPPE.r47 --out ORDNER [--lang de|en] [--pdf]")}; }
+    QStringList description() const override
+    {
+        return {QStringLiteral("HTML-Ergebnislisten aller gewerteten Klassen und index.htm schreiben")};
+    }
+    QList<CommandOption> options() const override;
+    int maxPositionals() const override { return 1; }
+    ExitCode parse(CommandCall &call, const QStringList &words) override;
+
+protected:
+    ExitCode prepare(CommandCall &call) override;
+    ExitCode work(CommandCall &call, OpenRegatta &regatta) override;
+
+private:
+    QString m_folder;
+    ListChoice m_choice;
+    bool m_pdf = false;
+};
 
 } // namespace kelvane

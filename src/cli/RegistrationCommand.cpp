@@ -1,16 +1,11 @@
 #include "cli/RegistrationCommand.h"
 
-#include "cli/CommandGroup.h"
-
 #include "app/IniFile.h"
 #include "app/IniFolderRules.h"
 #include "app/SettingsFiles.h"
-#include "cli/BatchUserInterface.h"
 #include "data/FileGroup.h"
 #include "data/LongLivedDatabases.h"
-#include "data/RecordRules.h"
 #include "data/TDataModule2.h"
-#include "exchange/RegistrationFieldMap.h"
 #include "exchange/RegistrationImport.h"
 #include "exchange/RegistrationProtocol.h"
 
@@ -20,41 +15,43 @@
 
 namespace kelvane {
 
-RegistrationOptions parseRegistrationOptions(const QStringList &args)
+QList<CommandOption> RegistrationCommand::options() const
 {
-    RegistrationOptions o;
-    QStringList files;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args[i];
-        if (a == QLatin1String("--online")) {
-            o.online = true;
-        } else if (a == QLatin1String("--map") && i + 1 < args.size()) {
-            o.mapPath = args[++i];
-        } else if (!a.startsWith(QLatin1String("--"))) {
-            files << a;
-        } else {
-            o.error = QStringLiteral("import-registration: unbekanntes Argument '%1'").arg(a);
-            return o;
-        }
-    }
-    if (files.size() != 2 || !files[0].endsWith(QLatin1String(".r47"), Qt::CaseInsensitive)) {
-        o.error = QStringLiteral("import-registration erwartet GRUPPE.r47 und eine CSV-Datei mit Meldedaten");
-        return o;
-    }
-    o.groupPath = files[0];
-    o.csvPath = files[1];
-    return o;
+    return {{QStringLiteral("--online"), QString()}, {QStringLiteral("--map"), QStringLiteral("FELDER.ini")}};
 }
 
-int runRegistrationCommand(const RegistrationOptions &options, bool yes, QTextStream &out, QTextStream &err)
+ExitCode RegistrationCommand::parse(CommandCall &call, const QStringList &words)
 {
-    Q_UNUSED(out)
-    BatchUserInterface ui(yes, &err);
+    RegistrationOptions &o = m_options;
+    QStringList files;
+    const ExitCode read = readArguments(call, words, [&](const CommandArgument &a) {
+        if (a.option == QLatin1String("--online"))
+            o.online = true;
+        else if (a.option == QLatin1String("--map"))
+            o.mapPath = a.value;
+        else
+            files << a.value;
+        return ExitCode::Done;
+    });
+    if (read != ExitCode::Done)
+        return read;
+    if (files.size() != 2 || !isGroupFile(files[0]))
+        return call.wrongCall(QStringLiteral("import-registration erwartet GRUPPE.r47 und eine CSV-Datei mit Meldedaten"));
+    m_groupPath = files[0];
+    o.csvPath = files[1];
+    return ExitCode::Done;
+}
+
+ExitCode RegistrationCommand::prepare(CommandCall &call)
+{
+    const RegistrationOptions &options = m_options;
+    BatchUserInterface &ui = call.ui();
+    QTextStream &err = call.err();
     // The settings as the program reads them: the ini folder given, else the one the pointer
     // files name.
     const QString programFolder = QCoreApplication::applicationDirPath();
     const SettingsFiles files(programFolder, programFolder + QStringLiteral("/kelvane"), QString());
-    const QString iniFolder = options.iniFolder.isEmpty() ? files.findIniFolder() : IniFolderRules::withTrailingSeparator(options.iniFolder);
+    const QString iniFolder = call.iniFolder().isEmpty() ? files.findIniFolder() : IniFolderRules::withTrailingSeparator(call.iniFolder());
 
     QString mapPath = options.mapPath.isEmpty() ? QString() : QFileInfo(options.mapPath).absoluteFilePath();
     if (mapPath.isEmpty() && options.online) {
@@ -66,46 +63,41 @@ int runRegistrationCommand(const RegistrationOptions &options, bool yes, QTextSt
             // A fresh map names no column yet: it is made for the person to fill in.
             RegistrationFieldMap::ensureExists(mapPath, ui);
             err.flush();
-            return 1;
+            return ExitCode::Refused;
         }
     }
     if (!options.mapPath.isEmpty() && !QFileInfo::exists(mapPath)) {
         ui.message(MsgKind::Warning, QStringLiteral("Die Ini-Datei\r") + QDir::toNativeSeparators(mapPath) + QStringLiteral("\rwurde nicht gefunden!"),
                    Buttons::Ok);
         err.flush();
-        return 1;
+        return ExitCode::Refused;
     }
-    const RegistrationFieldMap map = RegistrationFieldMap::load(mapPath);
+    m_map = RegistrationFieldMap::load(mapPath);
+    m_iniFolder = iniFolder;
+    m_programIniName = files.programIniName();
+    return ExitCode::Done;
+}
 
-    TDataModule2 dm;
-    FileGroup group(dm, ui);
-    if (!openGroupForCommand(group, options.groupPath, err))
-        return 1;
-    int exitCode = 1;
+ExitCode RegistrationCommand::work(CommandCall &call, OpenRegatta &regatta)
+{
+    const RegistrationOptions &options = m_options;
+    auto &[ui, dm, group, rules] = regatta;
+    QTextStream &err = call.err();
+    const QString &iniFolder = m_iniFolder;
     RegistrationProtocol protocol;
-    {
-        RecordRules rules{dm, group, ui};
-        rules.reloadClassCache();
-        RegistrationImport import(dm, group, ui, rules, protocol);
-        const IniFile programIni = IniFile::load(iniFolder + files.programIniName());
-        QString clubs = programIni.value(QStringLiteral("Verzeichnis"), QStringLiteral("ClubLesen"));
-        if (clubs.isEmpty())
-            clubs = iniFolder + QString::fromLatin1(LongLivedDatabases::DefaultClubsFile);
-        import.setClubs(RegistrationImport::clubsOfFile(clubs));
-        const RegistrationImportResult result = import.importFile(QFileInfo(options.csvPath).absoluteFilePath(), map, true);
-        if (!protocol.isEmpty()) {
-            err << QString::fromUtf8(RegistrationProtocol::WindowTitle) << '\n';
-            for (const QString &line : protocol.printLines())
-                err << line << '\n';
-        }
-        if (result.read && result.boats() > 0 && group.SaveAndCloseFileGroup())
-            exitCode = 0;
+    RegistrationImport import(dm, group, ui, *rules, protocol);
+    const IniFile programIni = IniFile::load(iniFolder + m_programIniName);
+    QString clubs = programIni.value(QStringLiteral("Verzeichnis"), QStringLiteral("ClubLesen"));
+    if (clubs.isEmpty())
+        clubs = iniFolder + QString::fromLatin1(LongLivedDatabases::DefaultClubsFile);
+    import.setClubs(RegistrationImport::clubsOfFile(clubs));
+    const RegistrationImportResult result = import.importFile(QFileInfo(options.csvPath).absoluteFilePath(), m_map, true);
+    if (!protocol.isEmpty()) {
+        err << QString::fromUtf8(RegistrationProtocol::WindowTitle) << '\n';
+        for (const QString &line : protocol.printLines())
+            err << line << '\n';
     }
-    if (exitCode != 0)
-        group.MarkSaved(); // nothing imported, nothing kept
-    group.CloseFileGroup();
-    err.flush();
-    return exitCode;
+    return result.read && result.boats() > 0 && group.SaveAndCloseFileGroup() ? ExitCode::Done : ExitCode::Refused;
 }
 
 } // namespace kelvane

@@ -1,11 +1,11 @@
 #include "data/TableDefs.h"
 #include "data/TableEngine.h"
 #include "data/TableView.h"
+#include "support/CliRunner.h"
 #include "support/Printers.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -13,24 +13,11 @@ using namespace kelvane;
 
 namespace {
 
-struct CliRun {
-    int exitCode;
-    QString out, err;
-};
-
-CliRun cli(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(KELVANE_CLI_BINARY), args);
-    p.waitForFinished(30000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
-
 TEST(Cli, NewWritesAFiveFileGroupWithTheTablesFields)
 {
     QTemporaryDir dir;
     const QString group = dir.filePath(QStringLiteral("Kiel.r47"));
-    const CliRun r = cli({QStringLiteral("new"), group});
+    const CliRun r = runCli({QStringLiteral("new"), group});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     QStringList files = QDir(dir.path()).entryList(QDir::Files);
     files.sort();
@@ -48,10 +35,10 @@ TEST(Cli, NewWritesAFiveFileGroupWithTheTablesFields)
     }
 
     // An existing group is only replaced with --yes.
-    const CliRun refused = cli({QStringLiteral("new"), group});
+    const CliRun refused = runCli({QStringLiteral("new"), group});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_EQ(refused.err, QStringLiteral("Warnung: Eine Datei mit diesem Namen existiert bereits!  Überschreiben?\n"));
-    EXPECT_EQ(cli({QStringLiteral("--yes"), QStringLiteral("new"), group}).exitCode, 0);
+    EXPECT_EQ(runCli({QStringLiteral("--yes"), QStringLiteral("new"), group}).exitCode, 0);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 5);
 }
 
@@ -59,7 +46,7 @@ TEST(Cli, InfoListsHeaderAndClassesWithTheirEntries)
 {
     QTemporaryDir dir;
     const QString group = dir.filePath(QStringLiteral("Kiel.r47"));
-    ASSERT_EQ(cli({QStringLiteral("new"), group}).exitCode, 0);
+    ASSERT_EQ(runCli({QStringLiteral("new"), group}).exitCode, 0);
     {
         // Fill the saved files directly: a header, two classes and three entries.
         Engine::addPrimaryIndex(dir.filePath(QStringLiteral("Kiel.K47")), QStringLiteral("KlNr"));
@@ -93,7 +80,7 @@ TEST(Cli, InfoListsHeaderAndClassesWithTheirEntries)
         s.close();
         Engine::dropPrimaryIndex(dir.filePath(QStringLiteral("Kiel.K47")));
     }
-    const CliRun r = cli({QStringLiteral("info"), group});
+    const CliRun r = runCli({QStringLiteral("info"), group});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QString::fromUtf8("Regatta\tKieler Woche\nDatum\t20.-28.06.2026\nWettfahrtleiter\t\n"
                                        "Wettfahrtregeln\tWR 2025–2028\n"
@@ -105,12 +92,12 @@ TEST(Cli, RefusalsAndWrongUsage)
 {
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("None.r47"));
-    const CliRun r = cli({QStringLiteral("info"), missing});
+    const CliRun r = runCli({QStringLiteral("info"), missing});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, QStringLiteral("Warnung: Die Datei  \"%1\"\nwurde nicht gefunden!\n").arg(missing));
-    EXPECT_EQ(cli({}).exitCode, 2);
-    EXPECT_EQ(cli({QStringLiteral("frobnicate")}).exitCode, 2);
-    EXPECT_EQ(cli({QStringLiteral("new"), dir.filePath(QStringLiteral("x.txt"))}).exitCode, 2);
+    EXPECT_EQ(runCli({}).exitCode, 2);
+    EXPECT_EQ(runCli({QStringLiteral("frobnicate")}).exitCode, 2);
+    EXPECT_EQ(runCli({QStringLiteral("new"), dir.filePath(QStringLiteral("x.txt"))}).exitCode, 2);
 }
 
 } // namespace

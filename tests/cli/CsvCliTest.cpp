@@ -1,36 +1,17 @@
 #include "common/ErrorReport.h"
+#include "support/CliRunner.h"
 #include "support/ExchangeFixtures.h"
 #include "support/Printers.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMap>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace kelvane;
 
 namespace {
-
-struct CliRun {
-    int exitCode;
-    QString out, err;
-};
-
-/// Runs kelvane-cli on a system whose number formatting is that of the given locale.
-CliRun cli(const QStringList &args, const QString &locale = QStringLiteral("C.UTF-8"), const QString &workingDir = {})
-{
-    QProcess p;
-    if (!workingDir.isEmpty())
-        p.setWorkingDirectory(workingDir);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), locale);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(KELVANE_CLI_BINARY), args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
 
 QByteArray bytesOf(const QString &path)
 {
@@ -51,7 +32,7 @@ TEST(CsvCli, TheSampleRegattaRoundTripsByteForByte)
 {
     QTemporaryDir dir;
     const QString group = dir.filePath("Herbstpokal.r47");
-    const CliRun in = cli({"import-csv", SampleRegatta, group});
+    const CliRun in = runCli({"import-csv", SampleRegatta, group});
     ASSERT_EQ(in.exitCode, 0) << in.err.toStdString();
     EXPECT_EQ(in.err, ImportedInfo);
     QStringList files = QDir(dir.path()).entryList(QDir::Files);
@@ -60,7 +41,7 @@ TEST(CsvCli, TheSampleRegattaRoundTripsByteForByte)
                                   "Herbstpokal.W47", "Herbstpokal.r47"}))
         << "a class sails with six, so the group keeps its crew file";
 
-    const CliRun info = cli({"info", group});
+    const CliRun info = runCli({"info", group});
     EXPECT_TRUE(info.out.endsWith("1\tPirat\tKlassen-Wertung\t25\n2\tYardstick Kielboote\tYardstick-Wertung\t15\n"
                                   "3\tKutter ZK 10\tKlassen-Wertung\t8\n"))
         << info.out.toStdString();
@@ -69,7 +50,7 @@ TEST(CsvCli, TheSampleRegattaRoundTripsByteForByte)
     for (const char *locale : {"C.UTF-8", "de_DE.UTF-8"}) {
         SCOPED_TRACE(locale);
         const QString name = QStringLiteral("zurueck-") + QString::fromLatin1(locale).section(QLatin1Char('.'), 0, 0);
-        const CliRun out = cli({"export-csv", group, dir.filePath(name + ".csv")}, QString::fromLatin1(locale));
+        const CliRun out = runCli({"export-csv", group, dir.filePath(name + ".csv")}, QString::fromLatin1(locale));
         ASSERT_EQ(out.exitCode, 0) << out.err.toStdString();
         EXPECT_EQ(out.err, "Information: Die Regattadaten wurden in die CSV-Datei\n" + dir.filePath(name + "_V4.7.csv") + "\nexportiert.\n");
         EXPECT_EQ(bytesOf(dir.filePath(name + "_V4.7.csv")), entriesInKeyOrder(bytesOf(SampleRegatta)));
@@ -79,15 +60,15 @@ TEST(CsvCli, TheSampleRegattaRoundTripsByteForByte)
 TEST(CsvCli, AFileMovesBetweenAGermanAndAnEnglishSystem)
 {
     QTemporaryDir dir;
-    ASSERT_EQ(cli({"import-csv", fixturePath("Kleinregatta_V4.7.csv"), dir.filePath("A.r47")}).exitCode, 0);
-    ASSERT_EQ(cli({"export-csv", dir.filePath("A.r47"), dir.filePath("de.csv")}, "de_DE.UTF-8").exitCode, 0);
+    ASSERT_EQ(runCli({"import-csv", fixturePath("Kleinregatta_V4.7.csv"), dir.filePath("A.r47")}).exitCode, 0);
+    ASSERT_EQ(runCli({"export-csv", dir.filePath("A.r47"), dir.filePath("de.csv")}, "de_DE.UTF-8").exitCode, 0);
     const QByteArray german = bytesOf(dir.filePath("de_V4.7.csv"));
     EXPECT_TRUE(german.contains(";Deutsch;J;,Logo:Banner;") && german.contains(";N;N;12,5;0;N;"))
         << "the German system writes its decimal comma";
     EXPECT_TRUE(german.contains(";LPS;J;1,25;"));
 
-    ASSERT_EQ(cli({"import-csv", dir.filePath("de_V4.7.csv"), dir.filePath("B.r47")}).exitCode, 0);
-    ASSERT_EQ(cli({"export-csv", dir.filePath("B.r47"), dir.filePath("en.csv")}).exitCode, 0);
+    ASSERT_EQ(runCli({"import-csv", dir.filePath("de_V4.7.csv"), dir.filePath("B.r47")}).exitCode, 0);
+    ASSERT_EQ(runCli({"export-csv", dir.filePath("B.r47"), dir.filePath("en.csv")}).exitCode, 0);
     EXPECT_EQ(bytesOf(dir.filePath("en_V4.7.csv")), entriesInKeyOrder(bytesOf(fixturePath("Kleinregatta_V4.7.csv"))));
 }
 
@@ -96,7 +77,7 @@ TEST(CsvCli, AFailedImportLeavesNoGroupAndTheExitCodeSaysSo)
     QTemporaryDir dir;
     const QString group = dir.filePath("G.r47");
     const QString missing = dir.filePath("fehlt.csv");
-    CliRun r = cli({"import-csv", missing, group});
+    CliRun r = runCli({"import-csv", missing, group});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, QStringLiteral("Warnung: Die CSV-Datei mit den Regattadaten\n%1\nwurde nicht gefunden!\n").arg(missing));
 
@@ -104,7 +85,7 @@ TEST(CsvCli, AFailedImportLeavesNoGroupAndTheExitCodeSaysSo)
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write("#Kla;1;Pirat;K;\r\n#Seg;00       101GER&&&0100;eins;GER;101;\r\n");
     bad.close();
-    r = cli({"import-csv", bad.fileName(), group});
+    r = runCli({"import-csv", bad.fileName(), group});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, QStringLiteral("Fehler: Die CSV-Datei\n%1\nkann nicht importiert werden.\n"
                                     "Zeile 1: Vor dieser Zeile fehlt die Zeile mit den Regattadaten („#Reg_V4.7;…“); "
@@ -114,11 +95,11 @@ TEST(CsvCli, AFailedImportLeavesNoGroupAndTheExitCodeSaysSo)
     EXPECT_EQ(QDir(dir.path()).entryList({"G.*", "*.db"}, QDir::Files), QStringList());
 
     // An existing group is replaced only with --yes, as with "new".
-    ASSERT_EQ(cli({"new", group}).exitCode, 0);
-    r = cli({"import-csv", fixturePath("Kleinregatta_V4.7.csv"), group});
+    ASSERT_EQ(runCli({"new", group}).exitCode, 0);
+    r = runCli({"import-csv", fixturePath("Kleinregatta_V4.7.csv"), group});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, ImportedInfo + QStringLiteral("Warnung: Eine Datei mit diesem Namen existiert bereits!  Überschreiben?\n"));
-    EXPECT_EQ(cli({"--yes", "import-csv", fixturePath("Kleinregatta_V4.7.csv"), group}).exitCode, 0);
+    EXPECT_EQ(runCli({"--yes", "import-csv", fixturePath("Kleinregatta_V4.7.csv"), group}).exitCode, 0);
 }
 
 // With --yes an import replaces an existing group; a refused one must leave it as it was, and a
@@ -127,7 +108,7 @@ TEST(CsvCli, ARefusedImportLeavesTheExistingGroupByteForByte)
 {
     QTemporaryDir dir;
     const QString group = dir.filePath("G.r47");
-    ASSERT_EQ(cli({"import-csv", fixturePath("Kleinregatta_V4.7.csv"), group}).exitCode, 0);
+    ASSERT_EQ(runCli({"import-csv", fixturePath("Kleinregatta_V4.7.csv"), group}).exitCode, 0);
     const QStringList files = QDir(dir.path()).entryList(QDir::Files);
     auto snapshot = [&] {
         QMap<QString, QByteArray> bytes;
@@ -140,7 +121,7 @@ TEST(CsvCli, ARefusedImportLeavesTheExistingGroupByteForByte)
     for (const char *name : {"G.r47", "G.K47"}) {
         SCOPED_TRACE(name);
         const QString source = dir.filePath(name);
-        const CliRun r = cli({"--yes", "import-csv", source, group});
+        const CliRun r = runCli({"--yes", "import-csv", source, group});
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(r.err, QStringLiteral("Fehler: Die Datei\n%1\ngehört zur Regatta-Dateigruppe\n%2\n"
                                         "und ist keine CSV-Datei mit Regattadaten. Quelle und Ziel des Imports müssen verschieden sein.\n"
@@ -156,7 +137,7 @@ TEST(CsvCli, ARefusedImportLeavesTheExistingGroupByteForByte)
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write(wrong);
     bad.close();
-    const CliRun r = cli({"--yes", "import-csv", bad.fileName(), group});
+    const CliRun r = runCli({"--yes", "import-csv", bad.fileName(), group});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains("Zeile 2, Feld „KlNr“: „16“ ist keine Klassen-Nr. von 1 bis 15.")) << r.err.toStdString();
     QFile::remove(bad.fileName());
@@ -169,39 +150,39 @@ TEST(CsvCli, ExportIntoAFolderOrUnderAShortName)
     QTemporaryDir dir;
     QDir(dir.path()).mkdir("sub");
     const QString sub = dir.filePath("sub");
-    ASSERT_EQ(cli({"import-csv", fixturePath("Kleinregatta_V4.7.csv"), dir.filePath("sub/G.r47")}).exitCode, 0);
+    ASSERT_EQ(runCli({"import-csv", fixturePath("Kleinregatta_V4.7.csv"), dir.filePath("sub/G.r47")}).exitCode, 0);
     const QByteArray expected = entriesInKeyOrder(bytesOf(fixturePath("Kleinregatta_V4.7.csv")));
     for (const char *target : {".", "a", "b.csv"}) {
         SCOPED_TRACE(target);
-        const CliRun r = cli({"export-csv", "G.r47", target}, QStringLiteral("C.UTF-8"), sub);
+        const CliRun r = runCli({"export-csv", "G.r47", target}, QStringLiteral("C.UTF-8"), sub);
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     }
     // The same file again, reached two other ways.
-    EXPECT_EQ(cli({"--yes", "export-csv", "G.r47", "./"}, QStringLiteral("C.UTF-8"), sub).exitCode, 0);
-    EXPECT_EQ(cli({"--yes", "export-csv", dir.filePath("sub/G.r47"), sub}).exitCode, 0);
+    EXPECT_EQ(runCli({"--yes", "export-csv", "G.r47", "./"}, QStringLiteral("C.UTF-8"), sub).exitCode, 0);
+    EXPECT_EQ(runCli({"--yes", "export-csv", dir.filePath("sub/G.r47"), sub}).exitCode, 0);
     QStringList written = QDir(sub).entryList({"*.csv"}, QDir::Files);
     written.sort();
     EXPECT_EQ(written, QStringList({"G_V4.7.csv", "a_V4.7.csv", "b_V4.7.csv"}));
     EXPECT_EQ(bytesOf(dir.filePath("sub/G_V4.7.csv")), expected);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"sub"});
-    EXPECT_EQ(cli({"export-csv", dir.filePath("sub/G.r47"), dir.filePath("fehlt/")}).exitCode, 1);
+    EXPECT_EQ(runCli({"export-csv", dir.filePath("sub/G.r47"), dir.filePath("fehlt/")}).exitCode, 1);
 }
 
 TEST(CsvCli, ExportAsksBeforeOverwritingAndRefusesWrongUsage)
 {
     QTemporaryDir dir;
     const QString group = dir.filePath("G.r47");
-    ASSERT_EQ(cli({"import-csv", fixturePath("Kleinregatta_V4.7.csv"), group}).exitCode, 0);
-    ASSERT_EQ(cli({"export-csv", group, dir.filePath("x.csv")}).exitCode, 0);
-    const CliRun again = cli({"export-csv", group, dir.filePath("x.csv")});
+    ASSERT_EQ(runCli({"import-csv", fixturePath("Kleinregatta_V4.7.csv"), group}).exitCode, 0);
+    ASSERT_EQ(runCli({"export-csv", group, dir.filePath("x.csv")}).exitCode, 0);
+    const CliRun again = runCli({"export-csv", group, dir.filePath("x.csv")});
     EXPECT_EQ(again.exitCode, 1);
     EXPECT_EQ(again.err, QStringLiteral("Warnung: Eine Datei mit diesem Namen existiert bereits!  Überschreiben?\n"));
-    EXPECT_EQ(cli({"--yes", "export-csv", group, dir.filePath("x.csv")}).exitCode, 0);
+    EXPECT_EQ(runCli({"--yes", "export-csv", group, dir.filePath("x.csv")}).exitCode, 0);
 
-    EXPECT_EQ(cli({"export-csv", group}).exitCode, 2);
-    EXPECT_EQ(cli({"export-csv", dir.filePath("x.csv"), group}).exitCode, 2);
-    EXPECT_EQ(cli({"import-csv", fixturePath("Kleinregatta_V4.7.csv")}).exitCode, 2);
-    EXPECT_EQ(cli({"import-csv", fixturePath("Kleinregatta_V4.7.csv"), dir.filePath("G.txt")}).exitCode, 2);
+    EXPECT_EQ(runCli({"export-csv", group}).exitCode, 2);
+    EXPECT_EQ(runCli({"export-csv", dir.filePath("x.csv"), group}).exitCode, 2);
+    EXPECT_EQ(runCli({"import-csv", fixturePath("Kleinregatta_V4.7.csv")}).exitCode, 2);
+    EXPECT_EQ(runCli({"import-csv", fixturePath("Kleinregatta_V4.7.csv"), dir.filePath("G.txt")}).exitCode, 2);
 }
 
 } // namespace

@@ -15,11 +15,6 @@ using namespace kelvane;
 
 namespace {
 
-CliRun cli(const QStringList &args)
-{
-    return runCli(args);
-}
-
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
@@ -72,26 +67,26 @@ TEST(EnterResultsCli, EnteredResultsScoreAsImportedOnes)
 {
     QTemporaryDir dir;
     const QString typed = dir.filePath("Getippt.r47"), imported = dir.filePath("Importiert.r47");
-    ASSERT_EQ(cli({"import-csv", fixturePath("Ergebniseingabe_V4.7.csv"), typed}).exitCode, 0);
+    ASSERT_EQ(runCli({"import-csv", fixturePath("Ergebniseingabe_V4.7.csv"), typed}).exitCode, 0);
     QFile fixture(fixturePath("Ergebniseingabe_V4.7.csv"));
     ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
     writeFile(dir.filePath("Mit_V4.7.csv"), fixture.readAll() + exchangeResults());
-    ASSERT_EQ(cli({"import-csv", dir.filePath("Mit_V4.7.csv"), imported}).exitCode, 0);
+    ASSERT_EQ(runCli({"import-csv", dir.filePath("Mit_V4.7.csv"), imported}).exitCode, 0);
 
     // A spreadsheet's file: UTF-8 with BOM and LF; a tie needs --yes.
     writeFile(dir.filePath("laser.txt"), "\xEF\xBB\xBF# Laser, Wettfahrt 1\nGER 11;1\n12;2\n13;2\n14;;DNF\n15;4;RDG;2\n16;5;ZFP;;2\n");
     // A timing system's file: Windows-1252 with CR LF.
     writeFile(dir.filePath("folke.txt"), "31;01:10:00\r\n32;01:05:00\r\n33;;DNS\r\n");
-    const CliRun laser = cli({"--yes", "enter-results", typed, "--class", "1", "--race", "1", dir.filePath("laser.txt")});
+    const CliRun laser = runCli({"--yes", "enter-results", typed, "--class", "1", "--race", "1", dir.filePath("laser.txt")});
     ASSERT_EQ(laser.exitCode, 0) << laser.err.toStdString();
     EXPECT_EQ(laser.out, "6 Ergebnisse für Klasse 1, Wettfahrt 1 eingegeben.\n");
-    const CliRun folke = cli({"enter-results", typed, "--class", "3", "--race", "1", dir.filePath("folke.txt")});
+    const CliRun folke = runCli({"enter-results", typed, "--class", "3", "--race", "1", dir.filePath("folke.txt")});
     ASSERT_EQ(folke.exitCode, 0) << folke.err.toStdString();
 
     for (const char *cls : {"1", "3"}) {
         SCOPED_TRACE(cls);
-        const CliRun a = cli({"score", typed, "--class", cls, "--races", "1"});
-        const CliRun b = cli({"score", imported, "--class", cls, "--races", "1"});
+        const CliRun a = runCli({"score", typed, "--class", cls, "--races", "1"});
+        const CliRun b = runCli({"score", imported, "--class", cls, "--races", "1"});
         ASSERT_EQ(a.exitCode, 0) << a.err.toStdString();
         ASSERT_EQ(b.exitCode, 0) << b.err.toStdString();
         EXPECT_EQ(a.out, b.out);
@@ -103,7 +98,7 @@ TEST(EnterResultsCli, ARefusedLineSavesNothingAndNamesTheLine)
 {
     QTemporaryDir dir;
     const QString group = dir.filePath("Regatta.r47");
-    ASSERT_EQ(cli({"import-csv", fixturePath("Ergebniseingabe_V4.7.csv"), group}).exitCode, 0);
+    ASSERT_EQ(runCli({"import-csv", fixturePath("Ergebniseingabe_V4.7.csv"), group}).exitCode, 0);
     const struct {
         const char *name;
         QByteArray file;
@@ -116,13 +111,13 @@ TEST(EnterResultsCli, ARefusedLineSavesNothingAndNamesTheLine)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         writeFile(dir.filePath("f.txt"), c.file);
-        const CliRun run = cli({"enter-results", group, "--class", "1", "--race", "1", dir.filePath("f.txt")});
+        const CliRun run = runCli({"enter-results", group, "--class", "1", "--race", "1", dir.filePath("f.txt")});
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_TRUE(run.err.endsWith(c.lastError)) << run.err.toStdString();
         EXPECT_EQ(storedResults(group), 0);
     }
     writeFile(dir.filePath("f.txt"), "31;1:10:00\n");
-    const CliRun time = cli({"enter-results", group, "--class", "3", "--race", "1", dir.filePath("f.txt")});
+    const CliRun time = runCli({"enter-results", group, "--class", "3", "--race", "1", dir.filePath("f.txt")});
     EXPECT_EQ(time.exitCode, 1);
     EXPECT_EQ(time.err, "Fehler: Der eingegebene Wert \"1:10:00\" stellt keine gültige Zeit dar!\nStunden, Minuten und Sekunden müssen "
                         "zweistellig eingegeben werden.\nFehler: Zeile 1: Ergebnis abgelehnt.\n");
@@ -132,7 +127,7 @@ TEST(EnterResultsCli, BadLinesAreRefusedWithTheirReason)
 {
     QTemporaryDir dir;
     const QString group = dir.filePath("Regatta.r47");
-    ASSERT_EQ(cli({"import-csv", fixturePath("Ergebniseingabe_V4.7.csv"), group}).exitCode, 0);
+    ASSERT_EQ(runCli({"import-csv", fixturePath("Ergebniseingabe_V4.7.csv"), group}).exitCode, 0);
     const QString zfp = QStringLiteral("Der eingegebene Wert \"%1\" ist ungültig!\nDie Anzahl der ZFP-Strafen kann 1 bis 5 sein.");
     const struct {
         const char *name;
@@ -161,14 +156,14 @@ TEST(EnterResultsCli, BadLinesAreRefusedWithTheirReason)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         writeFile(dir.filePath("f.txt"), c.file);
-        const CliRun run = cli({"--yes", "enter-results", group, "--class", "1", "--race", "1", dir.filePath("f.txt")});
+        const CliRun run = runCli({"--yes", "enter-results", group, "--class", "1", "--race", "1", dir.filePath("f.txt")});
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.err, c.err);
         EXPECT_EQ(storedResults(group), 0);
     }
     // Empty fields a spreadsheet leaves at the end of a line are no seventh field.
     writeFile(dir.filePath("f.txt"), "11;1;;;;;;\n12;2;;;;;\n");
-    const CliRun padded = cli({"enter-results", group, "--class", "1", "--race", "1", dir.filePath("f.txt")});
+    const CliRun padded = runCli({"enter-results", group, "--class", "1", "--race", "1", dir.filePath("f.txt")});
     EXPECT_EQ(padded.exitCode, 0) << padded.err.toStdString();
     EXPECT_EQ(storedResults(group), 2);
 }

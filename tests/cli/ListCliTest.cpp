@@ -1,8 +1,8 @@
-#include "cli/CliApp.h"
 #include "common/TextFile.h"
 #include "data/ClubBoatRules.h"
 #include "data/LongLivedDatabases.h"
 #include "data/TDataModule2.h"
+#include "support/CliRunner.h"
 #include "support/ExchangeFixtures.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/PdfText.h"
@@ -18,20 +18,6 @@
 using namespace kelvane;
 
 namespace {
-
-struct CliResult {
-    int exitCode;
-    QString out, err;
-};
-
-/// The command line in this process: same parser, same commands, streams captured.
-CliResult cli(const QStringList &args)
-{
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int code = CliApp(o, e).run(args);
-    return {code, out, err};
-}
 
 QByteArray digest(const QString &path)
 {
@@ -49,7 +35,7 @@ public:
         group = dir.filePath("Klein.r47");
         out = dir.filePath("web");
         ASSERT_TRUE(QDir().mkpath(out));
-        const CliResult imported = cli({"--ini-folder", dir.path(), "import-csv", fixturePath("Kleinregatta_V4.7.csv"), group});
+        const CliRun imported = runCliInProcess({"--ini-folder", dir.path(), "import-csv", fixturePath("Kleinregatta_V4.7.csv"), group});
         ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
     }
     QStringList written() const { return QDir(out).entryList(QDir::Files, QDir::Name); }
@@ -81,7 +67,7 @@ public:
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write("[Verzeichnis]\r\nClubLesen=" + QDir::toNativeSeparators(clubsPath).toLocal8Bit() + "\r\n");
     }
-    CliResult list(QStringList args) { return cli(QStringList{"--ini-folder", dir.path(), "list", group} + args); }
+    CliRun list(QStringList args) { return runCliInProcess(QStringList{"--ini-folder", dir.path(), "list", group} + args); }
 };
 
 TEST_F(ListCli, RefusesBadInputAndWritesNothing)
@@ -109,7 +95,7 @@ TEST_F(ListCli, RefusesBadInputAndWritesNothing)
         {{"--type", "235", "--class", "1", "--format", "txt"}, 2, "list erwartet GRUPPE.r47"},
     };
     for (const Case &c : cases) {
-        const CliResult r = list(c.args);
+        const CliRun r = list(c.args);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(u' ').toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << c.args.join(u' ').toStdString() << "\n" << r.err.toStdString();
     }
@@ -120,7 +106,7 @@ TEST_F(ListCli, RefusesBadInputAndWritesNothing)
 TEST_F(ListCli, WritesOneFilePerClassUnderItsProposedNameAndLeavesTheGroupAsSaved)
 {
     const QByteArray before = digest(dir.filePath("Klein.S47"));
-    CliResult r = list({"--type", "12", "--class", "all", "--format", "txt", "--out", out});
+    CliRun r = list({"--type", "12", "--class", "all", "--format", "txt", "--out", out});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(written(), (QStringList{"Mel_Kutter.txt", "Mel_Opti B.txt", "Mel_Yardstick.txt"}));
 
@@ -129,7 +115,7 @@ TEST_F(ListCli, WritesOneFilePerClassUnderItsProposedNameAndLeavesTheGroupAsSave
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("Eine Datei mit diesem Namen existiert bereits!  Überschreiben?")));
 
-    ASSERT_EQ(cli({"--ini-folder", dir.path(), "score", group, "--class", "1", "--races", "1-2"}).exitCode, 0);
+    ASSERT_EQ(runCliInProcess({"--ini-folder", dir.path(), "score", group, "--class", "1", "--races", "1-2"}).exitCode, 0);
     const QByteArray scored = digest(dir.filePath("Klein.S47"));
     EXPECT_NE(scored, before);
     r = list({"--type", "131", "--race", "2", "--class", "1", "--format", "html", "--out", out, "--lang", "en"});
@@ -168,7 +154,7 @@ TEST_F(ListCli, CheckListsAreOnePdfForAllChosenClasses)
     };
     for (const Case &c : cases) {
         const QString type = c.args[1];
-        const CliResult r = list(QStringList{"--class", "1,3", "--format", "pdf", "--out", out} + c.args);
+        const CliRun r = list(QStringList{"--class", "1,3", "--format", "pdf", "--out", out} + c.args);
         ASSERT_EQ(r.exitCode, 0) << type.toStdString() << r.err.toStdString();
         const QString file = QDir(out).filePath(QStringLiteral("Check%1_Kl1_3.pdf").arg(type));
         EXPECT_EQ(r.out.trimmed(), file);
@@ -200,7 +186,7 @@ TEST_F(ListCli, CheckListsAreOnePdfForAllChosenClasses)
         {{"--type", "22", "--class", "3", "--format", "pdf", "--boat-count", "0"}, "--boat-count erwartet eine Anzahl"},
     };
     for (const Refusal &f : refusals) {
-        const CliResult r = list(f.args + QStringList{"--out", out, "--yes"});
+        const CliRun r = list(f.args + QStringList{"--out", out, "--yes"});
         EXPECT_EQ(r.exitCode, 1) << f.args.join(u' ').toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(f.message))) << f.args.join(u' ').toStdString() << "\n" << r.err.toStdString();
     }
@@ -209,14 +195,14 @@ TEST_F(ListCli, CheckListsAreOnePdfForAllChosenClasses)
 
 TEST_F(ListCli, PublishWritesTheScoredClassesAndAnIndex)
 {
-    CliResult r = cli({"--ini-folder", dir.path(), "publish", group, "--out", out});
+    CliRun r = runCliInProcess({"--ini-folder", dir.path(), "publish", group, "--out", out});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("Keine Klasse dieser Regatta ist gewertet")));
     EXPECT_TRUE(written().isEmpty());
 
-    ASSERT_EQ(cli({"--ini-folder", dir.path(), "score", group, "--class", "1", "--races", "1-2"}).exitCode, 0);
-    ASSERT_EQ(cli({"--ini-folder", dir.path(), "score", group, "--class", "2", "--races", "1"}).exitCode, 0);
-    r = cli({"--ini-folder", dir.path(), "publish", group, "--out", out, "--lang", "de"});
+    ASSERT_EQ(runCliInProcess({"--ini-folder", dir.path(), "score", group, "--class", "1", "--races", "1-2"}).exitCode, 0);
+    ASSERT_EQ(runCliInProcess({"--ini-folder", dir.path(), "score", group, "--class", "2", "--races", "1"}).exitCode, 0);
+    r = runCliInProcess({"--ini-folder", dir.path(), "publish", group, "--out", out, "--lang", "de"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(written(), (QStringList{"Erg_Opti B.htm", "Erg_Yardstick.htm", "index.htm"}));
     QFile index(QDir(out).filePath("index.htm"));
@@ -227,7 +213,7 @@ TEST_F(ListCli, PublishWritesTheScoredClassesAndAnIndex)
     EXPECT_TRUE(text.contains("Stand:  "));
 
     // --pdf: the printed pages beside each page.
-    r = cli({"--ini-folder", dir.path(), "--yes", "publish", group, "--out", out, "--pdf"});
+    r = runCliInProcess({"--ini-folder", dir.path(), "--yes", "publish", group, "--out", out, "--pdf"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(written(), (QStringList{"Erg_Opti B.htm", "Erg_Opti B.pdf", "Erg_Yardstick.htm", "Erg_Yardstick.pdf", "index.htm"}));
     QFile indexWithPdf(QDir(out).filePath("index.htm"));
@@ -248,10 +234,10 @@ TEST_F(ListCli, PrintedResultsPrizeGivingAndPressListsAsPdf)
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write("[Drucken]\r\nGrafikDir=" + graphics.toLocal8Bit() + "/\r\n");
     ini.close();
-    ASSERT_EQ(cli({"--ini-folder", dir.path(), "score", group, "--class", "1", "--races", "1-2"}).exitCode, 0);
+    ASSERT_EQ(runCliInProcess({"--ini-folder", dir.path(), "score", group, "--class", "1", "--races", "1-2"}).exitCode, 0);
 
     // Without the bitmap: the notice, and the list all the same.
-    CliResult r = list({"--type", "235", "--class", "1", "--format", "pdf", "--out", out, "--status", "2", "--print-flags", "7"});
+    CliRun r = list({"--type", "235", "--class", "1", "--format", "pdf", "--out", out, "--status", "2", "--print-flags", "7"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QStringLiteral("Information: Die Grafik für das Logo oben links\n") + graphics + QStringLiteral("/Logo.bmp\n")))
         << r.err.toStdString();
@@ -260,7 +246,7 @@ TEST_F(ListCli, PrintedResultsPrizeGivingAndPressListsAsPdf)
     ASSERT_TRUE(logo.save(graphics + QStringLiteral("/Logo.bmp"), "BMP"));
     r = list({"--type", "235", "--class", "1", "--format", "pdf", "--out", out, "--status", "2", "--print-flags", "7"});
     ASSERT_EQ(r.exitCode, 1); // the file is there: not replaced without --yes
-    r = cli({"--ini-folder", dir.path(), "--yes", "list", group, "--type", "235", "--class", "1", "--format", "pdf", "--out", out,
+    r = runCliInProcess({"--ini-folder", dir.path(), "--yes", "list", group, "--type", "235", "--class", "1", "--format", "pdf", "--out", out,
              "--status", "2", "--print-flags", "7"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_FALSE(r.err.contains(QStringLiteral("Information"))) << r.err.toStdString();
@@ -278,7 +264,7 @@ TEST_F(ListCli, PrintedResultsPrizeGivingAndPressListsAsPdf)
          {"Ergebnisliste für Presse: Opti B - die ersten 2 von 3 Booten", "Heimatort", "Ahlers, Pia"}},
     };
     for (const Case &c : cases) {
-        r = cli(QStringList{"--ini-folder", dir.path(), "--yes", "list", group, "--class", "1", "--format", "pdf", "--out", out}
+        r = runCliInProcess(QStringList{"--ini-folder", dir.path(), "--yes", "list", group, "--class", "1", "--format", "pdf", "--out", out}
                 + c.args);
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
         pages = pdfPages(QDir(out).filePath(QString::fromUtf8(c.file)));
@@ -293,8 +279,8 @@ TEST_F(ListCli, PrizeGivingListTakesFullClubNamesFromTheProgramsClubDatabase)
 {
     writeClubsDatabase();
 
-    ASSERT_EQ(cli({"--ini-folder", dir.path(), "score", group, "--class", "1", "--races", "1-2"}).exitCode, 0);
-    const CliResult r = list({"--type", "249", "--class", "1", "--format", "html", "--out", out, "--boats", "2"});
+    ASSERT_EQ(runCliInProcess({"--ini-folder", dir.path(), "score", group, "--class", "1", "--races", "1-2"}).exitCode, 0);
+    const CliRun r = list({"--type", "249", "--class", "1", "--format", "html", "--out", out, "--boats", "2"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(written(), QStringList{"Erg_Opti B.htm"});
     QFile page(QDir(out).filePath("Erg_Opti B.htm"));
@@ -310,7 +296,7 @@ TEST_F(ListCli, RaceOfficeListsArePrintedPages)
     // No club database named in the ini: the program's default one is read, as at start.
     writeClubsDatabase(false);
     // The clubs list and the fee statement cover the regatta: no class to name, one file.
-    CliResult r = list({"--type", "13", "--format", "pdf", "--out", out});
+    CliRun r = list({"--type", "13", "--format", "pdf", "--out", out});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     r = list({"--type", "14", "--class", "all", "--format", "pdf", "--out", out});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -364,14 +350,14 @@ public:
         ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
         copy.write(text);
         copy.close();
-        const CliResult imported = cli({"--ini-folder", dir.path(), "import-csv", csv, group});
+        const CliRun imported = runCliInProcess({"--ini-folder", dir.path(), "import-csv", csv, group});
         ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
     }
 };
 
 TEST_F(CollidingNamesCli, EachClassGetsAFileOfItsOwnInListsAndPublish)
 {
-    CliResult r = list({"--type", "12", "--class", "all", "--format", "txt", "--out", out});
+    CliRun r = list({"--type", "12", "--class", "all", "--format", "txt", "--out", out});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(written(), (QStringList{"Mel_Opti B_Kl1.txt", "Mel_Opti B_Kl2.txt", "Mel_opti b_Kl3.txt"}));
     // A class's file name does not depend on the classes written with it.
@@ -392,11 +378,11 @@ TEST_F(CollidingNamesCli, EachClassGetsAFileOfItsOwnInListsAndPublish)
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out.trimmed(), QDir(out).filePath("Mel_opti b_Kl3.txt"));
 
-    ASSERT_EQ(cli({"--ini-folder", dir.path(), "score", group, "--class", "1", "--races", "1-2"}).exitCode, 0);
-    ASSERT_EQ(cli({"--ini-folder", dir.path(), "score", group, "--class", "2", "--races", "1"}).exitCode, 0);
+    ASSERT_EQ(runCliInProcess({"--ini-folder", dir.path(), "score", group, "--class", "1", "--races", "1-2"}).exitCode, 0);
+    ASSERT_EQ(runCliInProcess({"--ini-folder", dir.path(), "score", group, "--class", "2", "--races", "1"}).exitCode, 0);
     const QString web = dir.filePath("pub");
     ASSERT_TRUE(QDir().mkpath(web));
-    r = cli({"--ini-folder", dir.path(), "publish", group, "--out", web, "--pdf"});
+    r = runCliInProcess({"--ini-folder", dir.path(), "publish", group, "--out", web, "--pdf"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(QDir(web).entryList(QDir::Files, QDir::Name),
               (QStringList{"Erg_Opti B_Kl1.htm", "Erg_Opti B_Kl1.pdf", "Erg_Opti B_Kl2.htm", "Erg_Opti B_Kl2.pdf", "index.htm"}));
@@ -407,11 +393,11 @@ TEST_F(CollidingNamesCli, EachClassGetsAFileOfItsOwnInListsAndPublish)
     EXPECT_TRUE(html.contains("<LI><A href=\"Erg_Opti%20B_Kl2.htm\">Opti/B</A> (<A href=\"Erg_Opti%20B_Kl2.pdf\">PDF</A>)</LI>"));
 
     // Publishing again over the files: only with --yes.
-    r = cli({"--ini-folder", dir.path(), "publish", group, "--out", web});
+    r = runCliInProcess({"--ini-folder", dir.path(), "publish", group, "--out", web});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("Fehler: Die Datei \"%1\" existiert bereits").arg(QDir(web).filePath("index.htm"))))
         << r.err.toStdString();
-    r = cli({"--ini-folder", dir.path(), "--yes", "publish", group, "--out", web});
+    r = runCliInProcess({"--ini-folder", dir.path(), "--yes", "publish", group, "--out", web});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
 }
 
@@ -419,8 +405,8 @@ TEST_F(CollidingNamesCli, EachClassGetsAFileOfItsOwnInListsAndPublish)
 /// command names the file and fails.
 TEST_F(ListCli, AFailedWriteKeepsTheOldListAndNamesIt)
 {
-    ASSERT_EQ(cli({"--ini-folder", dir.path(), "score", group, "--class", "1", "--races", "1-2"}).exitCode, 0);
-    CliResult r = list({"--type", "235", "--class", "1", "--format", "html", "--out", out});
+    ASSERT_EQ(runCliInProcess({"--ini-folder", dir.path(), "score", group, "--class", "1", "--races", "1-2"}).exitCode, 0);
+    CliRun r = list({"--type", "235", "--class", "1", "--format", "html", "--out", out});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     r = list({"--type", "235", "--class", "1", "--format", "pdf", "--out", out});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -439,8 +425,8 @@ TEST_F(ListCli, AFailedWriteKeepsTheOldListAndNamesIt)
         SCOPED_TRACE(c.name);
         TextFile::writeHooks() = c.hooks;
         r = list({"--type", "235", "--class", "1", "--format", "html", "--out", out, "--yes"});
-        const CliResult printed = list({"--type", "235", "--class", "1", "--format", "pdf", "--out", out, "--yes"});
-        const CliResult published = cli({"--ini-folder", dir.path(), "--yes", "publish", group, "--out", out, "--pdf"});
+        const CliRun printed = list({"--type", "235", "--class", "1", "--format", "pdf", "--out", out, "--yes"});
+        const CliRun published = runCliInProcess({"--ini-folder", dir.path(), "--yes", "publish", group, "--out", out, "--pdf"});
         TextFile::writeHooks() = {};
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_TRUE(r.err.contains(QStringLiteral("Fehler: Fehler beim Öffnen der HTML-Datei! \nDie Datei \"%1\" kann nicht geschrieben werden: ").arg(page)))
@@ -459,8 +445,8 @@ TEST_F(ListCli, AFailedWriteKeepsTheOldListAndNamesIt)
 
 TEST_F(ListCli, AChosenClassWithoutItsListIsNoSuccess)
 {
-    ASSERT_EQ(cli({"--ini-folder", dir.path(), "score", group, "--class", "1", "--races", "1-2"}).exitCode, 0);
-    const CliResult r = list({"--type", "235", "--class", "1,2", "--format", "txt", "--out", out});
+    ASSERT_EQ(runCliInProcess({"--ini-folder", dir.path(), "score", group, "--class", "1", "--races", "1-2"}).exitCode, 0);
+    const CliRun r = list({"--type", "235", "--class", "1,2", "--format", "txt", "--out", out});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out.trimmed(), QDir(out).filePath("Erg_Opti B.txt"));
     EXPECT_TRUE(r.err.contains(QStringLiteral("Warnung: Es wurden keine Wettfahrten zur Wertung markiert!"))) << r.err.toStdString();
@@ -470,7 +456,7 @@ TEST_F(ListCli, AChosenClassWithoutItsListIsNoSuccess)
 /// A link planted in the output folder is replaced by the list; its target stays as it was.
 TEST_F(ListCli, ALinkInTheOutputFolderIsReplacedNotWrittenThrough)
 {
-    ASSERT_EQ(cli({"--ini-folder", dir.path(), "score", group, "--class", "1", "--races", "1-2"}).exitCode, 0);
+    ASSERT_EQ(runCliInProcess({"--ini-folder", dir.path(), "score", group, "--class", "1", "--races", "1-2"}).exitCode, 0);
     const QString victim = dir.filePath("victim");
     {
         QFile v(victim);
@@ -480,7 +466,7 @@ TEST_F(ListCli, ALinkInTheOutputFolderIsReplacedNotWrittenThrough)
     const char *names[] = {"index.htm", "Erg_Opti B.htm", "Erg_Opti B.pdf", "Mel_Opti B.txt"};
     for (const char *name : names)
         ASSERT_TRUE(QFile::link(victim, QDir(out).filePath(QString::fromLatin1(name))));
-    EXPECT_EQ(cli({"--ini-folder", dir.path(), "--yes", "publish", group, "--out", out, "--pdf"}).exitCode, 0);
+    EXPECT_EQ(runCliInProcess({"--ini-folder", dir.path(), "--yes", "publish", group, "--out", out, "--pdf"}).exitCode, 0);
     EXPECT_EQ(list({"--type", "12", "--class", "1", "--format", "txt", "--out", out, "--yes"}).exitCode, 0);
     for (const char *name : names) {
         const QFileInfo info(QDir(out).filePath(QString::fromLatin1(name)));

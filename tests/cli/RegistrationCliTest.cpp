@@ -1,33 +1,17 @@
 #include "data/FileGroup.h"
 #include "data/TDataModule2.h"
 #include "data/TableBulk.h"
+#include "support/CliRunner.h"
 #include "support/ExchangeFixtures.h"
 #include "support/ScriptedUserInterface.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace kelvane;
 
 namespace {
-
-struct CliRun {
-    int exitCode;
-    QString out, err;
-};
-
-CliRun cli(const QStringList &args)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(KELVANE_CLI_BINARY), args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
 
 QString registration(const char *name)
 {
@@ -55,12 +39,12 @@ TEST(RegistrationCli, ImportsARegistrationFileIntoTheGroupAndPrintsTheProtocol)
 {
     QTemporaryDir tmp;
     const QString group = tmp.filePath("Testsee.r47");
-    ASSERT_EQ(cli({"--yes", "import-csv", fixturePath("Kleinregatta_V4.7.csv"), group}).exitCode, 0);
+    ASSERT_EQ(runCli({"--yes", "import-csv", fixturePath("Kleinregatta_V4.7.csv"), group}).exitCode, 0);
     const int before = savedEntries(group).size();
 
     const QStringList args{"--ini-folder", tmp.path(), "import-registration", group, registration("Meldungen.csv"), "--map",
                            registration("MeldeDaten.ini")};
-    const CliRun first = cli(args);
+    const CliRun first = runCli(args);
     EXPECT_EQ(first.exitCode, 0) << first.err.toStdString();
     EXPECT_TRUE(first.err.contains("Information: Es wurden die Meldedaten von  3  Booten  importiert!")) << first.err.toStdString();
     // 301 GER sails in class 3 already: the same boat, updated, its helmsman as entered.
@@ -75,11 +59,11 @@ TEST(RegistrationCli, ImportsARegistrationFileIntoTheGroupAndPrintsTheProtocol)
     EXPECT_TRUE(entries.contains("00        55DEN&&&0200|Hav|Sørensen|2|DEN"));
 
     // The same file again updates the boats it brought.
-    EXPECT_EQ(cli(args).exitCode, 0);
+    EXPECT_EQ(runCli(args).exitCode, 0);
     EXPECT_EQ(savedEntries(group), entries);
 
     // The online download, through the map restored from the back-up delivered with the program.
-    const CliRun online = cli({"--ini-folder", tmp.path(), "import-registration", group, registration("RaceOffice.csv"), "--online"});
+    const CliRun online = runCli({"--ini-folder", tmp.path(), "import-registration", group, registration("RaceOffice.csv"), "--online"});
     EXPECT_EQ(online.exitCode, 0) << online.err.toStdString();
     EXPECT_TRUE(online.err.contains("wurde nicht gefunden.\nEs wird deshalb eine Ini-Datei mit gleichem Inhalt aus einem Back-Up erstellt."));
     EXPECT_TRUE(QFile::exists(tmp.filePath("MeldeDatenRaceOffice.ini")));
@@ -93,17 +77,17 @@ TEST(RegistrationCli, RegisteredBoatsTravelInTheExchangeFile)
 {
     QTemporaryDir tmp;
     const QString group = tmp.filePath("Testsee.r47");
-    ASSERT_EQ(cli({"--yes", "import-csv", fixturePath("Kleinregatta_V4.7.csv"), group}).exitCode, 0);
+    ASSERT_EQ(runCli({"--yes", "import-csv", fixturePath("Kleinregatta_V4.7.csv"), group}).exitCode, 0);
     QFile reg(tmp.filePath("reg.csv"));
     ASSERT_TRUE(reg.open(QIODevice::WriteOnly));
     reg.write("1;GER;4712;\"Flink; \"\"schnell\"\"\";Neumann;Lea;;;;;\"Ober\r\nDeck\";Tom\x01\x02\r\n");
     reg.close();
     const QStringList map{"--map", registration("MeldeDaten.ini")};
-    ASSERT_EQ(cli(QStringList{"--ini-folder", tmp.path(), "import-registration", group, registration("Meldungen.csv")} + map).exitCode, 0);
-    ASSERT_EQ(cli(QStringList{"--ini-folder", tmp.path(), "import-registration", group, reg.fileName()} + map).exitCode, 0);
-    const CliRun exported = cli({"export-csv", group, tmp.filePath("x.csv")});
+    ASSERT_EQ(runCli(QStringList{"--ini-folder", tmp.path(), "import-registration", group, registration("Meldungen.csv")} + map).exitCode, 0);
+    ASSERT_EQ(runCli(QStringList{"--ini-folder", tmp.path(), "import-registration", group, reg.fileName()} + map).exitCode, 0);
+    const CliRun exported = runCli({"export-csv", group, tmp.filePath("x.csv")});
     ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
-    const CliRun imported = cli({"import-csv", tmp.filePath("x_V4.7.csv"), tmp.filePath("Y.r47")});
+    const CliRun imported = runCli({"import-csv", tmp.filePath("x_V4.7.csv"), tmp.filePath("Y.r47")});
     ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
     EXPECT_EQ(savedEntries(tmp.filePath("Y.r47")), savedEntries(group));
     EXPECT_TRUE(savedEntries(group).contains("00      4712GER&&&0100|Flink; \"schnell\"|Neumann|1|")) << savedEntries(group).join("\n").toStdString();
@@ -126,22 +110,22 @@ TEST(RegistrationCli, NothingImportedGivesExitCodeOne)
 {
     QTemporaryDir tmp;
     const QString group = tmp.filePath("Testsee.r47");
-    ASSERT_EQ(cli({"--yes", "import-csv", fixturePath("Kleinregatta_V4.7.csv"), group}).exitCode, 0);
+    ASSERT_EQ(runCli({"--yes", "import-csv", fixturePath("Kleinregatta_V4.7.csv"), group}).exitCode, 0);
     const QStringList entries = savedEntries(group);
 
-    const CliRun missing = cli({"--ini-folder", tmp.path(), "import-registration", group, tmp.filePath("fehlt.csv"), "--map",
+    const CliRun missing = runCli({"--ini-folder", tmp.path(), "import-registration", group, tmp.filePath("fehlt.csv"), "--map",
                                 registration("MeldeDaten.ini")});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.err.contains("Warnung: Die CSV-Datei mit den Meldedaten"));
 
     // Without a map of its own the command makes the template to fill in and imports nothing.
-    const CliRun noMap = cli({"--ini-folder", tmp.path(), "import-registration", group, registration("Meldungen.csv")});
+    const CliRun noMap = runCli({"--ini-folder", tmp.path(), "import-registration", group, registration("Meldungen.csv")});
     EXPECT_EQ(noMap.exitCode, 1);
     EXPECT_TRUE(noMap.err.contains("Es wird eine neue Ini-Datei angelegt."));
     EXPECT_TRUE(QFile::exists(tmp.filePath("MeldeDaten.ini")));
     EXPECT_EQ(savedEntries(group), entries);
 
-    EXPECT_EQ(cli({"import-registration", group}).exitCode, 2);
+    EXPECT_EQ(runCli({"import-registration", group}).exitCode, 2);
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #include "data/FileGroup.h"
 #include "data/TDataModule2.h"
+#include "support/CliRunner.h"
 #include "support/ExchangeFixtures.h"
 #include "support/ScriptedUserInterface.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTime>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -12,22 +12,6 @@
 using namespace kelvane;
 
 namespace {
-
-struct CliRun {
-    int exitCode;
-    QString out, err;
-};
-
-CliRun cli(const QStringList &args)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(KELVANE_CLI_BINARY), args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
 
 /// Reads fields of the saved group the way the program opens it.
 QStringList savedFields(const QString &group, QChar table, const QVariantList &key, const QStringList &fields)
@@ -98,14 +82,14 @@ TEST(ScoreCli, AThousandBoatClassKeepsEveryScoredNumberWholeThroughSaveAndExchan
     csv.write(largeClassCsv(1001));
     csv.close();
     const QString group = dir.filePath("Gross.r47");
-    ASSERT_EQ(cli({"import-csv", csv.fileName(), group}).exitCode, 0);
-    const CliRun score = cli({"score", group, "--class", "2", "--races", "1-2", "--discards", "1"});
+    ASSERT_EQ(runCli({"import-csv", csv.fileName(), group}).exitCode, 0);
+    const CliRun score = runCli({"score", group, "--class", "2", "--races", "1-2", "--discards", "1"});
     ASSERT_EQ(score.exitCode, 0) << score.err.toStdString();
 
     // Saved and opened again, then through an exchange file into a new group.
     const QString copy = dir.filePath("Kopie.r47");
-    ASSERT_EQ(cli({"export-csv", group, dir.filePath("Kopie.csv")}).exitCode, 0);
-    ASSERT_EQ(cli({"import-csv", dir.filePath("Kopie_V4.7.csv"), copy}).exitCode, 0);
+    ASSERT_EQ(runCli({"export-csv", group, dir.filePath("Kopie.csv")}).exitCode, 0);
+    ASSERT_EQ(runCli({"import-csv", dir.filePath("Kopie_V4.7.csv"), copy}).exitCode, 0);
     const QString k1000 = QStringLiteral("00      1000GER&&&0200"), k1001 = QStringLiteral("00      1001GER&&&0200");
     struct Case { QChar table; QVariantList key; QStringList fields, values; } cases[] = {
         {u'S', {k1001}, {"GesamtRg", "GesamtPk"}, {"1001", "1002.0"}},
@@ -126,9 +110,9 @@ TEST(ScoreCli, ScoresWritesBackSavesAndPrintsTheGrid)
 {
     QTemporaryDir dir;
     const QString group = dir.filePath("Klein.r47");
-    ASSERT_EQ(cli({"import-csv", fixturePath("Kleinregatta_V4.7.csv"), group}).exitCode, 0);
+    ASSERT_EQ(runCli({"import-csv", fixturePath("Kleinregatta_V4.7.csv"), group}).exitCode, 0);
 
-    const CliRun score = cli({"score", group, "--class", "1", "--races", "1-2", "--discards", "0"});
+    const CliRun score = runCli({"score", group, "--class", "1", "--races", "1-2", "--discards", "0"});
     ASSERT_EQ(score.exitCode, 0) << score.err.toStdString();
     EXPECT_EQ(score.err, QString());
     // The regatta enters yacht names, so their column is there (empty for these boats).
@@ -170,10 +154,10 @@ TEST(ScoreCli, DiscardsThatCannotApplyAreNamedAndTheClassIsScoredWithoutThem)
     int n = 0;
     for (const Case &c : cases) {
         const QString group = dir.filePath(QStringLiteral("Zwei%1.r47").arg(++n));
-        ASSERT_EQ(cli({"import-csv", variant.fileName(), group}).exitCode, 0);
+        ASSERT_EQ(runCli({"import-csv", variant.fileName(), group}).exitCode, 0);
         const QStringList args = c.before + QStringList{group, "--class", "2"} + c.after;
         SCOPED_TRACE(args.join(' ').toStdString());
-        const CliRun score = cli(args);
+        const CliRun score = runCli(args);
         ASSERT_EQ(score.exitCode, 0) << score.err.toStdString();
         EXPECT_EQ(score.err, c.err);
         EXPECT_EQ(savedFields(group, u'S', {"00       G 7GER&&&0200"}, {"GesamtRg", "GesamtPk"}), QStringList({"1", "1.0"}));
@@ -186,9 +170,9 @@ TEST(ScoreCli, ARefusedRunWritesNothingAndSaysWhy)
 {
     QTemporaryDir dir;
     const QString group = dir.filePath("Klein.r47");
-    ASSERT_EQ(cli({"import-csv", fixturePath("Kleinregatta_V4.7.csv"), group}).exitCode, 0);
+    ASSERT_EQ(runCli({"import-csv", fixturePath("Kleinregatta_V4.7.csv"), group}).exitCode, 0);
 
-    const CliRun score = cli({"--yes", "score", group, "--class", "3", "--races", "1"});
+    const CliRun score = runCli({"--yes", "score", group, "--class", "3", "--races", "1"});
     EXPECT_EQ(score.exitCode, 1);
     EXPECT_EQ(score.out, QString());
     EXPECT_EQ(score.err, QStringLiteral(
@@ -200,17 +184,17 @@ TEST(ScoreCli, ARefusedRunWritesNothingAndSaysWhy)
     EXPECT_EQ(savedFields(group, u'S', {"00       301GER&&&0300"}, {"GesamtRg", "GesamtPk"}),
               QStringList({"0", ""}));
 
-    EXPECT_EQ(cli({"score", group, "--class", "1", "--races", "1-3"}).exitCode, 1);
-    EXPECT_EQ(cli({"score", group, "--class", "16"}).exitCode, 2);
+    EXPECT_EQ(runCli({"score", group, "--class", "1", "--races", "1-3"}).exitCode, 1);
+    EXPECT_EQ(runCli({"score", group, "--class", "16"}).exitCode, 2);
 }
 
 TEST(ScoreCli, RulesEditionChosenForTheRunIsSavedWithItsPoints)
 {
     QTemporaryDir dir;
     const QString group = dir.filePath("Klein.r47");
-    ASSERT_EQ(cli({"import-csv", fixturePath("Kleinregatta_V4.7.csv"), group}).exitCode, 0);
+    ASSERT_EQ(runCli({"import-csv", fixturePath("Kleinregatta_V4.7.csv"), group}).exitCode, 0);
     auto rulesLine = [&] {
-        const QStringList lines = cli({"info", group}).out.split(u'\n');
+        const QStringList lines = runCli({"info", group}).out.split(u'\n');
         return lines.value(3);
     };
     EXPECT_EQ(rulesLine(), QStringLiteral("Wettfahrtregeln\twie bisher")) << "an imported file without the rules line";
@@ -225,7 +209,7 @@ TEST(ScoreCli, RulesEditionChosenForTheRunIsSavedWithItsPoints)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.word);
-        const CliRun score = cli({"score", group, "--class", "1", "--races", "1-2", "--discards", "0", "--rules", c.word});
+        const CliRun score = runCli({"score", group, "--class", "1", "--races", "1-2", "--discards", "0", "--rules", c.word});
         ASSERT_EQ(score.exitCode, 0) << score.err.toStdString();
         EXPECT_TRUE(score.out.contains(QString::fromUtf8(c.race2).rightJustified(9) + u'\t' + QString::fromUtf8(c.total).rightJustified(8)))
             << score.out.toStdString();
@@ -233,14 +217,14 @@ TEST(ScoreCli, RulesEditionChosenForTheRunIsSavedWithItsPoints)
         EXPECT_EQ(savedFields(group, u'E', {"00       988GER&&&0100", 2}, {"WfPkt"}), QStringList{QString::fromUtf8(c.race2)});
     }
 
-    const CliRun wrong = cli({"score", group, "--class", "1", "--rules", "2024"});
+    const CliRun wrong = runCli({"score", group, "--class", "1", "--rules", "2024"});
     EXPECT_EQ(wrong.exitCode, 2);
     EXPECT_TRUE(wrong.err.contains(QStringLiteral("--rules erwartet 2025, 2021 oder bisher"))) << wrong.err.toStdString();
 
     // A new regatta is scored under the rules in force.
     const QString fresh = dir.filePath("Neu.r47");
-    ASSERT_EQ(cli({"new", fresh}).exitCode, 0);
-    EXPECT_EQ(cli({"info", fresh}).out.split(u'\n').value(3), QString::fromUtf8("Wettfahrtregeln\tWR 2025–2028"));
+    ASSERT_EQ(runCli({"new", fresh}).exitCode, 0);
+    EXPECT_EQ(runCli({"info", fresh}).out.split(u'\n').value(3), QString::fromUtf8("Wettfahrtregeln\tWR 2025–2028"));
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -11,16 +10,13 @@ struct CliRun {
     QString out, err;
 };
 
-/// Runs the real kelvane-cli with a UTF-8 locale and gives its exit code and output.
-inline CliRun runCli(const QStringList &args)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(KELVANE_CLI_BINARY), args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
+/// Runs the real kelvane-cli and gives its exit code and output, for what needs the process:
+/// its start-up, its exit code and streams as a shell sees them, the system's locale. A UTF-8
+/// system without national formats unless a test names another locale; a run that does not end
+/// within two minutes fails the test.
+CliRun runCli(const QStringList &args, const QString &locale = QStringLiteral("C.UTF-8"), const QString &workingDir = {});
+
+/// The same command line in this process: same parser, same commands, streams captured.
+CliRun runCliInProcess(const QStringList &args);
 
 } // namespace kelvane
