@@ -250,10 +250,7 @@ int runListCommand(const ListOptions &options, bool yes, QTextStream &out, QText
             }
             SystemClock clock;
             ListWriter writer(dm, ui, &group, clock);
-            writer.setCurrentFactor(settings.currentFactor);
-            writer.setOrganiser(settings.organiserClub, settings.racingArea);
-            writer.setOrganiserShort(settings.organiserShort);
-            writer.setGraphicsFolder(settings.graphicsFolder);
+            writer.setSettings(settings.listSettings());
             const QStringList written =
                 writer.write(classes, choice, options.format, QFileInfo(options.outFolder).absoluteFilePath());
             for (const QString &file : written)

@@ -63,9 +63,7 @@ int runPublishCommand(const QStringList &args, const QString &iniFolder, bool ye
         SystemClock clock;
         Publisher publisher(dm, ui, &group, clock);
         publisher.setLanguage(choice.language);
-        publisher.writer().setCurrentFactor(settings.currentFactor);
-        publisher.writer().setOrganiser(settings.organiserClub, settings.racingArea);
-        publisher.writer().setGraphicsFolder(settings.graphicsFolder);
+        publisher.writer().setSettings(settings.listSettings());
         const Publisher::Outcome outcome = publisher.publish(QFileInfo(folder).absoluteFilePath(), pdf);
         for (const QString &path : outcome.written)
             out << path << '\n';

@@ -1,18 +1,17 @@
 #include "cli/RegistrationCommand.h"
 
+#include "cli/CliProgramSettings.h"
 #include "cli/CommandGroup.h"
 
-#include "app/IniFile.h"
-#include "app/IniFolderRules.h"
-#include "app/SettingsFiles.h"
 #include "cli/BatchUserInterface.h"
 #include "data/FileGroup.h"
-#include "data/LongLivedDatabases.h"
 #include "data/RecordRules.h"
 #include "data/TDataModule2.h"
 #include "exchange/RegistrationFieldMap.h"
 #include "exchange/RegistrationImport.h"
 #include "exchange/RegistrationProtocol.h"
+#include "settings/IniFolderRules.h"
+#include "settings/SettingsFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -87,11 +86,7 @@ int runRegistrationCommand(const RegistrationOptions &options, bool yes, QTextSt
         RecordRules rules{dm, group, ui};
         rules.reloadClassCache();
         RegistrationImport import(dm, group, ui, rules, protocol);
-        const IniFile programIni = IniFile::load(iniFolder + files.programIniName());
-        QString clubs = programIni.value(QStringLiteral("Verzeichnis"), QStringLiteral("ClubLesen"));
-        if (clubs.isEmpty())
-            clubs = iniFolder + QString::fromLatin1(LongLivedDatabases::DefaultClubsFile);
-        import.setClubs(RegistrationImport::clubsOfFile(clubs));
+        import.setClubs(RegistrationImport::clubsOfFile(CliProgramSettings::read(options.iniFolder).clubsDatabase));
         const RegistrationImportResult result = import.importFile(QFileInfo(options.csvPath).absoluteFilePath(), map, true);
         if (!protocol.isEmpty()) {
             err << QString::fromUtf8(RegistrationProtocol::WindowTitle) << '\n';

@@ -24,6 +24,14 @@ ListWriter::ListWriter(TDataModule2 &dm, UserInterface &ui, FileGroup *group, co
 {
 }
 
+void ListWriter::setSettings(const ListSettings &settings)
+{
+    setOrganiser(settings.organiserClub, settings.racingArea);
+    setOrganiserShort(settings.organiserShort);
+    setGraphicsFolder(settings.graphicsFolder);
+    setCurrentFactor(settings.currentFactor);
+}
+
 void ListWriter::setOrganiser(const QString &club, const QString &racingArea)
 {
     m_organiserClub = club;

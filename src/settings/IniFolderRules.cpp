@@ -1,6 +1,6 @@
-#include "app/IniFolderRules.h"
+#include "settings/IniFolderRules.h"
 
-#include "app/IniFile.h"
+#include "settings/IniFile.h"
 
 #include <algorithm>
 #include <utility>
