@@ -18,7 +18,7 @@
 #include "entry/TDlgMehrKl.h"
 #include "exchange/TMeldeImp.h"
 #include "output/Publisher.h"
-#include "scoring/ScoringPage.h"
+#include "scoringrun/ScoringPage.h"
 #include "settings/SettingsFiles.h"
 
 #include <QString>

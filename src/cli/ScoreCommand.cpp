@@ -8,7 +8,7 @@
 #include "data/RecordRules.h"
 #include "data/TDataModule2.h"
 #include "scoring/ResultGrid.h"
-#include "scoring/ScoringRun.h"
+#include "scoringrun/ScoringRun.h"
 
 #include <QFileInfo>
 

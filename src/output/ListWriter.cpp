@@ -10,7 +10,7 @@
 #include "output/PrintedLists.h"
 #include "output/TextLists.h"
 #include "scoring/ScoreText.h"
-#include "scoring/ScoringRun.h"
+#include "scoringrun/ScoringRun.h"
 
 #include <QDir>
 #include <QFileInfo>
