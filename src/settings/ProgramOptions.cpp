@@ -64,7 +64,7 @@ const FlagKey *findFlag(const QString &name)
 
 const char *const clubKeys[ProgramOptions::ClubFieldCount] = {"Abkuerzung", "Name", "Strasse", "Ort", "Tel", "Revier"};
 
-QString folderKey(ProgramOptions::Folder which)
+QString folderName(ProgramOptions::Folder which)
 {
     using F = ProgramOptions::Folder;
     switch (which) {
@@ -89,6 +89,16 @@ QString folderKey(ProgramOptions::Folder which)
 }
 
 } // namespace
+
+ProgramOptions::Key ProgramOptions::folderKey(Folder which)
+{
+    return {Verzeichnis, folderName(which)};
+}
+
+ProgramOptions::Key ProgramOptions::graphicsFolderKey()
+{
+    return {Drucken, QStringLiteral("GrafikDir")};
+}
 
 const QStringList &ProgramOptions::currentFactors()
 {
@@ -153,11 +163,16 @@ void ProgramOptions::setBannerPath(const QString &path) { m_ini.setValue(Drucken
 
 QString ProgramOptions::graphicsFolder(const QString &programFolder) const
 {
-    const QString folder = m_ini.value(Drucken, QStringLiteral("GrafikDir")).trimmed();
+    const Key k = graphicsFolderKey();
+    const QString folder = m_ini.value(k.section, k.key).trimmed();
     return IniFolderRules::withTrailingSeparator(folder.isEmpty() ? programFolder : folder);
 }
 
-void ProgramOptions::setGraphicsFolder(const QString &folder) { m_ini.setValue(Drucken, QStringLiteral("GrafikDir"), folder); }
+void ProgramOptions::setGraphicsFolder(const QString &folder)
+{
+    const Key k = graphicsFolderKey();
+    m_ini.setValue(k.section, k.key, folder);
+}
 int ProgramOptions::prizeGivingChoice() const { return m_ini.intValue(Drucken, QStringLiteral("Siegerehrung"), 1); }
 void ProgramOptions::setPrizeGivingChoice(int choice) { m_ini.setInt(Drucken, QStringLiteral("Siegerehrung"), choice); }
 int ProgramOptions::teamDiscards() const { return m_ini.intValue(Drucken, QStringLiteral("TeamStreicher"), -1); }
@@ -177,8 +192,8 @@ void ProgramOptions::setClub(ClubField field, const QString &text)
         m_ini.setValue(Club, QString::fromLatin1(clubKeys[field]), text);
 }
 
-QString ProgramOptions::folder(Folder which) const { return m_ini.value(Verzeichnis, folderKey(which)); }
-void ProgramOptions::setFolder(Folder which, const QString &path) { m_ini.setValue(Verzeichnis, folderKey(which), path); }
+QString ProgramOptions::folder(Folder which) const { return m_ini.value(Verzeichnis, folderName(which)); }
+void ProgramOptions::setFolder(Folder which, const QString &path) { m_ini.setValue(Verzeichnis, folderName(which), path); }
 
 int ProgramOptions::qualifyingClass() const
 {

@@ -41,6 +41,14 @@ public:
         BackupTarget,
     };
 
+    /// Where the ini keeps a value, for the folder rules that move folders between drives.
+    struct Key {
+        QString section;
+        QString key;
+    };
+    static Key folderKey(Folder which);
+    static Key graphicsFolderKey();
+
     explicit ProgramOptions(IniFile &ini) : m_ini(ini) {}
 
     /// "0,75" … "1,00"
