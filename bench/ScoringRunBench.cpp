@@ -3,7 +3,7 @@
 // into entries, results, class and race protocols. The group is built once from an exchange
 // file made up here; every iteration scores it again.
 #include "OpenRegatta.h"
-#include "scoring/ScoringRun.h"
+#include "scoringrun/ScoringRun.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // of 1000 boats over 15 races for the Wertung tab.
 #include "OpenRegatta.h"
 #include "entry/EntriesPage.h"
-#include "scoring/ScoringPage.h"
+#include "scoringrun/ScoringPage.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,10 @@
 #include "app/Program.h"
 
-#include "app/IniFolderRules.h"
 #include "exchange/RegattaCsvExport.h"
 #include "exchange/RegattaCsvImport.h"
 #include "exchange/RegistrationImport.h"
+#include "settings/IniFolderRules.h"
+#include "settings/ProgramOptions.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -155,7 +156,7 @@ void Program::wireProtocolTab()
     // The tab's current factor is the program's: kept by the options and written at once.
     m_protocolPage.setCurrentFactorStore([this](const QString &factor) {
         m_option.setCurrentFactor(factor);
-        m_settings.storeValue(QStringLiteral("Daten"), QStringLiteral("StromFaktor"), factor);
+        m_settings.storeOptions([&factor](ProgramOptions &ini) { ini.setCurrentFactor(factor); });
     });
 }
 
@@ -193,26 +194,16 @@ void Program::wirePrintTab()
         if (m_formA.showTab(Tab::Drucken))
             m_printPage.startAfresh();
     });
-    m_formA.setEnterHandler(Tab::Drucken, [this] {
-        m_printPage.setCurrentFactor(m_option.currentFactor().replace(u',', u'.').toDouble());
-        m_printPage.enter();
-    });
+    m_formA.setEnterHandler(Tab::Drucken, [this] { m_printPage.enter(); });
     m_printPage.setBoatSelection(m_settings.prizeGivingChoice - 1);
     m_printPage.setBoatSelectionStore([this](int index) { m_settings.prizeGivingChoice = index + 1; });
-    m_printPage.setOrganiserSource([this] {
-        return std::make_pair(m_option.clubText(TOption::Name), m_option.clubText(TOption::Revier));
-    });
-    m_printPage.setOrganiserShortSource([this] { return m_option.clubText(TOption::Abkuerzung); });
-    m_printPage.setGraphicsFolderSource([this] { return m_option.graphicsFolder(); });
+    m_printPage.setListSettingsSource([this] { return m_option.listSettings(); });
     QObject::connect(&m_option, &TOption::checkInSwitchedOff, &m_printPage, &PrintPage::checkInSwitchedOff);
 
     // "Ergebnisse veröffentlichen...": the lists as the print page writes them, into the folder
     // chosen last.
     m_mainForm.wire(QStringLiteral("MnVeroeffentlichen"), [this] {
-        ListWriter &writer = m_publisher.writer();
-        writer.setCurrentFactor(m_option.currentFactor().replace(u',', u'.').toDouble());
-        writer.setOrganiser(m_option.clubText(TOption::Name), m_option.clubText(TOption::Revier));
-        writer.setGraphicsFolder(m_option.graphicsFolder());
+        m_publisher.writer().setSettings(m_option.listSettings());
         m_publisher.publishFromWindow(m_settings.folders.publish);
     });
 }

@@ -1,48 +1,47 @@
 #include "app/ProgramSettings.h"
 
-#include "app/IniFile.h"
-#include "app/IniFolderRules.h"
-#include "app/SettingsFiles.h"
 #include "data/FileGroup.h"
+#include "settings/IniFile.h"
+#include "settings/IniFolderRules.h"
+#include "settings/ProgramOptions.h"
+#include "settings/SettingsFiles.h"
 
 namespace kelvane {
 
 namespace {
 
-const QString Folders = QStringLiteral("Verzeichnis");
-const QString Html = QStringLiteral("HTML");
-const QString Printing = QStringLiteral("Drucken");
+using Folder = ProgramOptions::Folder;
 
-struct FolderKey {
-    const char *key;
+struct FolderMember {
+    Folder folder;
     QString DialogFolders::*member;
 };
 
-const FolderKey folderKeys[] = {
-    {"TextDatei", &DialogFolders::textList},
-    {"HtmlDatei", &DialogFolders::htmlList},
-    {"CSVImportDatei", &DialogFolders::csvImport},
-    {"CSVExportDatei", &DialogFolders::csvExport},
-    {"MeldeCSVDatei", &DialogFolders::registrationCsv},
-    {"StammLesen", &DialogFolders::masterOpen},
-    {"StammSpeichern", &DialogFolders::masterSaveAs},
-    {"StammLoeschen", &DialogFolders::masterDelete},
-    {"StammExport", &DialogFolders::masterExport},
-    {"Veroeffentlichen", &DialogFolders::publish},
-    {"ClubLesen", &DialogFolders::clubsDatabase},
-    {"BootLesen", &DialogFolders::boatsDatabase},
+const FolderMember folderMembers[] = {
+    {Folder::TextList, &DialogFolders::textList},
+    {Folder::HtmlList, &DialogFolders::htmlList},
+    {Folder::CsvImport, &DialogFolders::csvImport},
+    {Folder::CsvExport, &DialogFolders::csvExport},
+    {Folder::RegistrationCsv, &DialogFolders::registrationCsv},
+    {Folder::MasterOpen, &DialogFolders::masterOpen},
+    {Folder::MasterSaveAs, &DialogFolders::masterSaveAs},
+    {Folder::MasterDelete, &DialogFolders::masterDelete},
+    {Folder::MasterExport, &DialogFolders::masterExport},
+    {Folder::Publish, &DialogFolders::publish},
+    {Folder::ClubsDatabase, &DialogFolders::clubsDatabase},
+    {Folder::BoatsDatabase, &DialogFolders::boatsDatabase},
 };
 
-struct GroupFolderKey {
-    const char *key;
+struct GroupFolderMember {
+    Folder folder;
     QString FileGroup::*member;
 };
 
-const GroupFolderKey groupFolderKeys[] = {
-    {"DatenLesen", &FileGroup::openDialogDir},
-    {"DatenSpeichern", &FileGroup::saveDialogDir},
-    {"BackupInput", &FileGroup::copySourceDir},
-    {"BackupOutput", &FileGroup::copyTargetDir},
+const GroupFolderMember groupFolderMembers[] = {
+    {Folder::GroupOpen, &FileGroup::openDialogDir},
+    {Folder::GroupSave, &FileGroup::saveDialogDir},
+    {Folder::BackupSource, &FileGroup::copySourceDir},
+    {Folder::BackupTarget, &FileGroup::copyTargetDir},
 };
 
 QString fontSizesOrDefault(const QString &digits)
@@ -56,39 +55,42 @@ ProgramSettings::ProgramSettings(SettingsFiles &files, FileGroup &fileGroup) : m
 
 void ProgramSettings::ReadProgramSettings()
 {
-    const IniFile ini = m_files.loadProgramIni();
-    m_positions.read(ini);
-    for (const GroupFolderKey &k : groupFolderKeys)
-        m_fileGroup.*k.member = ini.value(Folders, QString::fromLatin1(k.key));
-    for (const FolderKey &k : folderKeys)
-        folders.*k.member = ini.value(Folders, QString::fromLatin1(k.key));
-    htmlFontSizes = fontSizesOrDefault(ini.value(Html, QStringLiteral("FontGroesse")));
-    prizeGivingChoice = ini.intValue(Printing, QStringLiteral("Siegerehrung"), 1);
-    teamDiscards = ini.intValue(Printing, QStringLiteral("TeamStreicher"), -1);
+    IniFile file = m_files.loadProgramIni();
+    const ProgramOptions ini(file);
+    m_positions.read(file);
+    for (const GroupFolderMember &k : groupFolderMembers)
+        m_fileGroup.*k.member = ini.folder(k.folder);
+    for (const FolderMember &k : folderMembers)
+        folders.*k.member = ini.folder(k.folder);
+    htmlFontSizes = fontSizesOrDefault(ini.htmlFontSizes());
+    prizeGivingChoice = ini.prizeGivingChoice();
+    teamDiscards = ini.teamDiscards();
 }
 
 bool ProgramSettings::WriteProgramSettings(QString *error)
 {
-    IniFile ini = m_files.loadProgramIni();
-    m_positions.write(ini);
+    IniFile file = m_files.loadProgramIni();
+    ProgramOptions ini(file);
+    m_positions.write(file);
     // Folders end with their separator, as the defaults do; the two database keys are files.
-    for (const GroupFolderKey &k : groupFolderKeys)
-        ini.setValue(Folders, QString::fromLatin1(k.key), IniFolderRules::withTrailingSeparator(m_fileGroup.*k.member));
-    for (const FolderKey &k : folderKeys) {
-        const bool file = k.member == &DialogFolders::clubsDatabase || k.member == &DialogFolders::boatsDatabase;
-        ini.setValue(Folders, QString::fromLatin1(k.key), file ? folders.*k.member : IniFolderRules::withTrailingSeparator(folders.*k.member));
+    for (const GroupFolderMember &k : groupFolderMembers)
+        ini.setFolder(k.folder, IniFolderRules::withTrailingSeparator(m_fileGroup.*k.member));
+    for (const FolderMember &k : folderMembers) {
+        const bool isFile = k.folder == Folder::ClubsDatabase || k.folder == Folder::BoatsDatabase;
+        ini.setFolder(k.folder, isFile ? folders.*k.member : IniFolderRules::withTrailingSeparator(folders.*k.member));
     }
-    ini.setValue(Html, QStringLiteral("FontGroesse"), fontSizesOrDefault(htmlFontSizes));
-    ini.setInt(Printing, QStringLiteral("Siegerehrung"), prizeGivingChoice == 2 || prizeGivingChoice == 3 ? prizeGivingChoice : 1);
-    ini.setInt(Printing, QStringLiteral("TeamStreicher"), teamDiscards);
-    return ini.saveIfModified(error);
+    ini.setHtmlFontSizes(fontSizesOrDefault(htmlFontSizes));
+    ini.setPrizeGivingChoice(prizeGivingChoice == 2 || prizeGivingChoice == 3 ? prizeGivingChoice : 1);
+    ini.setTeamDiscards(teamDiscards);
+    return file.saveIfModified(error);
 }
 
-bool ProgramSettings::storeValue(const QString &section, const QString &key, const QString &value)
+bool ProgramSettings::storeOptions(const std::function<void(ProgramOptions &)> &change)
 {
-    IniFile ini = m_files.loadProgramIni();
-    ini.setValue(section, key, value);
-    return ini.saveIfModified();
+    IniFile file = m_files.loadProgramIni();
+    ProgramOptions ini(file);
+    change(ini);
+    return file.saveIfModified();
 }
 
 } // namespace kelvane

@@ -4,9 +4,12 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace kelvane {
 
 class FileGroup;
+class ProgramOptions;
 class SettingsFiles;
 
 /// The initial folders of the file dialogs that have no home in the file group (section
@@ -43,9 +46,9 @@ public:
     /// At quit. Returns false, with the cause in error, when the program ini could not be written.
     bool WriteProgramSettings(QString *error = nullptr);
 
-    /// Writes one key into the program ini at once (for settings written when they change, such
-    /// as QualiPKl or section "Kaenguruh"). Returns whether the file was written.
-    bool storeValue(const QString &section, const QString &key, const QString &value);
+    /// Writes options into the program ini at once (for settings written when they change, such
+    /// as the current factor). Returns whether the file was written.
+    bool storeOptions(const std::function<void(ProgramOptions &)> &change);
 
     WindowPositions &windowPositions() { return m_positions; }
     const WindowPositions &windowPositions() const { return m_positions; }
@@ -59,7 +62,7 @@ public:
     /// TeamStreicher: discards of the team scoring; -1 when never set.
     int teamDiscards = -1;
     /// QualiPKl (section "MO-Finale"): read again whenever a group is opened; the final series
-    /// stores a new value with storeValue().
+    /// stores a new value with storeOptions().
     int qualifyingClass = 0;
 
 private:

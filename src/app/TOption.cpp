@@ -1,14 +1,16 @@
 #include "app/TOption.h"
 
-#include "app/IniFile.h"
-#include "app/IniFolderRules.h"
 #include "app/ProgramSettings.h"
-#include "app/SettingsFiles.h"
 #include "common/ErrorReport.h"
 #include "common/GraphicNames.h"
 #include "data/FileGroup.h"
 #include "data/TDataModule2.h"
 #include "output/ListGraphics.h"
+#include "output/ListWriter.h"
+#include "settings/IniFile.h"
+#include "settings/IniFolderRules.h"
+#include "settings/ProgramOptions.h"
+#include "settings/SettingsFiles.h"
 
 #include <QFileInfo>
 
@@ -20,57 +22,49 @@ namespace kelvane {
 
 namespace {
 
-const QString Daten = QStringLiteral("Daten");
-const QString Drucken = QStringLiteral("Drucken");
-const QString Html = QStringLiteral("HTML");
-const QString Club = QStringLiteral("Club");
 const QString DefaultFontSizes = QStringLiteral("111111111");
 
-/// A logical option: the control (named after the regatta field it edits), where the program
-/// ini keeps it, and whether the regatta record has it.
+/// A logical option: the control (named after the regatta field it edits) and whether the
+/// regatta record has it. The program ini keeps every one (ProgramOptions::flag()).
 struct BoolOption {
     const char *name;
     const char *caption;
     OptionPage page;
-    const char *section;
-    const char *key;
     bool inRecord = true;
     bool isCheckBox = true;
 };
 
-// BugNr and NurBugNrAufListe were never kept in the program ini, so a new regatta lost the
-// bow-number choice; they are kept now like the yacht-name pair.
 const BoolOption boolOptions[] = {
-    {"Land", "Landes-Kennzeichen gewünscht?", OptionPage::Daten, "Daten", "Land"},
-    {"CheckIn", "Check-In-Kennzeichen verwenden?", OptionPage::Daten, "Daten", "CheckIn"},
-    {"MeldeKarte", "Meldekarte registrieren?", OptionPage::Daten, "Daten", "MeldeKarte"},
-    {"SegelAnw", "Ausgabe der Segelanweisung registrieren", OptionPage::Daten, "Daten", "SegelAnweisung"},
-    {"YachtNa_SNr", "Yacht-Name zusätzlich zur Segel-Nr.?", OptionPage::Daten, "Daten", "YachtName"},
-    {"YNameListe", "Auf Listen nur Yacht-Name (keine S-Nr)?", OptionPage::Daten, "Daten", "NurYachtNameAufListe"},
-    {"Schiedsrichter", "Obmann des Schiedsgerichts eingeben?", OptionPage::Daten, "Daten", "Schiedsrichter"},
-    {"IndYstK", "Individuelle Yardstick-Korrektur ?", OptionPage::Daten, "Daten", "IndivYstKorrektur"},
-    {"JGLang", "Langes Geburtsdatum (TTMMJJ) ?", OptionPage::Daten, "Daten", "Geburtsdatum"},
-    {"DSV", "DSV-Nummer unterdrücken ?", OptionPage::Daten, "Daten", "KeineDSVNr"},
-    {"ImmerYstick", "Yardstick immer einsteuern ?", OptionPage::Daten, "Daten", "ImmerYstick", false},
-    {"BugNr_SNr", "Bug-Nr. zusätzlich zur Segel-Nr.?", OptionPage::Daten, "Daten", "BugNr"},
-    {"BugNr_Liste", "Auf Listen nur Bug-Nr. (keine S-Nr.)?", OptionPage::Daten, "Daten", "NurBugNrAufListe"},
-    {"NmGeld", "Nachmeldegeld gesondert erfassen?", OptionPage::Daten, "Daten", "NachmeldeGeld"},
-    {"NamenNeben", "Mannschaft nebeneinander in einem Datensatz", OptionPage::ListenDruck, "Drucken", "NamenInReihe"},
-    {"MarginsErweit", "Seiten-Ränder vergrössern  (oben und/oder unten)", OptionPage::ListenDruck, "Drucken", "Listenränder"},
-    {"Grafik", "Grafik oben links auf Ergebnislisten?", OptionPage::ListenDruck, "Drucken", "Logo"},
-    {"WerbeGraf", "Werbegrafik am unteren Seitenrand ?", OptionPage::ListenDruck, "Drucken", "Footer"},
+    {"Land", "Landes-Kennzeichen gewünscht?", OptionPage::Daten},
+    {"CheckIn", "Check-In-Kennzeichen verwenden?", OptionPage::Daten},
+    {"MeldeKarte", "Meldekarte registrieren?", OptionPage::Daten},
+    {"SegelAnw", "Ausgabe der Segelanweisung registrieren", OptionPage::Daten},
+    {"YachtNa_SNr", "Yacht-Name zusätzlich zur Segel-Nr.?", OptionPage::Daten},
+    {"YNameListe", "Auf Listen nur Yacht-Name (keine S-Nr)?", OptionPage::Daten},
+    {"Schiedsrichter", "Obmann des Schiedsgerichts eingeben?", OptionPage::Daten},
+    {"IndYstK", "Individuelle Yardstick-Korrektur ?", OptionPage::Daten},
+    {"JGLang", "Langes Geburtsdatum (TTMMJJ) ?", OptionPage::Daten},
+    {"DSV", "DSV-Nummer unterdrücken ?", OptionPage::Daten},
+    {"ImmerYstick", "Yardstick immer einsteuern ?", OptionPage::Daten, false},
+    {"BugNr_SNr", "Bug-Nr. zusätzlich zur Segel-Nr.?", OptionPage::Daten},
+    {"BugNr_Liste", "Auf Listen nur Bug-Nr. (keine S-Nr.)?", OptionPage::Daten},
+    {"NmGeld", "Nachmeldegeld gesondert erfassen?", OptionPage::Daten},
+    {"NamenNeben", "Mannschaft nebeneinander in einem Datensatz", OptionPage::ListenDruck},
+    {"MarginsErweit", "Seiten-Ränder vergrössern  (oben und/oder unten)", OptionPage::ListenDruck},
+    {"Grafik", "Grafik oben links auf Ergebnislisten?", OptionPage::ListenDruck},
+    {"WerbeGraf", "Werbegrafik am unteren Seitenrand ?", OptionPage::ListenDruck},
     // The nine lines of the extended HTML heading, in the order of the digits of FontHTMKopf.
-    {"HTM_Club", "Veranstaltender Club", OptionPage::HtmlDatei, "HTML", "VeranstClub"},
-    {"HTM_Veranst", "Veranstaltung", OptionPage::HtmlDatei, "HTML", "VeranstName"},
-    {"HTM_ErgKl", "Wertungs-Klasse", OptionPage::HtmlDatei, "HTML", "WertKlasse"},
-    {"HTM_Datum", "Datum", OptionPage::HtmlDatei, "HTML", "VeranstDatum"},
-    {"HTM_PktSyst", "Punkt-System", OptionPage::HtmlDatei, "HTML", "PktSyst"},
-    {"HTM_WertArt", "Wertungs-Art", OptionPage::HtmlDatei, "HTML", "WertArt"},
-    {"HTM_WFLTR", "Wettfahrtleiter", OptionPage::HtmlDatei, "HTML", "WFLtr"},
-    {"HTM_Jury", "Obmann des Schiedsgerichts", OptionPage::HtmlDatei, "HTML", "Jury"},
-    {"HTM_Revier", "Revier", OptionPage::HtmlDatei, "HTML", "Revier"},
+    {"HTM_Club", "Veranstaltender Club", OptionPage::HtmlDatei},
+    {"HTM_Veranst", "Veranstaltung", OptionPage::HtmlDatei},
+    {"HTM_ErgKl", "Wertungs-Klasse", OptionPage::HtmlDatei},
+    {"HTM_Datum", "Datum", OptionPage::HtmlDatei},
+    {"HTM_PktSyst", "Punkt-System", OptionPage::HtmlDatei},
+    {"HTM_WertArt", "Wertungs-Art", OptionPage::HtmlDatei},
+    {"HTM_WFLTR", "Wettfahrtleiter", OptionPage::HtmlDatei},
+    {"HTM_Jury", "Obmann des Schiedsgerichts", OptionPage::HtmlDatei},
+    {"HTM_Revier", "Revier", OptionPage::HtmlDatei},
     // The choice between the standard and the extended heading: two radio buttons, one flag.
-    {"HTM_KopfErweit", "", OptionPage::HtmlDatei, "HTML", "Erweit_Kopf", true, false},
+    {"HTM_KopfErweit", "", OptionPage::HtmlDatei, true, false},
 };
 
 const BoolOption *findBool(const QString &name)
@@ -125,25 +119,13 @@ QString fileNameOf(const QString &path)
     return path.mid(slash + 1);
 }
 
-QString normalisedFactor(const QString &text)
+ProgramOptions::ClubField clubField(int field)
 {
-    QString t = text.trimmed();
-    t.replace(QLatin1Char('.'), QLatin1Char(','));
-    if (TOption::currentFactors().contains(t))
-        return t;
-    bool ok = false;
-    const double d = QString(t).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    if (!ok || d < 0.75 || d > 1.0)
-        return TOption::currentFactors().front();
-    return QString::number(std::round(d * 20.0) / 20.0, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+    static_assert(static_cast<int>(TOption::ClubFieldCount) == static_cast<int>(ProgramOptions::ClubFieldCount));
+    return static_cast<ProgramOptions::ClubField>(field);
 }
 
 } // namespace
-
-QString TOption::storedCurrentFactor(const IniFile &programIni)
-{
-    return normalisedFactor(programIni.value(Daten, QStringLiteral("StromFaktor")));
-}
 
 TOption::TOption(UserInterface &ui, TDataModule2 &dm, FileGroup &fileGroup, SettingsFiles &files,
                  ProgramSettings &settings, QObject *parent)
@@ -216,9 +198,7 @@ const QStringList &TOption::htmlLineNames()
 
 const QStringList &TOption::currentFactors()
 {
-    static const QStringList factors{QStringLiteral("0,75"), QStringLiteral("0,80"), QStringLiteral("0,85"),
-                                     QStringLiteral("0,90"), QStringLiteral("0,95"), QStringLiteral("1,00")};
-    return factors;
+    return ProgramOptions::currentFactors();
 }
 
 const QStringList &TOption::languages()
@@ -279,22 +259,22 @@ void TOption::writeRecord(TableView &r) const
         r.setText(QStringLiteral("FontHTMKopf"), fontSizesOrDefault(m_values.fontSizes));
 }
 
-TOption::Values TOption::valuesFromIni(const IniFile &ini) const
+TOption::Values TOption::valuesFromIni(const ProgramOptions &ini) const
 {
     Values v = m_values;
     for (const BoolOption &o : boolOptions)
-        v.checks[key(o.name)] = ini.boolValue(key(o.section), key(o.key));
-    v.kombiWert = std::clamp(ini.intValue(Daten, QStringLiteral("SekWert"), 0), 0, 5);
-    v.wind = choice(ini.value(Daten, QStringLiteral("Wind")), 3);
-    v.bahn = choice(ini.value(Daten, QStringLiteral("Bahn")), 2);
-    v.namenStrukt = choice(ini.value(Drucken, QStringLiteral("NamensStruktur")), 3);
-    v.grafikForm = choice(ini.value(Drucken, QStringLiteral("LogoForm")), 3);
-    v.topMargin = std::clamp(static_cast<int>(std::lround(ini.realValue(Drucken, QStringLiteral("Rand_Oben")))), 0, 60);
-    v.bottomMargin = std::clamp(static_cast<int>(std::lround(ini.realValue(Drucken, QStringLiteral("Rand_Unten")))), 0, 60);
-    v.sprache = ini.value(Drucken, QStringLiteral("Sprache")).trimmed();
-    v.fontSizes = fontSizesOrDefault(ini.value(Html, QStringLiteral("FontGroesse")));
-    v.logoName = bitmapName(ini.value(Drucken, QStringLiteral("LogoGrafik")));
-    v.bannerName = bitmapName(ini.value(Drucken, QStringLiteral("FooterGrafik")));
+        v.checks[key(o.name)] = ini.flag(key(o.name));
+    v.kombiWert = std::clamp(ini.secondaryScorings(), 0, 5);
+    v.wind = choice(ini.windUnit(), 3);
+    v.bahn = choice(ini.courseUnit(), 2);
+    v.namenStrukt = choice(ini.nameLayout(), 3);
+    v.grafikForm = choice(ini.logoShape(), 3);
+    v.topMargin = std::clamp(static_cast<int>(std::lround(ini.topMargin())), 0, 60);
+    v.bottomMargin = std::clamp(static_cast<int>(std::lround(ini.bottomMargin())), 0, 60);
+    v.sprache = ini.language().trimmed();
+    v.fontSizes = fontSizesOrDefault(ini.htmlFontSizes());
+    v.logoName = bitmapName(ini.logoPath());
+    v.bannerName = bitmapName(ini.bannerPath());
     return v;
 }
 
@@ -317,66 +297,65 @@ void TOption::writeNewRecord(TableView &r, const Values &v) const
     kelvane::setRulesEdition(r, NewRegattaEdition);
 }
 
-void TOption::writeOptionsToIni(IniFile &ini) const
+void TOption::writeOptionsToIni(ProgramOptions &ini) const
 {
     for (const BoolOption &o : boolOptions)
-        ini.setBool(key(o.section), key(o.key), isChecked(key(o.name)));
-    ini.setInt(Daten, QStringLiteral("SekWert"), m_values.kombiWert);
-    ini.setInt(Daten, QStringLiteral("Wind"), windUnit());
-    ini.setInt(Daten, QStringLiteral("Bahn"), courseUnit());
-    ini.setValue(Daten, QStringLiteral("StromFaktor"), m_values.currentFactor);
-    ini.setReal(Drucken, QStringLiteral("Rand_Oben"), m_values.topMargin);
-    ini.setReal(Drucken, QStringLiteral("Rand_Unten"), m_values.bottomMargin);
-    ini.setInt(Drucken, QStringLiteral("LogoForm"), logoShape());
-    ini.setInt(Drucken, QStringLiteral("NamensStruktur"), nameLayout());
-    ini.setValue(Drucken, QStringLiteral("GrafikDir"), m_graphicsFolder);
+        ini.setFlag(key(o.name), isChecked(key(o.name)));
+    ini.setSecondaryScorings(m_values.kombiWert);
+    ini.setWindUnit(windUnit());
+    ini.setCourseUnit(courseUnit());
+    ini.setCurrentFactor(m_values.currentFactor);
+    ini.setTopMargin(m_values.topMargin);
+    ini.setBottomMargin(m_values.bottomMargin);
+    ini.setLogoShape(logoShape());
+    ini.setNameLayout(nameLayout());
+    ini.setGraphicsFolder(m_graphicsFolder);
     // The bitmaps and the language were never kept here, so a new regatta started without
     // them; they are kept now beside the banner path older installations already read.
-    ini.setValue(Drucken, QStringLiteral("FooterGrafik"), bannerPath());
-    ini.setValue(Drucken, QStringLiteral("LogoGrafik"), logoPath());
-    ini.setValue(Drucken, QStringLiteral("Sprache"), language());
-    ini.setValue(Html, QStringLiteral("FontGroesse"), fontSizesOrDefault(m_values.fontSizes));
+    ini.setBannerPath(bannerPath());
+    ini.setLogoPath(logoPath());
+    ini.setLanguage(language());
+    ini.setHtmlFontSizes(fontSizesOrDefault(m_values.fontSizes));
 }
 
-void TOption::writeClubToIni(IniFile &ini) const
+void TOption::writeClubToIni(ProgramOptions &ini) const
 {
-    static const char *const keys[] = {"Abkuerzung", "Name", "Strasse", "Ort", "Tel", "Revier"};
     for (int i = 0; i < ClubFieldCount; ++i)
-        ini.setValue(Club, key(keys[i]), m_values.club[static_cast<size_t>(i)]);
+        ini.setClub(clubField(i), m_values.club[static_cast<size_t>(i)]);
 }
 
-void TOption::readClubFromIni(const IniFile &ini)
+void TOption::readClubFromIni(const ProgramOptions &ini)
 {
-    static const char *const keys[] = {"Abkuerzung", "Name", "Strasse", "Ort", "Tel", "Revier"};
     for (int i = 0; i < ClubFieldCount; ++i)
-        m_values.club[static_cast<size_t>(i)] = ini.value(Club, key(keys[i]));
-    m_values.checks[QStringLiteral("ImmerYstick")] = ini.boolValue(Daten, QStringLiteral("ImmerYstick"));
+        m_values.club[static_cast<size_t>(i)] = ini.club(clubField(i));
+    m_values.checks[QStringLiteral("ImmerYstick")] = ini.flag(QStringLiteral("ImmerYstick"));
 }
 
-void TOption::readGraphicsFolder(const IniFile &ini)
+void TOption::readGraphicsFolder(const ProgramOptions &ini)
 {
-    const QString folder = ini.value(Drucken, QStringLiteral("GrafikDir")).trimmed();
-    m_graphicsFolder = IniFolderRules::withTrailingSeparator(folder.isEmpty() ? m_files.programFolder() : folder);
+    m_graphicsFolder = ini.graphicsFolder(m_files.programFolder());
 }
 
 bool TOption::writeProgramIni(bool withClub)
 {
-    IniFile ini = m_files.loadProgramIni();
+    IniFile file = m_files.loadProgramIni();
+    ProgramOptions ini(file);
     writeOptionsToIni(ini);
     if (withClub)
         writeClubToIni(ini);
     m_settings.htmlFontSizes = fontSizesOrDefault(m_values.fontSizes);
-    return ini.saveIfModified();
+    return file.saveIfModified();
 }
 
 // --- life cycle ---------------------------------------------------------------------------------
 
 void TOption::LoadStoredValues()
 {
-    const IniFile ini = m_files.loadProgramIni();
+    IniFile file = m_files.loadProgramIni();
+    const ProgramOptions ini(file);
     readClubFromIni(ini);
     readGraphicsFolder(ini);
-    m_values.currentFactor = storedCurrentFactor(ini);
+    m_values.currentFactor = ini.currentFactor();
     emit changed();
 }
 
@@ -387,7 +366,8 @@ void TOption::Show(OptionPage page)
     m_page = page;
     readRecord(m_dm.Regatta);
     // The protocol tab stores the current factor in the program ini as well.
-    m_values.currentFactor = storedCurrentFactor(m_files.loadProgramIni());
+    IniFile file = m_files.loadProgramIni();
+    m_values.currentFactor = ProgramOptions(file).currentFactor();
     loadLogoPreview(false);
     m_showing = true;
     emit changed();
@@ -451,10 +431,11 @@ bool TOption::OK()
 
 void TOption::Cancel()
 {
-    const IniFile ini = m_files.loadProgramIni();
+    IniFile file = m_files.loadProgramIni();
+    const ProgramOptions ini(file);
     readClubFromIni(ini);
     readGraphicsFolder(ini);
-    const QString factor = normalisedFactor(ini.value(Daten, QStringLiteral("StromFaktor")));
+    const QString factor = ini.currentFactor();
     const bool factorChanged = factor != m_values.currentFactor;
     m_values.currentFactor = factor;
     // Nothing reached the regatta record while the dialog was open: reading it again brings back
@@ -469,10 +450,11 @@ void TOption::Cancel()
 
 void TOption::ApplyRegattaSettings()
 {
-    const IniFile ini = m_files.loadProgramIni();
+    IniFile file = m_files.loadProgramIni();
+    const ProgramOptions ini(file);
     readGraphicsFolder(ini);
-    m_values.currentFactor = storedCurrentFactor(ini);
-    m_settings.qualifyingClass = ini.intValue(QStringLiteral("MO-Finale"), QStringLiteral("QualiPKl"), 0);
+    m_values.currentFactor = ini.currentFactor();
+    m_settings.qualifyingClass = ini.qualifyingClass();
     readRecord(m_dm.Regatta);
     loadLogoPreview(false);
     followAcceptedValues();
@@ -489,7 +471,8 @@ void TOption::fillNewRegattaSettings()
     TableView &r = m_dm.Regatta;
     if (!r.isOpen())
         return;
-    const IniFile ini = m_files.loadProgramIni();
+    IniFile file = m_files.loadProgramIni();
+    const ProgramOptions ini(file);
     readGraphicsFolder(ini);
     if (!r.edit())
         return;
@@ -501,6 +484,17 @@ void TOption::fillNewRegattaSettings()
     followAcceptedValues();
     emit changed();
     emit fieldLayoutChanged();
+}
+
+ListSettings TOption::listSettings() const
+{
+    ListSettings o;
+    o.organiserClub = clubText(Name);
+    o.organiserShort = clubText(Abkuerzung);
+    o.racingArea = clubText(Revier);
+    o.graphicsFolder = m_graphicsFolder;
+    o.currentFactor = QString(m_values.currentFactor).replace(u',', u'.').toDouble();
+    return o;
 }
 
 void TOption::followAcceptedValues()
@@ -631,7 +625,7 @@ void TOption::setCourseUnit(int unit)
 
 void TOption::setCurrentFactor(const QString &factor)
 {
-    const QString f = normalisedFactor(factor);
+    const QString f = ProgramOptions::normalisedFactor(factor);
     if (f == m_values.currentFactor)
         return;
     m_values.currentFactor = f;

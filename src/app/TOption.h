@@ -16,7 +16,8 @@
 namespace kelvane {
 
 class FileGroup;
-class IniFile;
+struct ListSettings;
+class ProgramOptions;
 class ProgramSettings;
 class SettingsFiles;
 class TDataModule2;
@@ -67,8 +68,6 @@ public:
     static const QStringList &htmlLineNames();
     /// "0,75" … "1,00"
     static const QStringList &currentFactors();
-    /// `StromFaktor` of a program ini as the options read it ("0,75" … "1,00").
-    static QString storedCurrentFactor(const IniFile &programIni);
     static const QStringList &languages();
 
     // --- life cycle ---
@@ -168,6 +167,8 @@ public:
     /// Unit captions of the protocol lists for the regatta applied or accepted last;
     /// languageIndex 1 German, 2 English.
     QString windCaption(int languageIndex) const;
+    /// What the lists take from the options: organiser, graphics folder, current factor.
+    ListSettings listSettings() const;
     QString courseCaption(int languageIndex) const;
 
 signals:
@@ -218,12 +219,12 @@ private:
 
     void readRecord(const TableView &record);
     void writeRecord(TableView &record) const;
-    Values valuesFromIni(const IniFile &ini) const;
+    Values valuesFromIni(const ProgramOptions &ini) const;
     void writeNewRecord(TableView &record, const Values &values) const;
-    void writeOptionsToIni(IniFile &ini) const;
-    void writeClubToIni(IniFile &ini) const;
-    void readClubFromIni(const IniFile &ini);
-    void readGraphicsFolder(const IniFile &ini);
+    void writeOptionsToIni(ProgramOptions &ini) const;
+    void writeClubToIni(ProgramOptions &ini) const;
+    void readClubFromIni(const ProgramOptions &ini);
+    void readGraphicsFolder(const ProgramOptions &ini);
     bool writeProgramIni(bool withClub);
     void loadLogoPreview(bool reportFailure);
     void checkBitmapsOnShow();

@@ -1,7 +1,7 @@
 #include "app/TUserPath.h"
 
-#include "app/IniFolderRules.h"
-#include "app/SettingsFiles.h"
+#include "settings/IniFolderRules.h"
+#include "settings/SettingsFiles.h"
 
 #include <QDir>
 #include <QFileInfo>

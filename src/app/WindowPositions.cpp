@@ -1,6 +1,6 @@
 #include "app/WindowPositions.h"
 
-#include "app/IniFile.h"
+#include "settings/IniFile.h"
 
 namespace kelvane {
 

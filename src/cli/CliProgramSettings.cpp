@@ -1,10 +1,10 @@
 #include "cli/CliProgramSettings.h"
 
-#include "app/IniFile.h"
-#include "app/IniFolderRules.h"
-#include "app/SettingsFiles.h"
-#include "app/TOption.h"
 #include "data/LongLivedDatabases.h"
+#include "settings/IniFile.h"
+#include "settings/IniFolderRules.h"
+#include "settings/ProgramOptions.h"
+#include "settings/SettingsFiles.h"
 
 #include <QCoreApplication>
 
@@ -15,18 +15,23 @@ CliProgramSettings CliProgramSettings::read(const QString &iniFolder)
     const QString programFolder = QCoreApplication::applicationDirPath();
     const SettingsFiles files(programFolder, programFolder + QStringLiteral("/kelvane"), QString());
     const QString folder = iniFolder.isEmpty() ? files.findIniFolder() : IniFolderRules::withTrailingSeparator(iniFolder);
-    const IniFile ini = IniFile::load(folder + files.programIniName());
+    IniFile file = IniFile::load(folder + files.programIniName());
+    const ProgramOptions ini(file);
     CliProgramSettings s;
-    s.currentFactor = TOption::storedCurrentFactor(ini).replace(u',', u'.').toDouble();
-    s.organiserClub = ini.value(QStringLiteral("Club"), QStringLiteral("Name"));
-    s.organiserShort = ini.value(QStringLiteral("Club"), QStringLiteral("Abkuerzung"));
-    s.racingArea = ini.value(QStringLiteral("Club"), QStringLiteral("Revier"));
-    s.clubsDatabase = ini.value(QStringLiteral("Verzeichnis"), QStringLiteral("ClubLesen"));
+    s.currentFactor = ini.currentFactor().replace(u',', u'.').toDouble();
+    s.organiserClub = ini.club(ProgramOptions::ClubName);
+    s.organiserShort = ini.club(ProgramOptions::ClubAbbreviation);
+    s.racingArea = ini.club(ProgramOptions::ClubArea);
+    s.clubsDatabase = ini.folder(ProgramOptions::Folder::ClubsDatabase);
     if (s.clubsDatabase.isEmpty()) // the program opens its default club database then
         s.clubsDatabase = folder + QString::fromLatin1(LongLivedDatabases::DefaultClubsFile);
-    const QString graphics = ini.value(QStringLiteral("Drucken"), QStringLiteral("GrafikDir")).trimmed();
-    s.graphicsFolder = IniFolderRules::withTrailingSeparator(graphics.isEmpty() ? programFolder : graphics);
+    s.graphicsFolder = ini.graphicsFolder(programFolder);
     return s;
+}
+
+ListSettings CliProgramSettings::listSettings() const
+{
+    return {organiserClub, organiserShort, racingArea, graphicsFolder, currentFactor};
 }
 
 } // namespace kelvane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "output/ListWriter.h"
+
 #include <QString>
 
 namespace kelvane {
@@ -15,6 +17,8 @@ struct CliProgramSettings {
     QString graphicsFolder;     ///< `GrafikDir`: the logo and banner bitmaps; the program folder when unset
 
     static CliProgramSettings read(const QString &iniFolder);
+    /// What the lists take of these settings.
+    ListSettings listSettings() const;
 };
 
 } // namespace kelvane

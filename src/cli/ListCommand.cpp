@@ -258,10 +258,7 @@ ExitCode ListCommand::work(CommandCall &call, OpenRegatta &regatta)
     }
     SystemClock clock;
     ListWriter writer(dm, ui, &group, clock);
-    writer.setCurrentFactor(settings.currentFactor);
-    writer.setOrganiser(settings.organiserClub, settings.racingArea);
-    writer.setOrganiserShort(settings.organiserShort);
-    writer.setGraphicsFolder(settings.graphicsFolder);
+    writer.setSettings(settings.listSettings());
     const QStringList written = writer.write(classes, choice, options.format, QFileInfo(options.outFolder).absoluteFilePath());
     for (const QString &file : written)
         out << file << '\n';

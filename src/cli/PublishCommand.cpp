@@ -54,9 +54,7 @@ ExitCode PublishCommand::work(CommandCall &call, OpenRegatta &regatta)
     SystemClock clock;
     Publisher publisher(regatta.dm, regatta.ui, &regatta.group, clock);
     publisher.setLanguage(m_choice.language);
-    publisher.writer().setCurrentFactor(settings.currentFactor);
-    publisher.writer().setOrganiser(settings.organiserClub, settings.racingArea);
-    publisher.writer().setGraphicsFolder(settings.graphicsFolder);
+    publisher.writer().setSettings(settings.listSettings());
     const Publisher::Outcome outcome = publisher.publish(QFileInfo(m_folder).absoluteFilePath(), m_pdf);
     for (const QString &path : outcome.written)
         out << path << '\n';

@@ -1,13 +1,12 @@
 #include "cli/RegistrationCommand.h"
 
-#include "app/IniFile.h"
-#include "app/IniFolderRules.h"
-#include "app/SettingsFiles.h"
+#include "cli/CliProgramSettings.h"
 #include "data/FileGroup.h"
-#include "data/LongLivedDatabases.h"
 #include "data/TDataModule2.h"
 #include "exchange/RegistrationImport.h"
 #include "exchange/RegistrationProtocol.h"
+#include "settings/IniFolderRules.h"
+#include "settings/SettingsFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -74,7 +73,6 @@ ExitCode RegistrationCommand::prepare(CommandCall &call)
     }
     m_map = RegistrationFieldMap::load(mapPath);
     m_iniFolder = iniFolder;
-    m_programIniName = files.programIniName();
     return ExitCode::Done;
 }
 
@@ -86,11 +84,7 @@ ExitCode RegistrationCommand::work(CommandCall &call, OpenRegatta &regatta)
     const QString &iniFolder = m_iniFolder;
     RegistrationProtocol protocol;
     RegistrationImport import(dm, group, ui, *rules, protocol);
-    const IniFile programIni = IniFile::load(iniFolder + m_programIniName);
-    QString clubs = programIni.value(QStringLiteral("Verzeichnis"), QStringLiteral("ClubLesen"));
-    if (clubs.isEmpty())
-        clubs = iniFolder + QString::fromLatin1(LongLivedDatabases::DefaultClubsFile);
-    import.setClubs(RegistrationImport::clubsOfFile(clubs));
+    import.setClubs(RegistrationImport::clubsOfFile(CliProgramSettings::read(iniFolder).clubsDatabase));
     const RegistrationImportResult result = import.importFile(QFileInfo(options.csvPath).absoluteFilePath(), m_map, true);
     if (!protocol.isEmpty()) {
         err << QString::fromUtf8(RegistrationProtocol::WindowTitle) << '\n';

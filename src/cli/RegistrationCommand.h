@@ -35,7 +35,6 @@ protected:
 private:
     RegistrationOptions m_options;
     QString m_iniFolder;       ///< the settings folder, with its separator
-    QString m_programIniName;  ///< the program ini's file name in it
     RegistrationFieldMap m_map;
 };
 

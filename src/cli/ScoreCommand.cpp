@@ -5,7 +5,7 @@
 #include "data/FileGroup.h"
 #include "data/TDataModule2.h"
 #include "scoring/ResultGrid.h"
-#include "scoring/ScoringRun.h"
+#include "scoringrun/ScoringRun.h"
 
 namespace kelvane {
 

@@ -1,6 +1,6 @@
 #include "entry/GridColumnLayout.h"
 
-#include "app/IniFile.h"
+#include "settings/IniFile.h"
 
 #include <algorithm>
 #include <optional>

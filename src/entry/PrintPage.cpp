@@ -482,11 +482,8 @@ void PrintPage::writeFiles(ListFormat format)
 {
     if (!checksBeforeList())
         return;
-    if (m_organiser) {
-        const auto [club, area] = m_organiser();
-        m_writer.setOrganiser(club, area);
-    }
-    m_writer.setCurrentFactor(m_currentFactor);
+    if (m_listSettings)
+        m_writer.setSettings(m_listSettings());
     m_ui.beginBusy();
     m_writer.write(selectedClasses(), choice(), format);
     m_ui.endBusy();
@@ -543,15 +540,8 @@ void PrintPage::printLists(bool preview)
     m_ui.beginBusy();
     try {
         setStepNumber(401);
-        if (m_organiser) {
-            const auto [club, area] = m_organiser();
-            m_writer.setOrganiser(club, area);
-        }
-        if (m_organiserShort)
-            m_writer.setOrganiserShort(m_organiserShort());
-        m_writer.setCurrentFactor(m_currentFactor);
-        if (m_graphicsFolder)
-            m_writer.setGraphicsFolder(m_graphicsFolder());
+        if (m_listSettings)
+            m_writer.setSettings(m_listSettings());
         QList<int> classes = selectedClasses();
         std::sort(classes.begin(), classes.end());
         setStepNumber(listStep);

@@ -125,13 +125,9 @@ public:
     void groupClosed();
     /// A regatta is open; without one the class field and every command are off.
     bool regattaOpen() const;
-    /// Organiser data of the program settings, for the HTML page heads.
-    void setOrganiserSource(std::function<std::pair<QString, QString>()> source) { m_organiser = std::move(source); }
-    /// The organiser's club abbreviation, for the page header of the check lists.
-    void setOrganiserShortSource(std::function<QString()> source) { m_organiserShort = std::move(source); }
-    /// The graphics folder of the program settings, for the logo and banner of printed lists.
-    void setGraphicsFolderSource(std::function<QString()> source) { m_graphicsFolder = std::move(source); }
-    void setCurrentFactor(double factor) { m_currentFactor = factor; }
+    /// The program options the lists take (organiser, graphics folder, current factor), read
+    /// afresh for every list written or printed.
+    void setListSettingsSource(std::function<ListSettings()> source) { m_listSettings = std::move(source); }
     ListWriter &writer() { return m_writer; }
     /// Shows (preview) or prints the laid-out lists of the chosen classes, `copies` times.
     using PrintTarget = std::function<void(const QList<Report::PageModel> &lists, bool preview, int copies)>;
@@ -161,13 +157,10 @@ private:
     FileGroup &m_fileGroup;
     TDlgMehrKl &m_classSelection;
     ListWriter m_writer;
-    std::function<std::pair<QString, QString>()> m_organiser;
-    std::function<QString()> m_organiserShort;
-    std::function<QString()> m_graphicsFolder;
+    std::function<ListSettings()> m_listSettings;
     std::function<void(int)> m_boatSelectionStore;
     PrintTarget m_printTarget;
     std::function<bool()> m_printerCheck;
-    double m_currentFactor = 1.0;
     int m_group = 0;
     int m_listType = ListType::EntryList;
     int m_firstBoatsMax = 999;

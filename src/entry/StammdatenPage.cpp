@@ -1,12 +1,12 @@
 #include "entry/StammdatenPage.h"
 
-#include "app/IniFile.h"
 #include "common/ErrorReport.h"
 #include "common/UserInterface.h"
 #include "data/MasterTransfer.h"
 #include "data/TDataModule2.h"
 #include "entry/DatabaseTabPage.h"
 #include "entry/NumberField.h"
+#include "settings/IniFile.h"
 
 namespace kelvane {
 

@@ -1,8 +1,8 @@
 #include "exchange/RegistrationFieldMap.h"
 
-#include "app/IniFile.h"
 #include "common/UserInterface.h"
 #include "data/DefaultDatabases.h"
+#include "settings/IniFile.h"
 
 #include <QDir>
 #include <QFile>

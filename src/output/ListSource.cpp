@@ -5,7 +5,7 @@
 #include "common/Numbers.h"
 #include "data/TDataModule2.h"
 #include "data/TableBulk.h"
-#include "scoring/ScoringTables.h"
+#include "scoringrun/ScoringTables.h"
 
 #include <algorithm>
 

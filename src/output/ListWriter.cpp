@@ -10,7 +10,7 @@
 #include "output/PrintedLists.h"
 #include "output/TextLists.h"
 #include "scoring/ScoreText.h"
-#include "scoring/ScoringRun.h"
+#include "scoringrun/ScoringRun.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,6 +22,14 @@ namespace kelvane {
 ListWriter::ListWriter(TDataModule2 &dm, UserInterface &ui, FileGroup *group, const Clock &clock)
     : m_dm(dm), m_ui(ui), m_group(group), m_clock(clock), m_separator(scoringDecimalSeparator())
 {
+}
+
+void ListWriter::setSettings(const ListSettings &settings)
+{
+    setOrganiser(settings.organiserClub, settings.racingArea);
+    setOrganiserShort(settings.organiserShort);
+    setGraphicsFolder(settings.graphicsFolder);
+    setCurrentFactor(settings.currentFactor);
 }
 
 void ListWriter::setOrganiser(const QString &club, const QString &racingArea)

@@ -34,6 +34,15 @@ struct BuiltList {
     Report::PageModel pages{}; ///< the printed pages
 };
 
+/// What a list takes from the program options.
+struct ListSettings {
+    QString organiserClub;  ///< the organiser's club name (HTML page heads)
+    QString organiserShort; ///< the organiser's club abbreviation (the page header of the check lists)
+    QString racingArea;     ///< the organiser's racing area (HTML page heads)
+    QString graphicsFolder; ///< the folder of the logo and banner bitmaps
+    double currentFactor = 1.0;
+};
+
 /// Produces the text and HTML lists of the print page and the command line: per class the
 /// silent scoring run where the list needs one, the capacity question, the list's lines, the
 /// file. Messages go through the user interface with the program's texts.
@@ -41,6 +50,8 @@ class ListWriter {
 public:
     ListWriter(TDataModule2 &dm, UserInterface &ui, FileGroup *group, const Clock &clock);
 
+    /// Everything a list takes from the program options at once.
+    void setSettings(const ListSettings &settings);
     /// Organiser club name and racing area of the program settings (HTML page heads).
     void setOrganiser(const QString &club, const QString &racingArea);
     /// The organiser's club abbreviation (the page header of the check lists).

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/RulesEdition.h"
+#include "common/RulesEdition.h"
 
 #include <QString>
 #include <QStringView>

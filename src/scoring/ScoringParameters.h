@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/Numbers.h"
+#include "common/RulesEdition.h"
 #include "common/UserInterface.h"
-#include "data/RulesEdition.h"
 #include "scoring/RaceMarks.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "ui/ScoringPageView.h"
 
 #include "data/TDataModule2.h"
-#include "scoring/ScoringPage.h"
+#include "scoringrun/ScoringPage.h"
 #include "ui/FrozenColumnsTable.h"
 
 #include <QCheckBox>

@@ -3,13 +3,13 @@
 
 #include "app/TOption.h"
 #include "common/ErrorReport.h"
+#include "data/Keys.h"
 #include "entry/PrintPage.h"
 #include "entry/TDlgMehrKl.h"
 #include "output/ListGraphics.h"
 #include "output/OfficeLists.h"
-#include "scoring/ScoringPage.h"
-#include "scoring/ScoringRun.h"
-#include "data/Keys.h"
+#include "scoringrun/ScoringPage.h"
+#include "scoringrun/ScoringRun.h"
 
 #include <QFile>
 #include <QFileInfo>

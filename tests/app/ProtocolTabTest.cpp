@@ -1,7 +1,7 @@
 #include "support/ExchangeFixtures.h"
 #include "support/ProgramFixture.h"
 
-#include "app/IniFile.h"
+#include "settings/IniFile.h"
 
 namespace kelvane {
 namespace {

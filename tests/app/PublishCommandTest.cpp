@@ -3,7 +3,7 @@
 #include "support/ProgramFixture.h"
 
 #include "output/Publisher.h"
-#include "scoring/ScoringRun.h"
+#include "scoringrun/ScoringRun.h"
 
 #include <QDir>
 #include <QFile>

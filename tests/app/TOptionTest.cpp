@@ -1,7 +1,7 @@
-#include "support/ProgramFixture.h"
-#include "app/IniFile.h"
 #include "app/Program.h"
+#include "settings/IniFile.h"
 #include "support/Printers.h"
+#include "support/ProgramFixture.h"
 #include "support/ScriptedUserInterface.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "app/IniFile.h"
 #include "app/Program.h"
+#include "settings/IniFile.h"
 #include "support/Printers.h"
 #include "support/ScriptedUserInterface.h"
 

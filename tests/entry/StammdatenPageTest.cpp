@@ -1,4 +1,3 @@
-#include "app/IniFile.h"
 #include "data/ClubBoatRules.h"
 #include "data/FileGroup.h"
 #include "data/LongLivedDatabases.h"
@@ -6,6 +5,7 @@
 #include "data/RecordRules.h"
 #include "data/TDataModule2.h"
 #include "entry/StammdatenPage.h"
+#include "settings/IniFile.h"
 #include "support/Printers.h"
 #include "support/ScriptedUserInterface.h"
 

@@ -4,7 +4,7 @@
 #include "common/Clock.h"
 #include "common/TextFile.h"
 #include "output/ListWriter.h"
-#include "scoring/ScoringRun.h"
+#include "scoringrun/ScoringRun.h"
 #include "support/ExchangeFixtures.h"
 #include "support/ImportedRegatta.h"
 

@@ -1,3 +1,4 @@
+#include "OpenRegatta.h"
 #include "common/Clock.h"
 #include "common/TextFile.h"
 #include "data/ClubBoatRules.h"
@@ -8,14 +9,13 @@
 #include "data/TDataModule2.h"
 #include "output/HtmlLists.h"
 #include "output/ListCaptions.h"
+#include "output/ListSource.h"
 #include "output/ListWriter.h"
 #include "output/ListsFixture.h"
-#include "scoring/ScoringRun.h"
+#include "scoringrun/ScoringRun.h"
 #include "support/ExchangeFixtures.h"
 #include "support/PdfText.h"
 #include "support/ScriptedUserInterface.h"
-#include "OpenRegatta.h"
-#include "output/ListSource.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
-#include "app/IniFile.h"
 #include "app/Program.h"
-#include "app/SettingsFiles.h"
 #include "app/WindowPositions.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsFiles.h"
 #include "support/Printers.h"
 #include "support/ScriptedUserInterface.h"
 

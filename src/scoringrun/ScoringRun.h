@@ -1,8 +1,8 @@
 #pragma once
 
 #include "scoring/ScoringParameters.h"
-#include "scoring/ScoringTables.h"
 #include "scoring/ScoringWorkspace.h"
+#include "scoringrun/ScoringTables.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "scoring/ResultGridModel.h"
-#include "scoring/ScoringRun.h"
+#include "scoringrun/ResultGridModel.h"
+#include "scoringrun/ScoringRun.h"
 
 #include <QObject>
 

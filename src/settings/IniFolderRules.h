@@ -43,9 +43,6 @@ QString sampleDataFolder(const QString &programFolder);
 /// The program ini's file name: the program's file name with ".ini" instead of its extension.
 QString programIniName(const QString &programFileName);
 
-/// The keys of section "Verzeichnis" in file order.
-const QStringList &folderKeys();
-
 /// Finds the ini folder from the pointer file and its back-up (which live in homeFolder: the
 /// program folder, or the per-user folder when the program folder cannot be written) and brings
 /// both up to date in memory: a fresh installation and a lost pointer file fall back to

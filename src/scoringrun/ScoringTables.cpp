@@ -1,8 +1,9 @@
-#include "scoring/ScoringTables.h"
+#include "scoringrun/ScoringTables.h"
 
 #include "common/DecimalText.h"
 #include "common/Numbers.h"
 #include "data/ProtocolSpeed.h"
+#include "data/RulesEdition.h"
 #include "data/TDataModule2.h"
 #include "data/TableBulk.h"
 #include "scoring/RaceTimes.h"

@@ -1,4 +1,4 @@
-#include "scoring/ScoringPage.h"
+#include "scoringrun/ScoringPage.h"
 
 #include "common/UserInterface.h"
 #include "data/FileGroup.h"

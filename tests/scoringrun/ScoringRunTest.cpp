@@ -4,8 +4,8 @@
 #include "data/TDataModule2.h"
 #include "scoring/ResultGrid.h"
 #include "scoring/ScoreText.h"
-#include "scoring/ScoringPage.h"
-#include "scoring/ScoringRun.h"
+#include "scoringrun/ScoringPage.h"
+#include "scoringrun/ScoringRun.h"
 #include "support/ExchangeFixtures.h"
 #include "support/ScriptedUserInterface.h"
 

@@ -1,9 +1,9 @@
-#include "app/SettingsFiles.h"
+#include "settings/SettingsFiles.h"
 
-#include "app/IniFolderRules.h"
 #include "common/UserInterface.h"
 #include "data/FileGroup.h"
 #include "data/TableEngine.h"
+#include "settings/IniFolderRules.h"
 
 #include <QDir>
 #include <QFileInfo>

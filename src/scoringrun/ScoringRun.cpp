@@ -1,4 +1,4 @@
-#include "scoring/ScoringRun.h"
+#include "scoringrun/ScoringRun.h"
 
 #include "common/UserInterface.h"
 #include "data/FileGroup.h"

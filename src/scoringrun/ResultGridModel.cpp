@@ -1,4 +1,4 @@
-#include "scoring/ResultGridModel.h"
+#include "scoringrun/ResultGridModel.h"
 
 namespace kelvane {
 

@@ -1,6 +1,7 @@
-#include "app/IniFolderRules.h"
+#include "settings/IniFolderRules.h"
 
-#include "app/IniFile.h"
+#include "settings/IniFile.h"
+#include "settings/ProgramOptions.h"
 
 #include <algorithm>
 #include <utility>
@@ -15,9 +16,7 @@ const QString FirstStart = QStringLiteral("ErsterStart");
 const QString LastDrive = QStringLiteral("LetztesLW");
 const QString KelvIni = QStringLiteral("KelvIni");
 const QString IniPath = QStringLiteral("IniDatei");
-const QString Folders = QStringLiteral("Verzeichnis");
-const QString Printing = QStringLiteral("Drucken");
-const QString GraphicsFolder = QStringLiteral("GrafikDir");
+using OptionFolder = ProgramOptions::Folder;
 
 Qt::CaseSensitivity caseOf(const QString &a, const QString &b)
 {
@@ -45,16 +44,12 @@ void pointAtHome(IniFile &file, const QString &home)
 
 // The two keys of the CSV exchange files are not among the folders that follow the drive;
 // older installations never moved them either.
-const QStringList &drivenFolderKeys()
-{
-    static const QStringList keys{
-        QStringLiteral("DatenLesen"),     QStringLiteral("DatenSpeichern"), QStringLiteral("TextDatei"),
-        QStringLiteral("HtmlDatei"),      QStringLiteral("MeldeCSVDatei"),  QStringLiteral("StammLesen"),
-        QStringLiteral("StammSpeichern"), QStringLiteral("StammLoeschen"),  QStringLiteral("StammExport"),
-        QStringLiteral("BackupInput"),    QStringLiteral("BackupOutput"),   QStringLiteral("ClubLesen"),
-        QStringLiteral("BootLesen")};
-    return keys;
-}
+const OptionFolder drivenFolders[] = {
+    OptionFolder::GroupOpen,    OptionFolder::GroupSave,     OptionFolder::TextList,
+    OptionFolder::HtmlList,     OptionFolder::RegistrationCsv, OptionFolder::MasterOpen,
+    OptionFolder::MasterSaveAs, OptionFolder::MasterDelete,  OptionFolder::MasterExport,
+    OptionFolder::BackupSource, OptionFolder::BackupTarget,  OptionFolder::ClubsDatabase,
+    OptionFolder::BoatsDatabase};
 
 } // namespace
 
@@ -119,17 +114,6 @@ QString programIniName(const QString &programFileName)
     if (dot > 0)
         name.truncate(dot);
     return name + QStringLiteral(".ini");
-}
-
-const QStringList &folderKeys()
-{
-    static const QStringList keys{
-        QStringLiteral("DatenLesen"),     QStringLiteral("DatenSpeichern"), QStringLiteral("TextDatei"),
-        QStringLiteral("HtmlDatei"),      QStringLiteral("CSVImportDatei"), QStringLiteral("CSVExportDatei"),
-        QStringLiteral("MeldeCSVDatei"),  QStringLiteral("StammLesen"),     QStringLiteral("StammSpeichern"),
-        QStringLiteral("StammLoeschen"),  QStringLiteral("StammExport"),    QStringLiteral("BackupInput"),
-        QStringLiteral("BackupOutput"),   QStringLiteral("ClubLesen"),      QStringLiteral("BootLesen")};
-    return keys;
 }
 
 QString resolvePointerFiles(const QString &homeFolder, IniFile &pointer, IniFile &backup)
@@ -204,36 +188,37 @@ void writeFreshFolderDefaults(const QString &programFolder, const QString &iniFo
     const QString sample = sampleDataFolder(programFolder);
     const QString master = subFolder(sample, QStringLiteral("SegStamm"));
     const QString ini = withTrailingSeparator(iniFolder);
-    const std::pair<const char *, QString> defaults[] = {
-        {"DatenLesen", sample},
-        {"DatenSpeichern", sample},
-        {"TextDatei", sample},
-        {"HtmlDatei", sample},
-        {"MeldeCSVDatei", subFolder(sample, QStringLiteral("Meldedaten-Import"))},
-        {"StammLesen", master},
-        {"StammSpeichern", master},
-        {"StammLoeschen", master},
-        {"StammExport", master},
-        {"BackupInput", sample},
-        {"BackupOutput", sample},
-        {"ClubLesen", ini + QStringLiteral("Clubs-4_2013.db")},
-        {"BootLesen", ini + QStringLiteral("Boote-4_2013.db")},
+    const std::pair<OptionFolder, QString> defaults[] = {
+        {OptionFolder::GroupOpen, sample},
+        {OptionFolder::GroupSave, sample},
+        {OptionFolder::TextList, sample},
+        {OptionFolder::HtmlList, sample},
+        {OptionFolder::RegistrationCsv, subFolder(sample, QStringLiteral("Meldedaten-Import"))},
+        {OptionFolder::MasterOpen, master},
+        {OptionFolder::MasterSaveAs, master},
+        {OptionFolder::MasterDelete, master},
+        {OptionFolder::MasterExport, master},
+        {OptionFolder::BackupSource, sample},
+        {OptionFolder::BackupTarget, sample},
+        {OptionFolder::ClubsDatabase, ini + QStringLiteral("Clubs-4_2013.db")},
+        {OptionFolder::BoatsDatabase, ini + QStringLiteral("Boote-4_2013.db")},
     };
-    for (const auto &[key, value] : defaults)
-        programIni.setValue(Folders, QString::fromLatin1(key), value);
-    programIni.setValue(Printing, GraphicsFolder, withTrailingSeparator(programFolder));
+    ProgramOptions options(programIni);
+    for (const auto &[folder, value] : defaults)
+        options.setFolder(folder, value);
+    options.setGraphicsFolder(withTrailingSeparator(programFolder));
 }
 
 void moveToDrive(const QString &drive, IniFile &programIni)
 {
-    auto move = [&](const QString &section, const QString &key) {
-        const QString value = programIni.value(section, key);
+    auto move = [&](const ProgramOptions::Key &k) {
+        const QString value = programIni.value(k.section, k.key);
         if (!value.isEmpty())
-            programIni.setValue(section, key, withDriveLetter(value, drive));
+            programIni.setValue(k.section, k.key, withDriveLetter(value, drive));
     };
-    for (const QString &key : drivenFolderKeys())
-        move(Folders, key);
-    move(Printing, GraphicsFolder);
+    for (OptionFolder folder : drivenFolders)
+        move(ProgramOptions::folderKey(folder));
+    move(ProgramOptions::graphicsFolderKey());
 }
 
 } // namespace kelvane::IniFolderRules

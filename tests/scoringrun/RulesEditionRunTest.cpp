@@ -4,7 +4,7 @@
 #include "data/TDataModule2.h"
 #include "data/TableDefs.h"
 #include "data/TableEngine.h"
-#include "scoring/ScoringRun.h"
+#include "scoringrun/ScoringRun.h"
 #include "support/ExchangeFixtures.h"
 #include "support/ScriptedUserInterface.h"
 

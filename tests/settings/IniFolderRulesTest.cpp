@@ -1,5 +1,5 @@
-#include "app/IniFile.h"
-#include "app/IniFolderRules.h"
+#include "settings/IniFile.h"
+#include "settings/IniFolderRules.h"
 #include "support/Printers.h"
 
 #include <gtest/gtest.h>
