@@ -57,7 +57,7 @@ Program::Program(UserInterface &ui, const ProgramLocation &location)
     // stored values. List captions are read here once they exist.
     m_settingsFiles.ResolveIniFolder(m_ui);
     m_settings.ReadProgramSettings();
-    m_option.LoadStoredValues();
+    m_option.loadProgramIniValues();
     m_databaseTabs.readSettings(m_settings.folders, m_settingsFiles.iniFolder(), m_location.folder);
     m_databaseTabs.stammdatenPage().setLayoutFile(
         [this] { return m_settingsFiles.iniFolderFile(QString::fromLatin1(IniFolderRules::GridViewFile)); });

@@ -349,7 +349,7 @@ bool TOption::writeProgramIni(bool withClub)
 
 // --- life cycle ---------------------------------------------------------------------------------
 
-void TOption::LoadStoredValues()
+void TOption::loadProgramIniValues()
 {
     IniFile file = m_files.loadProgramIni();
     const ProgramOptions ini(file);

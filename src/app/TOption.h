@@ -73,7 +73,7 @@ public:
     // --- life cycle ---
     /// At program start, once the ini folder is known: the club data, ImmerYstick, the graphics
     /// folder and the current factor from the program ini.
-    void LoadStoredValues();
+    void loadProgramIniValues();
     /// A menu item: the dialog on its page. Needs an open regatta record.
     void Show(OptionPage page);
     /// The tool-bar button: the dialog on the page it showed last.

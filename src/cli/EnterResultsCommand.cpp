@@ -121,7 +121,7 @@ ExitCode EnterResultsCommand::work(CommandCall &call, OpenRegatta &regatta)
         }
         if (ok)
             entry.flushWorkingCopy();
-        if (ok && group.SaveAndCloseFileGroup()) {
+        if (ok && group.saveAndClose()) {
             out << lines.size() << " Ergebnisse für Klasse " << options.classNumber << ", Wettfahrt " << options.race << " eingegeben.\n";
             out.flush();
             return ExitCode::Done;

@@ -27,7 +27,7 @@ ExitCode RegattaCommand::run(CommandCall &call)
         group.setDataFolder(QFileInfo(path).absolutePath());
         group.NewFileGroup(false);
     } else {
-        group.OpenFileGroupPath(path);
+        group.openGroupAt(path);
     }
     call.err().flush();
     if (!group.isOpen())

@@ -46,7 +46,7 @@ protected:
     /// go on.
     virtual ExitCode prepare(CommandCall &call);
     /// The command's work on the open group. A command that saves returns Done only when it
-    /// was saved (`SaveAndCloseFileGroup`); a made group is saved here when its work is Done.
+    /// was saved (`saveAndClose`); a made group is saved here when its work is Done.
     virtual ExitCode work(CommandCall &call, OpenRegatta &regatta) = 0;
 
     /// GRUPPE.r47 as the call names it

@@ -91,7 +91,7 @@ ExitCode RegistrationCommand::work(CommandCall &call, OpenRegatta &regatta)
         for (const QString &line : protocol.printLines())
             err << line << '\n';
     }
-    return result.read && result.boats() > 0 && group.SaveAndCloseFileGroup() ? ExitCode::Done : ExitCode::Refused;
+    return result.read && result.boats() > 0 && group.saveAndClose() ? ExitCode::Done : ExitCode::Refused;
 }
 
 } // namespace kelvane

@@ -133,7 +133,7 @@ ExitCode ScoreCommand::work(CommandCall &call, OpenRegatta &regatta)
     grid.fill(run.workspace(), run.parameters(), gridOptions);
     // Saving closes the group: the tables are not needed again, so they are not reopened
     // after the copy.
-    if (!group.SaveAndCloseFileGroup())
+    if (!group.saveAndClose())
         return ExitCode::Refused;
     for (int r = 0; r < grid.rowCount(); ++r)
         out << grid.row(r).join(u'\t') << '\n';

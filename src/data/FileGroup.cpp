@@ -633,10 +633,10 @@ void FileGroup::OpenFileGroup()
         m_failedPath = QStringLiteral("Abbruch");
         return;
     }
-    OpenFileGroupPath(*picked);
+    openGroupAt(*picked);
 }
 
-void FileGroup::OpenFileGroupPath(const QString &picked)
+void FileGroup::openGroupAt(const QString &picked)
 {
     m_failedPath.clear();
     CloseFileGroup();
@@ -919,7 +919,7 @@ void FileGroup::CloseFileGroup()
     finishClose(writeBack, crewExists, crewEmpty, crewSize);
 }
 
-bool FileGroup::SaveAndCloseFileGroup()
+bool FileGroup::saveAndClose()
 {
     m_closeCancelled = false;
     if (!isOpen() || m_untitled)

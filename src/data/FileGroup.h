@@ -58,7 +58,7 @@ public:
     void NewFileGroup(bool offerRecovery = true);
     void OpenFileGroup();
     /// Opens the given R file without the dialog (command line, recent files).
-    void OpenFileGroupPath(const QString &path);
+    void openGroupAt(const QString &path);
     /// Returns whether the group was written and reopened.
     bool SaveFileGroup(bool saveAsMode = false);
     void SaveFileGroupAs();
@@ -68,7 +68,7 @@ public:
     /// Close with the saved files written, without asking: what answering Yes to Close's
     /// question does, for a group that has a name. false when the group stays open (no group,
     /// an untitled one, or the saved files could not be written; that was reported).
-    bool SaveAndCloseFileGroup();
+    bool saveAndClose();
     void DeleteFileGroup();
     void CopyFileGroup();
 

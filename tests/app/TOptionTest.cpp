@@ -77,7 +77,7 @@ TEST_F(TOptionTest, KnotsStayWithTheRegattaAndGoOnToTheNextNewOne)
     saveAndClose(path);
     setIni("Daten", "Wind", "1"); // another installation's regatta in between
 
-    group().OpenFileGroupPath(path);
+    group().openGroupAt(path);
     ASSERT_TRUE(group().isOpen());
     EXPECT_EQ(programIni().value("Daten", "Wind"), "3"); // the opened regatta's options go to the ini
     ASSERT_TRUE(trigger("MnDaten"));
@@ -117,7 +117,7 @@ TEST_F(TOptionTest, RulesEditionStaysWithTheRegattaAndANewOneTakesTheRulesInForc
     group().MarkSaved();
     group().CloseFileGroup();
 
-    group().OpenFileGroupPath(path);
+    group().openGroupAt(path);
     ASSERT_TRUE(group().isOpen());
     ASSERT_TRUE(trigger("MnDaten"));
     EXPECT_EQ(options().rulesEdition(), RulesEdition::Wr2021);

@@ -28,7 +28,7 @@ int storedResults(const QString &group)
     ScriptedUserInterface ui;
     TDataModule2 dm;
     FileGroup g(dm, ui);
-    g.OpenFileGroupPath(group);
+    g.openGroupAt(group);
     int n = 0;
     TableScan scan(dm.Ergeb.filePath(), {QStringLiteral("SSNr")});
     while (scan.next())

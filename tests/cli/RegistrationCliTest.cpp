@@ -24,7 +24,7 @@ QStringList savedEntries(const QString &groupPath)
     ScriptedUserInterface ui;
     TDataModule2 dm;
     FileGroup group(dm, ui);
-    group.OpenFileGroupPath(groupPath);
+    group.openGroupAt(groupPath);
     QStringList rows;
     {
         TableScan scan(dm.Segler.filePath(), {"SSNr", "YachtName", "StmName", "PKl", "StmDSV"});
@@ -94,7 +94,7 @@ TEST(RegistrationCli, RegisteredBoatsTravelInTheExchangeFile)
     ScriptedUserInterface ui;
     TDataModule2 dm;
     FileGroup copy(dm, ui);
-    copy.OpenFileGroupPath(tmp.filePath("Y.r47"));
+    copy.openGroupAt(tmp.filePath("Y.r47"));
     {
         TableScan scan(dm.Segler.filePath(), {"SSNr", "VschName", "VschVName"});
         QStringList crew;

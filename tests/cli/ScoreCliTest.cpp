@@ -19,7 +19,7 @@ QStringList savedFields(const QString &group, QChar table, const QVariantList &k
     ScriptedUserInterface ui;
     TDataModule2 dm;
     FileGroup g(dm, ui);
-    g.OpenFileGroupPath(group);
+    g.openGroupAt(group);
     QStringList values;
     TableView &v = table == u'S' ? dm.Segler : table == u'E' ? dm.Ergeb : table == u'W' ? dm.Wf : dm.Klassen;
     v.setIndexAndFilter(QString(), QString(), false);

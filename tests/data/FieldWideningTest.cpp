@@ -98,7 +98,7 @@ TEST(FieldWidening, AGroupWithTheOldWidthsOpensWidenedAndKeepsWhatItHeld)
         ASSERT_TRUE(v.post());
     }
     group.MarkChanged();
-    ASSERT_TRUE(group.SaveAndCloseFileGroup());
+    ASSERT_TRUE(group.saveAndClose());
 
     // Saved and opened again: the values are whole, the saved files carry the new widths.
     auto widthIn = [](const QVector<FieldDef> &fields, const char *field) {

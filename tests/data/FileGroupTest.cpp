@@ -207,7 +207,7 @@ TEST_F(FileGroupTest, SaveAndCloseWritesWithoutAskingOnlyForANamedGroup)
 {
     group.NewFileGroup();
     addClass(1);
-    EXPECT_FALSE(group.SaveAndCloseFileGroup()) << "an untitled group needs Save As";
+    EXPECT_FALSE(group.saveAndClose()) << "an untitled group needs Save As";
     EXPECT_TRUE(group.isOpen());
     ui.answerNext(Answer::No);
     group.CloseFileGroup();
@@ -216,7 +216,7 @@ TEST_F(FileGroupTest, SaveAndCloseWritesWithoutAskingOnlyForANamedGroup)
     openPath(kiel);
     ui.messages.clear();
     addEntry(QStringLiteral("E9"), QStringLiteral("1"));
-    EXPECT_TRUE(group.SaveAndCloseFileGroup());
+    EXPECT_TRUE(group.saveAndClose());
     EXPECT_FALSE(group.isOpen());
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("KielR.db"))));

@@ -99,7 +99,7 @@ TEST_F(OldGroup, OpensWithTheFieldAddedAndScoresAsBefore)
 
     // Saved and opened again: the field holds the edition.
     group.MarkChanged();
-    ASSERT_TRUE(group.SaveAndCloseFileGroup());
+    ASSERT_TRUE(group.saveAndClose());
     EXPECT_EQ(Engine::fieldDefs(saved).size(), TableDefs::fields(QLatin1Char('R')).size());
     ui.fileNext(saved);
     group.OpenFileGroup();
