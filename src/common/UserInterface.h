@@ -32,6 +32,12 @@ public:
     virtual void endBusy() {}
 };
 
+/// The one question before a file of any kind is written over (Yes/No).
+QString overwriteQuestion();
+
+/// true when nothing stands at path, or the person answers the overwrite question with Yes.
+bool mayOverwrite(UserInterface &ui, const QString &path);
+
 /// Shows the hourglass for the lifetime of the object.
 class BusyCursor {
 public:

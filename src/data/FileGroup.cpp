@@ -22,7 +22,6 @@ namespace kelvane {
 namespace {
 
 const QString LettersRKSEW = QStringLiteral("RKSEW");
-const QString OverwriteQuestion = QStringLiteral("Eine Datei mit diesem Namen existiert bereits!  Überschreiben?");
 
 QString withoutExtension(const QString &path)
 {
@@ -753,8 +752,7 @@ void FileGroup::SaveFileGroupAs()
                      Buttons::Ok);
         return;
     }
-    if (QFileInfo::exists(*picked)
-        && m_ui.message(MsgKind::Warning, OverwriteQuestion, Buttons::YesNo) != Answer::Yes) {
+    if (!mayOverwrite(m_ui, *picked)) {
         m_savedPath = keptSavedPath;
         return;
     }
@@ -1023,7 +1021,7 @@ void FileGroup::CopyFileGroup()
                      Buttons::Ok);
         return;
     }
-    if (QFileInfo::exists(*target) && m_ui.message(MsgKind::Warning, OverwriteQuestion, Buttons::YesNo) != Answer::Yes)
+    if (!mayOverwrite(m_ui, *target))
         return;
     // A group another program has open is read or overwritten only when it is closed there.
     for (const QString &side : {*source, *target}) {

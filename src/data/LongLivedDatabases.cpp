@@ -16,7 +16,6 @@ namespace kelvane {
 
 namespace {
 
-const QString OverwriteQuestion = QStringLiteral("Eine Datei mit diesem Namen existiert bereits!  Überschreiben?");
 const QString MasterFilter = QStringLiteral("Segler-Stammdaten (*.db)|*.db");
 
 /// The folder of a file with its separator, as every folder in the settings is written.
@@ -255,7 +254,7 @@ void LongLivedDatabases::saveMasterAs(bool newMode, const QString &createdFile)
     }
     const bool isCreated = newMode && sameFile(*picked, createdFile);
     if (QFileInfo::exists(*picked) && !isCreated
-        && m_ui.message(MsgKind::Warning, OverwriteQuestion, Buttons::YesNo) != Answer::Yes) {
+        && !mayOverwrite(m_ui, *picked)) {
         if (newMode)
             giveUp();
         return;

@@ -80,10 +80,7 @@ bool RegattaCsvExport::run(QString &dialogFolder)
     if (!chosen || chosen->isEmpty())
         return false;
     const QString path = versionedFileName(exportFileName(*chosen));
-    if (QFileInfo::exists(path)
-        && m_ui.message(MsgKind::Warning, QStringLiteral("Eine Datei mit diesem Namen existiert bereits!  Überschreiben?"),
-                        Buttons::YesNo)
-            != Answer::Yes)
+    if (!mayOverwrite(m_ui, path))
         return false;
     dialogFolder = QFileInfo(path).absolutePath();
     if (!writeFile(path))

@@ -118,11 +118,6 @@ QString ListWriter::choiceRefusal(const ListChoice &choice)
     return {};
 }
 
-QString ListWriter::overwriteQuestion()
-{
-    return QStringLiteral("Eine Datei mit diesem Namen existiert bereits!  Überschreiben?");
-}
-
 QString ListWriter::openFailure(ListFormat format)
 {
     if (format == ListFormat::Pdf)

@@ -113,7 +113,6 @@ public:
     /// Where the save dialog opens next.
     QString dialogFolder;
 
-    static QString overwriteQuestion();
     /// "Nur mit/ohne Check-In" chosen while the regatta keeps no check-in marks.
     static QString sailorChoiceWarning();
     static QString openFailure(ListFormat format);

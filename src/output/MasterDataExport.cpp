@@ -24,10 +24,7 @@ bool MasterDataExport::run(const MasterExportSource &source)
         return false;
     const QString file = *picked;
 
-    if (QFileInfo::exists(file)
-        && m_ui.message(MsgKind::Warning, QStringLiteral("Eine Datei mit diesem Namen existiert bereits!  Überschreiben?"),
-                        Buttons::YesNo)
-               != Answer::Yes)
+    if (!mayOverwrite(m_ui, file))
         return false;
 
     const Answer rows = m_ui.message(MsgKind::Confirmation,

@@ -174,7 +174,7 @@ Publisher::Outcome Publisher::publish(const QString &folder, bool withPdf)
     for (const File &f : files)
         if (QFileInfo(f.path).exists() || QFileInfo(f.path).isSymLink())
             existing << f.path;
-    if (!existing.isEmpty() && m_ui.message(MsgKind::Warning, ListWriter::overwriteQuestion(), Buttons::YesNo) != Answer::Yes) {
+    if (!existing.isEmpty() && m_ui.message(MsgKind::Warning, overwriteQuestion(), Buttons::YesNo) != Answer::Yes) {
         outcome.notWritten = existing;
         return outcome;
     }

@@ -426,7 +426,7 @@ TEST_F(ListsTest, RefusalsAndSkippedClasses)
     ui.messages.clear();
     ui.answerNext(Answer::No);
     EXPECT_TRUE(writer.write({1}, choiceOf(235), ListFormat::Text, tmp.path()).isEmpty());
-    EXPECT_EQ(ui.texts(), QStringList{ListWriter::overwriteQuestion()});
+    EXPECT_EQ(ui.texts(), QStringList{overwriteQuestion()});
 
     // A folder that cannot be written: the message, and no file.
     ui.messages.clear();
