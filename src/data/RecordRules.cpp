@@ -404,7 +404,7 @@ void RecordRules::classBeforePost(TableView &v)
     fillClassCacheEntry(v, posted);
     const ClassCacheEntry &was = m_dm.classCache[n];
     if (n == m_oldClassNr && was.scored
-        && (posted.wertArt != was.wertArt || posted.ergArt != was.ergArt || posted.pointsSystem != was.pointsSystem
+        && (posted.scoringKind != was.scoringKind || posted.resultKind != was.resultKind || posted.pointsSystem != was.pointsSystem
             || posted.discards != was.discards || posted.rankingList != was.rankingList
             || posted.rankingFactor != was.rankingFactor || posted.groupScoring != was.groupScoring
             || posted.finalSeries != was.finalSeries || posted.kangaroo != was.kangaroo))
@@ -794,7 +794,7 @@ void RecordRules::resultsAfterPost(TableView &v, bool &request, bool alwaysStart
     request = false;
     markEntryClassesChanged(v);
     const int pkl = classNumberOf(v.text(QStringLiteral("PKl")));
-    const bool withStart = alwaysStartTime || (pkl >= 1 && m_dm.classCache[pkl].ergArt == QLatin1String("S"));
+    const bool withStart = alwaysStartTime || (pkl >= 1 && m_dm.classCache[pkl].resultKind == ResultKind::IndividualStart);
     const ResultBuffer buffer = resultOf(v, flags.writeThroughRace, withStart);
     writeThrough(buffer, v.text(SSNr), flags.writeThroughRace);
 }

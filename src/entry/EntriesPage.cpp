@@ -331,7 +331,7 @@ void EntriesPage::applyLayout()
     const bool all = m_allClasses || m_class == 0;
     const ClassCacheEntry *cls = (!m_allClasses && m_class > 0) ? &cache[m_class] : nullptr;
     auto anyClass = [&](auto pred) {
-        for (int n = 1; n <= 15; ++n)
+        for (int n = 1; n <= MaxClasses; ++n)
             if (cache[n].exists && pred(cache[n]))
                 return true;
         return false;
@@ -342,11 +342,12 @@ void EntriesPage::applyLayout()
     const bool birth = classHas([](const ClassCacheEntry &e) { return e.birthYear; });
     const bool longBirth = regattaOption("JGLang");
     const bool dsvShown = !regattaOption("DSV");
-    const bool boat = all || (cls && (cls->ergArt != QLatin1String("R") || cls->kangaroo));
-    const bool yardstick = boat && (all || (cls && (cls->kangaroo || cls->wertArt == QLatin1String("K") || cls->wertArt == QLatin1String("Y")
-                                                    || cls->wertArt == QLatin1String("S"))));
-    const bool orcTime = boat && classHas([](const ClassCacheEntry &e) { return e.wertArt == QLatin1String("I"); });
-    const bool orcDistance = boat && classHas([](const ClassCacheEntry &e) { return e.wertArt == QLatin1String("G"); });
+    const bool boat = all || (cls && (cls->resultKind != ResultKind::Place || cls->kangaroo));
+    const bool yardstick = boat && (all || (cls && (cls->kangaroo || cls->scoringKind == ScoringKind::ClassScoring
+                                                    || cls->scoringKind == ScoringKind::Yardstick
+                                                    || cls->scoringKind == ScoringKind::YardstickCurrent)));
+    const bool orcTime = boat && classHas([](const ClassCacheEntry &e) { return e.scoringKind == ScoringKind::TimeOnTime; });
+    const bool orcDistance = boat && classHas([](const ClassCacheEntry &e) { return e.scoringKind == ScoringKind::TimeOnDistance; });
     int secondaries = 0;
     if (m_dm.Regatta.isOpen() && !m_dm.Regatta.isEmpty())
         secondaries = std::clamp(m_dm.Regatta.integer(QStringLiteral("KombiWert")), 0, 5);
@@ -451,7 +452,7 @@ void EntriesPage::selectClass(const QString &typed)
         m_allClasses = false;
         m_class = *n;
         ctl(QStringLiteral("Ed2KlNr")).text = t;
-        nameBox.text = e.name + QStringLiteral("  (") + e.klArt + QLatin1Char(')');
+        nameBox.text = e.name + QStringLiteral("  (") + classKindCode(e.kind) + QLatin1Char(')');
         m_dm.FilterClassAny(*n);
     } else {
         m_ui.message(MsgKind::Error,
@@ -474,7 +475,7 @@ void EntriesPage::selectClass(const QString &typed)
     if (s.isOpen())
         s.first();
     quiet.reset();
-    const bool secondary = !m_allClasses && m_dm.classCache[m_class].klArt == QLatin1String("S");
+    const bool secondary = !m_allClasses && m_dm.classCache[m_class].kind == ClassKind::Secondary;
     if (secondary) {
         if (!m_secondaryShown)
             m_modeBeforeSecondary = m_mode;
@@ -498,11 +499,11 @@ void EntriesPage::selectClass(const QString &typed)
 QStringList EntriesPage::classPickList() const
 {
     QStringList rows{QStringLiteral(" A\t>>>  Alle Klassen  <<<")};
-    for (int n = 1; n <= 15; ++n) {
+    for (int n = 1; n <= MaxClasses; ++n) {
         const ClassCacheEntry &e = m_dm.classCache[n];
         if (e.exists)
-            rows << QString::number(n).rightJustified(2, u' ') + QLatin1Char('\t') + e.name + QStringLiteral("  (") + e.klArt
-                    + QLatin1Char(')');
+            rows << QString::number(n).rightJustified(2, u' ') + QLatin1Char('\t') + e.name + QStringLiteral("  (")
+                    + classKindCode(e.kind) + QLatin1Char(')');
     }
     return rows;
 }
@@ -664,8 +665,8 @@ bool EntriesPage::checkClassReference(const QString &control, QString &text)
                      Buttons::Ok);
         return false;
     }
-    const QString kind = m_dm.classCache[*n].klArt;
-    if (primary && kind == QLatin1String("S")) {
+    const std::optional<ClassKind> kind = m_dm.classCache[*n].kind;
+    if (primary && kind == ClassKind::Secondary) {
         m_ui.message(MsgKind::Error,
                      QStringLiteral("Die Klassen-Nr  %1  kennzeichnet eine sekundäre Wertungsklasse! \rBitte geben Sie hier die "
                                     "Klassen-Nr einer primären Wertungsklasse ein.")
@@ -673,7 +674,7 @@ bool EntriesPage::checkClassReference(const QString &control, QString &text)
                      Buttons::Ok);
         return false;
     }
-    if (!primary && kind == QLatin1String("P")) {
+    if (!primary && kind == ClassKind::Primary) {
         m_ui.message(MsgKind::Error,
                      QStringLiteral("Die Klassen-Nr  %1  kennzeichnet eine primäre Wertungsklasse! \rBitte geben Sie hier die "
                                     "Klassen-Nr einer sekundären Wertungsklasse ein.")
@@ -729,8 +730,8 @@ bool EntriesPage::checkBoat(bool postAfter)
     QString yardstick = s.text(QStringLiteral("Ystck"));
     const int pkl = parseClassNumber(withoutBlanks(s.text(QStringLiteral("PKl")))).value_or(0);
     const ClassCacheEntry *cls = pkl > 0 ? &m_dm.classCache[pkl] : nullptr;
-    const bool timed = cls && (cls->ergArt == QLatin1String("Z") || cls->ergArt == QLatin1String("U") || cls->ergArt == QLatin1String("S"));
-    const bool orc = cls && (cls->wertArt == QLatin1String("G") || cls->wertArt == QLatin1String("I"));
+    const bool timed = cls && isTimed(cls->resultKind);
+    const bool orc = cls && isOrc(cls->scoringKind);
     if (m_alwaysYardstick || (cls && (cls->kangaroo || (timed && !orc)))) {
         if (!m_lookups->lookupBoat(boat, yardstick)) {
             setFocus(QStringLiteral("Boot"));
@@ -905,11 +906,11 @@ void EntriesPage::doubleClick(const QString &control)
 
 QStringList EntriesPage::classFieldPickList(const QString &field) const
 {
-    const QString kind = field == QLatin1String("PKl") ? QStringLiteral("P") : QStringLiteral("S");
+    const ClassKind kind = field == QLatin1String("PKl") ? ClassKind::Primary : ClassKind::Secondary;
     QStringList rows;
-    for (int n = 1; n <= 15; ++n) {
+    for (int n = 1; n <= MaxClasses; ++n) {
         const ClassCacheEntry &e = m_dm.classCache[n];
-        if (e.exists && e.klArt == kind)
+        if (e.exists && e.kind == kind)
             rows << QString::number(n) + QLatin1Char('\t') + e.name;
     }
     return rows;

@@ -292,7 +292,7 @@ void ProtocolPage::applyFieldLayout()
     const int course = hasRegatta && reg.text(QStringLiteral("Bahn")).trimmed() == QLatin1String("1") ? 1 : 2;
     bool current = false;
     for (int n : chosenClasses())
-        current = current || m_dm.classCache[n].wertArt == QLatin1String("S");
+        current = current || m_dm.classCache[n].scoringKind == ScoringKind::YardstickCurrent;
     ctl(QStringLiteral("EdWfWnd")).visible = wind == 1;
     ctl(QStringLiteral("EdWfWind")).visible = wind == 2;
     ctl(QStringLiteral("EdWfWindKn")).visible = wind == 3;

@@ -35,8 +35,8 @@ void TDlgStartZt::fill(int race)
         r.time = TimeText::ZeroTime.toString();
         const ClassCacheEntry &c = m_dm.classCache[k];
         r.label = QString::number(k) + QStringLiteral("  ") + (c.exists ? c.name : QString());
-        const ResultType type = resultTypeFromCode(c.ergArt);
-        r.enabled = c.exists && c.klArt == QLatin1String("P") && (type == ResultType::Stopwatch || type == ResultType::ClockTime);
+        const ResultType type = resultTypeOf(c.resultKind);
+        r.enabled = c.exists && c.kind == ClassKind::Primary && (type == ResultType::Stopwatch || type == ResultType::ClockTime);
     }
     if (!m_dm.Klassen.isOpen())
         return;
@@ -77,7 +77,7 @@ bool TDlgStartZt::OkClick()
         const Row &r = m_rows[static_cast<size_t>(k - 1)];
         if (!r.enabled)
             continue;
-        const auto msg = ResultChecks::checkFinishTime(r.time, QString(), resultTypeFromCode(m_dm.classCache[k].ergArt));
+        const auto msg = ResultChecks::checkFinishTime(r.time, QString(), resultTypeOf(m_dm.classCache[k].resultKind));
         if (msg) {
             m_ui.message(MsgKind::Error, *msg, Buttons::Ok);
             return false;

@@ -348,7 +348,7 @@ int RegistrationImport::Run::acceptedClass(const QString &text, const Identity &
             return refused(" ist ungültig!");
     }
     const ClassCacheEntry &c = m_dm.classCache[n];
-    if (!c.exists || c.klArt != QLatin1String("P"))
+    if (!c.exists || c.kind != ClassKind::Primary)
         return refused(" existiert nicht!");
     return n;
 }

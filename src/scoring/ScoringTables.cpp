@@ -109,8 +109,8 @@ ScoringParameters loadParameters(TDataModule2 &dm, int classNumber)
     ScoringParameters params;
     params.classNumber = classNumber;
     const ClassCacheEntry &cls = dm.classCache[classNumber];
-    params.scoringKind = scoringKindFromCode(cls.wertArt).value_or(ScoringKind::ClassScoring);
-    params.resultKind = resultKindFromCode(cls.ergArt).value_or(ResultKind::Place);
+    params.scoringKind = cls.scoringKind.value_or(ScoringKind::ClassScoring);
+    params.resultKind = cls.resultKind.value_or(ResultKind::Place);
     params.pointsSystem = pointsSystemFromCode(cls.pointsSystem);
     params.discards = cls.discards;
     params.rankingList = cls.rankingList;
