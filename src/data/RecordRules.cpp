@@ -8,6 +8,7 @@
 #include "common/UserInterface.h"
 #include "common/ValueChecks.h"
 #include "data/FileGroup.h"
+#include "data/Filter.h"
 #include "data/Keys.h"
 #include "data/ProtocolSpeed.h"
 #include "data/TDataModule2.h"
@@ -20,13 +21,6 @@ namespace {
 
 const QString KlNr = QStringLiteral("KlNr");
 const QString SSNr = QStringLiteral("SSNr");
-
-QString quoted(const QString &text)
-{
-    QString t = text;
-    t.replace(u'\'', QLatin1String("''"));
-    return QLatin1Char('\'') + t + QLatin1Char('\'');
-}
 
 bool sameKey(const QString &a, const QString &b)
 {
@@ -651,12 +645,12 @@ void RecordRules::rekeyResults(const QString &newKey, const QString &oldKey)
         ScanGuard guard(m_resultScan);
         openScan(m_resultScan, m_dm.Ergeb);
         TransactionScope tx{&m_resultScan};
-        m_resultScan.setIndexAndFilter(QString(), SSNr + QStringLiteral(" = ") + quoted(newKey), true);
+        m_resultScan.setIndexAndFilter(QString(), SSNr + QStringLiteral(" = ") + filterLiteral(newKey), true);
         while (!m_resultScan.isEmpty()) {
             m_resultScan.first();
             m_resultScan.remove();
         }
-        m_resultScan.setIndexAndFilter(QString(), SSNr + QStringLiteral(" = ") + quoted(oldKey), true);
+        m_resultScan.setIndexAndFilter(QString(), SSNr + QStringLiteral(" = ") + filterLiteral(oldKey), true);
         while (!m_resultScan.isEmpty()) {
             m_resultScan.first();
             if (!m_resultScan.edit())
@@ -680,7 +674,7 @@ void RecordRules::deleteResultsOf(const QString &key)
         ScanGuard guard(m_resultScan);
         openScan(m_resultScan, m_dm.Ergeb);
         TransactionScope tx{&m_resultScan};
-        m_resultScan.setIndexAndFilter(QString(), SSNr + QStringLiteral(" = ") + quoted(key), true);
+        m_resultScan.setIndexAndFilter(QString(), SSNr + QStringLiteral(" = ") + filterLiteral(key), true);
         while (!m_resultScan.isEmpty()) {
             m_resultScan.first();
             m_resultScan.remove();
