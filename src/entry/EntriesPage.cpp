@@ -987,14 +987,7 @@ bool EntriesPage::navigatorEnabled(const QString &button) const
         return false;
     if (m_mode == EntryGridMode::Multi)
         return !m_pending.isEmpty();
-    if (m_secondaryShown)
-        return false;
-    const bool editing = s.state() != ViewState::Browse;
-    if (button == QLatin1String("insert"))
-        return true;
-    if (button == QLatin1String("delete"))
-        return !s.isEmpty() || editing;
-    return editing;
+    return !m_secondaryShown && recordNavigatorEnabled(button, s);
 }
 
 void EntriesPage::navInsert()

@@ -3,8 +3,9 @@
 #include "data/RecordForms.h"
 #include "entry/ControlState.h"
 #include "entry/DialogStmAdrModel.h"
-#include "entry/EntryLookups.h"
 #include "entry/EntriesGridModel.h"
+#include "entry/EntryLookups.h"
+#include "entry/RecordNavigation.h"
 
 #include <QHash>
 #include <QObject>
@@ -27,7 +28,7 @@ enum class EntryGridMode { Search, Edit, Single, Multi };
 /// and the address dialog. Controls are named by the field they edit ("SNr", "StmClub",
 /// "Crew4Name" …; "YachtName" edits `BugNr` while bow numbers are in use), plus "Ed2KlNr" and
 /// "KlName" for the class selection.
-class EntriesPage : public QObject, public EntryForm {
+class EntriesPage : public QObject, public EntryForm, public RecordNavigation {
     Q_OBJECT
 public:
     EntriesPage(TDataModule2 &dm, FileGroup &group, RecordRules &rules, UserInterface &ui, QObject *parent = nullptr);
@@ -77,12 +78,12 @@ public:
     /// Whether a Bearbeiten command of the entries tab is allowed now (ActSegSearch …).
     bool commandAllowed(const QString &name) const;
     static const QStringList &commandNames();
-    bool navigatorEnabled(const QString &button) const; ///< "insert", "delete", "post", "cancel"
-    bool navigatorShown(const QString &button) const;
-    void navInsert();
-    void navDelete();
-    bool navPost();
-    void navCancel();
+    bool navigatorEnabled(const QString &button) const override;
+    bool navigatorShown(const QString &button) const override;
+    void navInsert() override;
+    void navDelete() override;
+    bool navPost() override;
+    void navCancel() override;
 
     // --- grid ---
     void selectRow(int row);

@@ -750,14 +750,7 @@ bool ProtocolPage::settleRecord(bool dropUntouched)
 bool ProtocolPage::navigatorEnabled(const QString &button) const
 {
     const TableView &w = m_dm.Wf;
-    if (!m_open || !classChosen() || !w.isOpen())
-        return false;
-    const bool editing = w.state() != ViewState::Browse;
-    if (button == QLatin1String("insert"))
-        return true;
-    if (button == QLatin1String("delete"))
-        return !w.isEmpty() || editing;
-    return editing; // post, cancel
+    return m_open && classChosen() && w.isOpen() && recordNavigatorEnabled(button, w);
 }
 
 void ProtocolPage::navInsert()
