@@ -320,7 +320,7 @@ bool RecordRules::validateClassNumber(const QString &text)
             m_ui.message(MsgKind::Error, QStringLiteral("Klassen-Nr %1 ist schon vorhanden!").arg(n), Buttons::Ok);
             return false;
         }
-        if (m_currentClassNr >= 1 && m_currentClassNr <= 15 && m_dm.ClassHasEntries(m_currentClassNr)) {
+        if (m_currentClassNr >= 1 && m_currentClassNr <= MaxClasses && m_dm.ClassHasEntries(m_currentClassNr)) {
             m_ui.message(MsgKind::Error,
                          QStringLiteral("Der bisherigen Klassenummer sind noch Segler zugeordnet!\rBitte ordnen Sie die Segler anderen "
                                         "Klassen zu, oder löschen Sie die Segler!\rDanach können Sie die Nummer der leeren Klasse ändern!"),
@@ -328,7 +328,7 @@ bool RecordRules::validateClassNumber(const QString &text)
             return false;
         }
         m_dm.classCache[n].exists = true;
-        if (m_currentClassNr >= 1 && m_currentClassNr <= 15)
+        if (m_currentClassNr >= 1 && m_currentClassNr <= MaxClasses)
             m_dm.classCache[m_currentClassNr].exists = false;
         m_currentClassNr = n;
     }
@@ -383,14 +383,14 @@ void RecordRules::classBeforePost(TableView &v)
     const int n = v.integer(KlNr);
     if (v.state() == ViewState::Edit && n != m_oldClassNr) {
         m_dm.classCache[n].exists = true;
-        if (m_oldClassNr >= 1 && m_oldClassNr <= 15)
+        if (m_oldClassNr >= 1 && m_oldClassNr <= MaxClasses)
             m_dm.classCache[m_oldClassNr].exists = false;
     } else if (v.state() == ViewState::Insert) {
         m_dm.classCache[n].exists = true;
         v.setText(QStringLiteral("ZtVersatz"), QString(24, u'0'));
         v.setText(QStringLiteral("StartZeit"), QStringLiteral("00:00:00").repeated(15));
     }
-    if (m_dm.ruleFlags.scoringRunning || v.state() != ViewState::Edit || n < 1 || n > 15)
+    if (m_dm.ruleFlags.scoringRunning || v.state() != ViewState::Edit || n < 1 || n > MaxClasses)
         return;
     // A changed way of scoring puts the last run out of date; the record keeps what the cache
     // knows, whatever the view read before.
@@ -413,7 +413,7 @@ void RecordRules::classAfterPost(TableView &v)
     const int n = v.integer(KlNr);
     // The whole entry follows the record, not only kind and kangaroo flag: the entries tab
     // reads names and crew sizes from the cache before the classes tab is left.
-    if (n >= 1 && n <= 15) {
+    if (n >= 1 && n <= MaxClasses) {
         fillClassCacheEntry(v, m_dm.classCache[n]);
         // A run's write-back says which classes it left up to date and which it touched.
         if (m_dm.ruleFlags.scoringRunning)
@@ -426,7 +426,7 @@ void RecordRules::classAfterPost(TableView &v)
 
 bool RecordRules::classDeletable(int classNr)
 {
-    if (classNr < 1 || classNr > 15 || !m_dm.ClassHasEntries(classNr))
+    if (classNr < 1 || classNr > MaxClasses || !m_dm.ClassHasEntries(classNr))
         return true;
     m_ui.message(MsgKind::Error,
                  QStringLiteral("Der zu löschenden Klasse sind noch Segler zugeordnet!\rBitte ordnen Sie die Segler anderen Klassen "
@@ -445,7 +445,7 @@ void RecordRules::classBeforeDelete(TableView &v)
 
 void RecordRules::classAfterDelete(TableView &)
 {
-    if (m_oldClassNr >= 1 && m_oldClassNr <= 15)
+    if (m_oldClassNr >= 1 && m_oldClassNr <= MaxClasses)
         m_dm.classCache[m_oldClassNr].exists = false;
     m_oldClassNr = m_currentClassNr = 16;
     markChanged();
@@ -526,7 +526,7 @@ bool RecordRules::acceptSailNumber()
 {
     TableView &v = m_dm.Segler;
     const int selected = m_entryForm ? m_entryForm->selectedClass() : 0;
-    if (selected >= 1 && selected <= 15 && v.text(QStringLiteral("PKl")).trimmed().isEmpty())
+    if (selected >= 1 && selected <= MaxClasses && v.text(QStringLiteral("PKl")).trimmed().isEmpty())
         v.setText(QStringLiteral("PKl"), QString::number(selected));
     const int pkl = classNumberOf(v.text(QStringLiteral("PKl")));
     const bool classChanged = pkl != m_entryClass;
