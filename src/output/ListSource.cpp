@@ -35,7 +35,7 @@ ListPerson personAt(const TableScan &scan, int first)
 
 ScoringLineClass ListClass::scoringLineClass() const
 {
-    return {wertArt, kangaroo, rankingList, rankingFactor, groupScoring, finalSeries};
+    return {scoringKind, kangaroo, rankingList, rankingFactor, groupScoring, finalSeries};
 }
 
 const ListEntry *ListSource::entry(const QString &key) const
@@ -124,7 +124,7 @@ ListSource loadListSource(TDataModule2 &dm, int classNumber, QChar separator)
             if (k.integer(0) != classNumber)
                 continue;
             c.name = k.text(1);
-            c.wertArt = k.text(2);
+            c.scoringKind = scoringKindFromCode(k.text(2));
             c.kangaroo = k.text(3) == QStringLiteral("Känguruh-Start");
             c.pktSystem = k.text(4);
             c.rankingList = k.logical(5);
