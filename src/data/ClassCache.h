@@ -1,17 +1,21 @@
 #pragma once
 
+#include "common/Numbers.h"
+#include "common/ClassKinds.h"
+
 #include <QString>
 #include <array>
+#include <optional>
 
 namespace kelvane {
 
-/// In-memory copy of the settings of class numbers 0 to 15, kept in step by the class rules.
+/// In-memory copy of the settings of class numbers 0 to MaxClasses, kept in step by the class rules.
 struct ClassCacheEntry {
     bool exists = false;
     QString name;
-    QString wertArt;
-    QString ergArt;
-    QString klArt;
+    std::optional<ScoringKind> scoringKind; ///< `Wert_Art`; none for an unknown letter
+    std::optional<ResultKind> resultKind;   ///< `Erg_Art`
+    std::optional<ClassKind> kind;          ///< `Kl_Art`
     int crewSize = 1;
     int entryCount = 0;
     bool kangaroo = false;
@@ -45,15 +49,18 @@ public:
     void reset();
     /// Largest crew size of the existing classes; 0 when there is none.
     int largestCrewSize() const;
-    /// true for 1 to 15 when the class exists.
-    bool exists(int classNr) const { return classNr >= 1 && classNr <= 15 && m_entries[static_cast<size_t>(classNr)].exists; }
+    /// true for 1 to MaxClasses when the class exists.
+    bool exists(int classNr) const
+    {
+        return classNr >= 1 && classNr <= MaxClasses && m_entries[static_cast<size_t>(classNr)].exists;
+    }
 
     // Summary values, set while the cache is loaded.
     bool anyBirthYear = false;
-    bool anyTimeResults = false; ///< some class has result type "Z" or "U"
+    bool anyTimeResults = false; ///< some class has stopwatch or clock-time results
 
 private:
-    std::array<ClassCacheEntry, 16> m_entries{};
+    std::array<ClassCacheEntry, MaxClasses + 1> m_entries{};
 };
 
 } // namespace kelvane

@@ -18,8 +18,8 @@ void fillClassCacheEntry(const TableView &kl, ClassCacheEntry &e)
 {
     e.exists = true;
     e.name = kl.text(QStringLiteral("KlName"));
-    e.wertArt = kl.text(QStringLiteral("Wert_Art"));
-    e.ergArt = kl.text(QStringLiteral("Erg_Art"));
+    e.scoringKind = scoringKindFromCode(kl.text(QStringLiteral("Wert_Art")));
+    e.resultKind = resultKindFromCode(kl.text(QStringLiteral("Erg_Art")));
     if (!kl.isNull(QStringLiteral("Anz_Strei")))
         e.discards = kl.integer(QStringLiteral("Anz_Strei"));
     e.pointsSystem = kl.text(QStringLiteral("Pkt_System"));
@@ -31,7 +31,7 @@ void fillClassCacheEntry(const TableView &kl, ClassCacheEntry &e)
         e.crewSize = crew;
     e.birthYear = kl.logical(QStringLiteral("Jahrgang"));
     e.entryCount = kl.integer(QStringLiteral("Anz_Segler"));
-    e.klArt = kl.text(QStringLiteral("Kl_Art"));
+    e.kind = classKindFromCode(kl.text(QStringLiteral("Kl_Art")));
     e.primaryScoring = kl.logical(QStringLiteral("PrimWert"));
     e.teamScoring = kl.logical(QStringLiteral("TeamWertung"));
     e.groupScoring = kl.logical(QStringLiteral("Gr_Wert"));
@@ -41,7 +41,7 @@ void fillClassCacheEntry(const TableView &kl, ClassCacheEntry &e)
     e.scored = std::any_of(marks.cbegin(), marks.cend(), [](QChar c) { return c >= u'1' && c <= u'5'; });
 }
 
-int finalRoleOf(int classNr, const QString &klArt, const QString &finalParameters, int qualifyingClass)
+int finalRoleOf(int classNr, std::optional<ClassKind> kind, const QString &finalParameters, int qualifyingClass)
 {
     FinalSeriesSettings settings;
     settings.readParameters(finalParameters);
@@ -56,7 +56,7 @@ int finalRoleOf(int classNr, const QString &klArt, const QString &finalParameter
             role = 4;
     if (classNr == settings.fleetOverallClass)
         role = 5;
-    if (klArt == QLatin1String("S"))
+    if (kind == ClassKind::Secondary)
         role = 5;
     return role;
 }
@@ -77,12 +77,12 @@ ClassCacheSummary loadClassCache(TDataModule2 &dm, FileGroup *group, int qualify
     kl.refresh();
     for (kl.first(); !kl.eof(); kl.next()) {
         const int nr = kl.integer(QStringLiteral("KlNr"));
-        if (nr < 1 || nr > 15)
+        if (nr < 1 || nr > MaxClasses)
             continue;
         ClassCacheEntry &e = cache[nr];
         fillClassCacheEntry(kl, e);
         e.changedSinceScored = e.scored && kl.text(QStringLiteral("Gewert_Ok")) == QLatin1String("N");
-        if (e.ergArt == QLatin1String("Z") || e.ergArt == QLatin1String("U"))
+        if (e.resultKind == ResultKind::StoppedTime || e.resultKind == ResultKind::ClockTime)
             cache.anyTimeResults = true;
         if (e.birthYear)
             cache.anyBirthYear = true;
@@ -93,7 +93,7 @@ ClassCacheSummary loadClassCache(TDataModule2 &dm, FileGroup *group, int qualify
             kl.setText(QStringLiteral("Gewert_Wf"), marks.leftJustified(15, u'0'));
             kl.post();
         }
-        e.finalRole = e.finalSeries ? finalRoleOf(nr, e.klArt, finalParameters, qualifyingClass) : 0;
+        e.finalRole = e.finalSeries ? finalRoleOf(nr, e.kind, finalParameters, qualifyingClass) : 0;
         summary.showGroups = summary.showGroups || e.groupScoring;
         summary.showFinal = summary.showFinal || e.finalSeries;
     }

@@ -2,6 +2,7 @@
 
 #include "common/ErrorReport.h"
 #include "common/UserInterface.h"
+#include "data/Filter.h"
 #include "data/TDataModule2.h"
 
 #include <set>
@@ -16,13 +17,6 @@ const QString ClubIndex = QStringLiteral("ClubIndex");
 const QString Boot = QStringLiteral("Boot");
 const QString BootIndex = QStringLiteral("BootIndex");
 const QString Yst = QStringLiteral("Yst");
-
-QString quoted(const QString &text)
-{
-    QString t = text;
-    t.replace(u'\'', QLatin1String("''"));
-    return QLatin1Char('\'') + t + QLatin1Char('\'');
-}
 
 QString twoDigits(int n)
 {
@@ -63,7 +57,7 @@ int firstFreeSequence(TableView &lookup, const QString &keyField, const QString 
 
 void filterOn(TableView &lookup, const QString &field, const QString &value)
 {
-    lookup.setIndexAndFilter(lookup.indexName(), field + QStringLiteral(" = ") + quoted(value), true);
+    lookup.setIndexAndFilter(lookup.indexName(), field + QStringLiteral(" = ") + filterLiteral(value), true);
 }
 
 void removeFilter(TableView &lookup)

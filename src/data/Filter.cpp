@@ -203,6 +203,13 @@ const char *sqlOp(FilterExpr::Op op)
 
 } // namespace
 
+QString filterLiteral(const QString &text)
+{
+    QString t = text;
+    t.replace(u'\'', QLatin1String("''"));
+    return QLatin1Char('\'') + t + QLatin1Char('\'');
+}
+
 std::shared_ptr<FilterExpr> FilterExpr::parse(const QString &text)
 {
     return Parser(text).parseAll();

@@ -10,6 +10,9 @@ namespace kelvane {
 
 class TableFile;
 
+/// A text constant for a filter: in single quotes, a quote inside doubled.
+QString filterLiteral(const QString &text);
+
 /// A view filter, parsed once: comparisons (=, <>, >=, <=, <, >) of field names with numeric
 /// or text constants ('…' or "…"), joined by "and" / "or", with parentheses and "not".
 class FilterExpr {

@@ -8,6 +8,7 @@
 #include "common/UserInterface.h"
 #include "common/ValueChecks.h"
 #include "data/FileGroup.h"
+#include "data/Filter.h"
 #include "data/Keys.h"
 #include "data/ProtocolSpeed.h"
 #include "data/RulesEdition.h"
@@ -21,13 +22,6 @@ namespace {
 
 const QString KlNr = QStringLiteral("KlNr");
 const QString SSNr = QStringLiteral("SSNr");
-
-QString quoted(const QString &text)
-{
-    QString t = text;
-    t.replace(u'\'', QLatin1String("''"));
-    return QLatin1Char('\'') + t + QLatin1Char('\'');
-}
 
 bool sameKey(const QString &a, const QString &b)
 {
@@ -340,7 +334,7 @@ bool RecordRules::validateClassNumber(const QString &text)
             m_ui.message(MsgKind::Error, QStringLiteral("Klassen-Nr %1 ist schon vorhanden!").arg(n), Buttons::Ok);
             return false;
         }
-        if (m_currentClassNr >= 1 && m_currentClassNr <= 15 && m_dm.ClassHasEntries(m_currentClassNr)) {
+        if (m_currentClassNr >= 1 && m_currentClassNr <= MaxClasses && m_dm.ClassHasEntries(m_currentClassNr)) {
             m_ui.message(MsgKind::Error,
                          QStringLiteral("Der bisherigen Klassenummer sind noch Segler zugeordnet!\rBitte ordnen Sie die Segler anderen "
                                         "Klassen zu, oder löschen Sie die Segler!\rDanach können Sie die Nummer der leeren Klasse ändern!"),
@@ -348,7 +342,7 @@ bool RecordRules::validateClassNumber(const QString &text)
             return false;
         }
         m_dm.classCache[n].exists = true;
-        if (m_currentClassNr >= 1 && m_currentClassNr <= 15)
+        if (m_currentClassNr >= 1 && m_currentClassNr <= MaxClasses)
             m_dm.classCache[m_currentClassNr].exists = false;
         m_currentClassNr = n;
     }
@@ -403,14 +397,14 @@ void RecordRules::classBeforePost(TableView &v)
     const int n = v.integer(KlNr);
     if (v.state() == ViewState::Edit && n != m_oldClassNr) {
         m_dm.classCache[n].exists = true;
-        if (m_oldClassNr >= 1 && m_oldClassNr <= 15)
+        if (m_oldClassNr >= 1 && m_oldClassNr <= MaxClasses)
             m_dm.classCache[m_oldClassNr].exists = false;
     } else if (v.state() == ViewState::Insert) {
         m_dm.classCache[n].exists = true;
         v.setText(QStringLiteral("ZtVersatz"), QString(24, u'0'));
         v.setText(QStringLiteral("StartZeit"), QStringLiteral("00:00:00").repeated(15));
     }
-    if (m_dm.ruleFlags.scoringRunning || v.state() != ViewState::Edit || n < 1 || n > 15)
+    if (m_dm.ruleFlags.scoringRunning || v.state() != ViewState::Edit || n < 1 || n > MaxClasses)
         return;
     // A changed way of scoring puts the last run out of date; the record keeps what the cache
     // knows, whatever the view read before.
@@ -418,7 +412,7 @@ void RecordRules::classBeforePost(TableView &v)
     fillClassCacheEntry(v, posted);
     const ClassCacheEntry &was = m_dm.classCache[n];
     if (n == m_oldClassNr && was.scored
-        && (posted.wertArt != was.wertArt || posted.ergArt != was.ergArt || posted.pointsSystem != was.pointsSystem
+        && (posted.scoringKind != was.scoringKind || posted.resultKind != was.resultKind || posted.pointsSystem != was.pointsSystem
             || posted.discards != was.discards || posted.rankingList != was.rankingList
             || posted.rankingFactor != was.rankingFactor || posted.groupScoring != was.groupScoring
             || posted.finalSeries != was.finalSeries || posted.kangaroo != was.kangaroo))
@@ -433,7 +427,7 @@ void RecordRules::classAfterPost(TableView &v)
     const int n = v.integer(KlNr);
     // The whole entry follows the record, not only kind and kangaroo flag: the entries tab
     // reads names and crew sizes from the cache before the classes tab is left.
-    if (n >= 1 && n <= 15) {
+    if (n >= 1 && n <= MaxClasses) {
         fillClassCacheEntry(v, m_dm.classCache[n]);
         // A run's write-back says which classes it left up to date and which it touched.
         if (m_dm.ruleFlags.scoringRunning)
@@ -446,7 +440,7 @@ void RecordRules::classAfterPost(TableView &v)
 
 bool RecordRules::classDeletable(int classNr)
 {
-    if (classNr < 1 || classNr > 15 || !m_dm.ClassHasEntries(classNr))
+    if (classNr < 1 || classNr > MaxClasses || !m_dm.ClassHasEntries(classNr))
         return true;
     m_ui.message(MsgKind::Error,
                  QStringLiteral("Der zu löschenden Klasse sind noch Segler zugeordnet!\rBitte ordnen Sie die Segler anderen Klassen "
@@ -465,7 +459,7 @@ void RecordRules::classBeforeDelete(TableView &v)
 
 void RecordRules::classAfterDelete(TableView &)
 {
-    if (m_oldClassNr >= 1 && m_oldClassNr <= 15)
+    if (m_oldClassNr >= 1 && m_oldClassNr <= MaxClasses)
         m_dm.classCache[m_oldClassNr].exists = false;
     m_oldClassNr = m_currentClassNr = 16;
     markChanged();
@@ -546,7 +540,7 @@ bool RecordRules::acceptSailNumber()
 {
     TableView &v = m_dm.Segler;
     const int selected = m_entryForm ? m_entryForm->selectedClass() : 0;
-    if (selected >= 1 && selected <= 15 && v.text(QStringLiteral("PKl")).trimmed().isEmpty())
+    if (selected >= 1 && selected <= MaxClasses && v.text(QStringLiteral("PKl")).trimmed().isEmpty())
         v.setText(QStringLiteral("PKl"), QString::number(selected));
     const int pkl = classNumberOf(v.text(QStringLiteral("PKl")));
     const bool classChanged = pkl != m_entryClass;
@@ -665,12 +659,12 @@ void RecordRules::rekeyResults(const QString &newKey, const QString &oldKey)
         ScanGuard guard(m_resultScan);
         openScan(m_resultScan, m_dm.Ergeb);
         TransactionScope tx{&m_resultScan};
-        m_resultScan.setIndexAndFilter(QString(), SSNr + QStringLiteral(" = ") + quoted(newKey), true);
+        m_resultScan.setIndexAndFilter(QString(), SSNr + QStringLiteral(" = ") + filterLiteral(newKey), true);
         while (!m_resultScan.isEmpty()) {
             m_resultScan.first();
             m_resultScan.remove();
         }
-        m_resultScan.setIndexAndFilter(QString(), SSNr + QStringLiteral(" = ") + quoted(oldKey), true);
+        m_resultScan.setIndexAndFilter(QString(), SSNr + QStringLiteral(" = ") + filterLiteral(oldKey), true);
         while (!m_resultScan.isEmpty()) {
             m_resultScan.first();
             if (!m_resultScan.edit())
@@ -694,7 +688,7 @@ void RecordRules::deleteResultsOf(const QString &key)
         ScanGuard guard(m_resultScan);
         openScan(m_resultScan, m_dm.Ergeb);
         TransactionScope tx{&m_resultScan};
-        m_resultScan.setIndexAndFilter(QString(), SSNr + QStringLiteral(" = ") + quoted(key), true);
+        m_resultScan.setIndexAndFilter(QString(), SSNr + QStringLiteral(" = ") + filterLiteral(key), true);
         while (!m_resultScan.isEmpty()) {
             m_resultScan.first();
             m_resultScan.remove();
@@ -808,7 +802,7 @@ void RecordRules::resultsAfterPost(TableView &v, bool &request, bool alwaysStart
     request = false;
     markEntryClassesChanged(v);
     const int pkl = classNumberOf(v.text(QStringLiteral("PKl")));
-    const bool withStart = alwaysStartTime || (pkl >= 1 && m_dm.classCache[pkl].ergArt == QLatin1String("S"));
+    const bool withStart = alwaysStartTime || (pkl >= 1 && m_dm.classCache[pkl].resultKind == ResultKind::IndividualStart);
     const ResultBuffer buffer = resultOf(v, flags.writeThroughRace, withStart);
     writeThrough(buffer, v.text(SSNr), flags.writeThroughRace);
 }

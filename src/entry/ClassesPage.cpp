@@ -396,14 +396,7 @@ void ClassesPage::exitControl(const QString &control)
 bool ClassesPage::navigatorEnabled(const QString &button) const
 {
     const TableView &k = m_dm.Klassen;
-    if (!m_open || !k.isOpen())
-        return false;
-    const bool editing = k.state() != ViewState::Browse;
-    if (button == QLatin1String("insert"))
-        return true;
-    if (button == QLatin1String("delete"))
-        return !k.isEmpty() || editing;
-    return editing; // post, cancel
+    return m_open && k.isOpen() && recordNavigatorEnabled(button, k);
 }
 
 void ClassesPage::navInsert()

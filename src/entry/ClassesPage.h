@@ -2,6 +2,7 @@
 
 #include "data/RecordForms.h"
 #include "entry/ControlState.h"
+#include "entry/RecordNavigation.h"
 #include "entry/TableGridModel.h"
 
 #include <QHash>
@@ -28,7 +29,7 @@ public:
 /// with its navigator and the class edit panel. Controls are named as on the tab (`EdKlNr`,
 /// `Combo_WArt` …); typing into a class control puts the class record into edit state and
 /// writes the field as the record's rules say.
-class ClassesPage : public QObject, public ClassForm {
+class ClassesPage : public QObject, public ClassForm, public RecordNavigation {
     Q_OBJECT
 public:
     ClassesPage(TDataModule2 &dm, FileGroup &group, RecordRules &rules, UserInterface &ui, QObject *parent = nullptr);
@@ -61,11 +62,11 @@ public:
     void focusControl(const QString &control);
 
     // --- navigator ---
-    bool navigatorEnabled(const QString &button) const; ///< "insert", "delete", "post", "cancel"
-    void navInsert();
-    void navDelete();
-    bool navPost();
-    void navCancel();
+    bool navigatorEnabled(const QString &button) const override;
+    void navInsert() override;
+    void navDelete() override;
+    bool navPost() override;
+    void navCancel() override;
     /// A row of the class grid was chosen.
     void selectRow(int row);
 

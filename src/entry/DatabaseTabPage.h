@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/LongLivedDatabases.h"
+#include "entry/RecordNavigation.h"
 #include "entry/TableGridModel.h"
 
 #include <QObject>
@@ -39,7 +40,7 @@ enum class DatabaseGridMode { Edit, Multi };
 
 /// The tab `Clubs` or `Boote`: the database in a grid with its caption, the two grid modes, the
 /// navigator (insert, delete, post, cancel) and the deletion of marked rows.
-class DatabaseTabPage : public QObject {
+class DatabaseTabPage : public QObject, public RecordNavigation {
     Q_OBJECT
 public:
     /// db is Clubs or Boats. All references must outlive the page; the page hooks itself into
@@ -65,11 +66,13 @@ public:
     void setMode(DatabaseGridMode mode);
 
     /// "insert", "delete", "post", "cancel": usable only in edit mode with the database open.
-    bool navigatorEnabled(const QString &button) const;
-    void navInsert();
-    void navDelete();
-    bool navPost();
-    void navCancel();
+    bool navigatorEnabled(const QString &button) const override;
+    /// The navigator is shown in edit mode only.
+    bool navigatorShown(const QString &) const override { return m_mode == DatabaseGridMode::Edit; }
+    void navInsert() override;
+    void navDelete() override;
+    bool navPost() override;
+    void navCancel() override;
 
     /// The grid's current row moved: a pending edit of another row is posted first; returns
     /// false when that post was refused (the grid stays on the edited row).

@@ -3,6 +3,7 @@
 #include "common/Numbers.h"
 #include "common/UserInterface.h"
 #include "common/ValueChecks.h"
+#include "entry/EntryChecks.h"
 #include "entry/NumberField.h"
 #include "data/FileGroup.h"
 #include "data/RecordRules.h"
@@ -16,8 +17,6 @@ namespace kelvane {
 
 namespace {
 
-using ValueChecks::DecimalKind;
-
 const QStringList Persons{QStringLiteral("Stm"), QStringLiteral("Vsch"), QStringLiteral("Vsch2"),
                           QStringLiteral("Crew4"), QStringLiteral("Crew5"), QStringLiteral("Crew6")};
 const QStringList PersonItems{QStringLiteral("Name"), QStringLiteral("VName"), QStringLiteral("JG"),
@@ -29,25 +28,10 @@ const QStringList MultiFields{QStringLiteral("PKl"), QStringLiteral("SK1"), QStr
                               QStringLiteral("SK4"), QStringLiteral("SK5"), QStringLiteral("StGeld"), QStringLiteral("ZArt"),
                               QStringLiteral("MeldeKarte"), QStringLiteral("SegelAnw"), QStringLiteral("CheckIn"),
                               QStringLiteral("Team"), QStringLiteral("StGeld2")};
-const QStringList CheckFields{QStringLiteral("MeldeKarte"), QStringLiteral("SegelAnw"), QStringLiteral("CheckIn")};
+const QStringList &CheckFields = EntryFields::checkFields();
 
-struct DecimalField {
-    const char *field;
-    int decimals;
-    DecimalKind kind;
-};
-const DecimalField DecimalFields[] = {
-    {"ILC", 4, DecimalKind::Factor},   {"GPH", 1, DecimalKind::LengthMax}, {"PLT", 3, DecimalKind::Factor},
-    {"PLD", 1, DecimalKind::LengthMax}, {"StGeld", 2, DecimalKind::Fee},   {"StGeld2", 2, DecimalKind::Fee},
-};
-
-const DecimalField *decimalField(const QString &field)
-{
-    for (const DecimalField &d : DecimalFields)
-        if (field == QLatin1String(d.field))
-            return &d;
-    return nullptr;
-}
+using EntryFields::DecimalField;
+using EntryFields::decimalField;
 
 QString personOf(const QString &field)
 {
@@ -76,39 +60,6 @@ QString withoutBlanks(QString text)
 const QString AllClassesName = QStringLiteral("    >>>  Alle Klassen  <<<");
 
 } // namespace
-
-// --- grid -------------------------------------------------------------------------------------
-
-EntriesGridModel::EntriesGridModel(TableView &segler, QObject *parent) : TableGridModel(segler, QStringLiteral("SSNr"), parent) {}
-
-Qt::ItemFlags EntriesGridModel::flags(const QModelIndex &index) const
-{
-    if (!index.isValid())
-        return Qt::NoItemFlags;
-    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
-    const QString field = columns().value(index.column()).field;
-    if (m_editable && field != QLatin1String("LNr") && field != QLatin1String("Ystck"))
-        f |= Qt::ItemIsEditable;
-    return f;
-}
-
-bool EntriesGridModel::setData(const QModelIndex &index, const QVariant &value, int role)
-{
-    if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable) || !m_editor)
-        return false;
-    return m_editor(index.row(), columns().value(index.column()).field, value.toString());
-}
-
-QString EntriesGridModel::displayText(const TableView &record, const QString &field) const
-{
-    if (record.isNull(field))
-        return {};
-    if (const DecimalField *d = decimalField(field))
-        return ValueChecks::commaDecimal(record.real(field), d->decimals);
-    if (CheckFields.contains(field))
-        return record.logical(field) ? QStringLiteral("x") : QString();
-    return record.text(field);
-}
 
 // --- page -------------------------------------------------------------------------------------
 
@@ -331,7 +282,7 @@ void EntriesPage::applyLayout()
     const bool all = m_allClasses || m_class == 0;
     const ClassCacheEntry *cls = (!m_allClasses && m_class > 0) ? &cache[m_class] : nullptr;
     auto anyClass = [&](auto pred) {
-        for (int n = 1; n <= 15; ++n)
+        for (int n = 1; n <= MaxClasses; ++n)
             if (cache[n].exists && pred(cache[n]))
                 return true;
         return false;
@@ -342,11 +293,12 @@ void EntriesPage::applyLayout()
     const bool birth = classHas([](const ClassCacheEntry &e) { return e.birthYear; });
     const bool longBirth = regattaOption("JGLang");
     const bool dsvShown = !regattaOption("DSV");
-    const bool boat = all || (cls && (cls->ergArt != QLatin1String("R") || cls->kangaroo));
-    const bool yardstick = boat && (all || (cls && (cls->kangaroo || cls->wertArt == QLatin1String("K") || cls->wertArt == QLatin1String("Y")
-                                                    || cls->wertArt == QLatin1String("S"))));
-    const bool orcTime = boat && classHas([](const ClassCacheEntry &e) { return e.wertArt == QLatin1String("I"); });
-    const bool orcDistance = boat && classHas([](const ClassCacheEntry &e) { return e.wertArt == QLatin1String("G"); });
+    const bool boat = all || (cls && (cls->resultKind != ResultKind::Place || cls->kangaroo));
+    const bool yardstick = boat && (all || (cls && (cls->kangaroo || cls->scoringKind == ScoringKind::ClassScoring
+                                                    || cls->scoringKind == ScoringKind::Yardstick
+                                                    || cls->scoringKind == ScoringKind::YardstickCurrent)));
+    const bool orcTime = boat && classHas([](const ClassCacheEntry &e) { return e.scoringKind == ScoringKind::TimeOnTime; });
+    const bool orcDistance = boat && classHas([](const ClassCacheEntry &e) { return e.scoringKind == ScoringKind::TimeOnDistance; });
     int secondaries = 0;
     if (m_dm.Regatta.isOpen() && !m_dm.Regatta.isEmpty())
         secondaries = std::clamp(m_dm.Regatta.integer(QStringLiteral("KombiWert")), 0, 5);
@@ -440,25 +392,9 @@ void EntriesPage::selectClass(const QString &typed)
     if (s.isOpen())
         quiet.emplace(s);
     const auto n = parseClassNumber(t);
-    if (t == QLatin1String("A")) {
-        m_allClasses = true;
-        m_class = 0;
-        ctl(QStringLiteral("Ed2KlNr")).text = t;
-        nameBox.text = AllClassesName;
-        m_dm.FilterClassAny(0);
-    } else if (n && m_dm.classCache.exists(*n)) {
-        const ClassCacheEntry &e = m_dm.classCache[*n];
-        m_allClasses = false;
-        m_class = *n;
-        ctl(QStringLiteral("Ed2KlNr")).text = t;
-        nameBox.text = e.name + QStringLiteral("  (") + e.klArt + QLatin1Char(')');
-        m_dm.FilterClassAny(*n);
-    } else {
-        m_ui.message(MsgKind::Error,
-                     n ? QStringLiteral("Die Klassen-Nr. %1 existiert nicht!").arg(*n)
-                       : QStringLiteral("Eine ungültige Klassen-Nr. wurde eingegeben! \rGültige Klassennummern sind 1 bis 15 oder "
-                                        "\"A\" für Alle Klassen."),
-                     Buttons::Ok);
+    const std::optional<EntryRefusal> refused = EntryChecks::checkClassChoice(t, m_dm.classCache);
+    if (refused) {
+        showRefusal(m_ui, *refused);
         quiet.reset();
         clearClassSelection();
         applyLayout();
@@ -467,6 +403,20 @@ void EntriesPage::selectClass(const QString &typed)
         emit commandsChanged();
         return;
     }
+    if (t == QLatin1String("A")) {
+        m_allClasses = true;
+        m_class = 0;
+        ctl(QStringLiteral("Ed2KlNr")).text = t;
+        nameBox.text = AllClassesName;
+        m_dm.FilterClassAny(0);
+    } else {
+        const ClassCacheEntry &e = m_dm.classCache[*n];
+        m_allClasses = false;
+        m_class = *n;
+        ctl(QStringLiteral("Ed2KlNr")).text = t;
+        nameBox.text = e.name + QStringLiteral("  (") + classKindCode(e.kind) + QLatin1Char(')');
+        m_dm.FilterClassAny(*n);
+    }
     m_sort = Sort::None;
     m_grid->setReversed(false);
     applyLayout();
@@ -474,18 +424,13 @@ void EntriesPage::selectClass(const QString &typed)
     if (s.isOpen())
         s.first();
     quiet.reset();
-    const bool secondary = !m_allClasses && m_dm.classCache[m_class].klArt == QLatin1String("S");
+    const bool secondary = !m_allClasses && m_dm.classCache[m_class].kind == ClassKind::Secondary;
     if (secondary) {
         if (!m_secondaryShown)
             m_modeBeforeSecondary = m_mode;
         m_secondaryShown = true;
         setMode(EntryGridMode::Search);
-        m_ui.message(MsgKind::Information,
-                     QStringLiteral("Die Klassen-Nr  %1  kennzeichnet eine sekundäre Wertungsklasse! \rDiese Daten werden hier nur "
-                                    "angezeigt und sollten nicht geändert werden!\rBitte wählen Sie die entsprechende primäre "
-                                    "Klasse um Seglerdaten einzugeben bzw. zu ändern.")
-                         .arg(m_class),
-                     Buttons::Ok);
+        showRefusal(m_ui, EntryChecks::secondaryClassChosen(m_class));
     } else {
         const EntryGridMode back = m_secondaryShown ? m_modeBeforeSecondary : m_mode;
         m_secondaryShown = false;
@@ -498,11 +443,11 @@ void EntriesPage::selectClass(const QString &typed)
 QStringList EntriesPage::classPickList() const
 {
     QStringList rows{QStringLiteral(" A\t>>>  Alle Klassen  <<<")};
-    for (int n = 1; n <= 15; ++n) {
+    for (int n = 1; n <= MaxClasses; ++n) {
         const ClassCacheEntry &e = m_dm.classCache[n];
         if (e.exists)
-            rows << QString::number(n).rightJustified(2, u' ') + QLatin1Char('\t') + e.name + QStringLiteral("  (") + e.klArt
-                    + QLatin1Char(')');
+            rows << QString::number(n).rightJustified(2, u' ') + QLatin1Char('\t') + e.name + QStringLiteral("  (")
+                    + classKindCode(e.kind) + QLatin1Char(')');
     }
     return rows;
 }
@@ -598,9 +543,8 @@ void EntriesPage::setText(const QString &control, const QString &typed)
         return;
     c.text = text;
     c.modified = true;
-    if (isYearField(control) && !ValueChecks::isDigits(text)) {
-        m_ui.message(MsgKind::Error, QStringLiteral("Bitte die letzten beiden Stellen des Geburtsjahrganges als Ziffern eingeben!"),
-                     Buttons::Ok);
+    if (const auto refused = isYearField(control) ? EntryChecks::checkBirthYear(text) : std::nullopt) {
+        showRefusal(m_ui, *refused);
         c.text.clear();
         writeField(control, QString());
         emit changed();
@@ -643,60 +587,23 @@ void EntriesPage::setChecked(const QString &control, bool checked)
 
 bool EntriesPage::checkClassReference(const QString &control, QString &text)
 {
-    const bool primary = control == QLatin1String("PKl");
-    text = withoutBlanks(text);
-    if (text.isEmpty())
-        return true;
-    const auto n = parseClassNumber(text);
-    if (!n) {
-        m_ui.message(MsgKind::Error,
-                     QStringLiteral("Eine ungültige Klassen-Nr wurde eingegeben! \rGültige Klassennummern sind 1 bis 15.\rEine "
-                                    "Leereingabe wird auch akzeptiert und bedeutet,\rdass keine Zuordnung des Seglers zu einer "
-                                    "Klasse besteht."),
-                     Buttons::Ok);
-        return false;
-    }
-    if (!m_dm.classCache.exists(*n)) {
-        m_ui.message(MsgKind::Error,
-                     QStringLiteral("Klassen-Nr %1 existiert nicht!\r\rWenn diese Klasse benötigt wird, muss sie mit\rder "
-                                    "Funktion \"Klassen\" vorher definiert werden.")
-                         .arg(*n),
-                     Buttons::Ok);
-        return false;
-    }
-    const QString kind = m_dm.classCache[*n].klArt;
-    if (primary && kind == QLatin1String("S")) {
-        m_ui.message(MsgKind::Error,
-                     QStringLiteral("Die Klassen-Nr  %1  kennzeichnet eine sekundäre Wertungsklasse! \rBitte geben Sie hier die "
-                                    "Klassen-Nr einer primären Wertungsklasse ein.")
-                         .arg(*n),
-                     Buttons::Ok);
-        return false;
-    }
-    if (!primary && kind == QLatin1String("P")) {
-        m_ui.message(MsgKind::Error,
-                     QStringLiteral("Die Klassen-Nr  %1  kennzeichnet eine primäre Wertungsklasse! \rBitte geben Sie hier die "
-                                    "Klassen-Nr einer sekundären Wertungsklasse ein.")
-                         .arg(*n),
-                     Buttons::Ok);
-        return false;
-    }
-    return true;
+    const ClassKind wanted = control == QLatin1String("PKl") ? ClassKind::Primary : ClassKind::Secondary;
+    const CheckedValue checked = EntryChecks::checkClassField(text, wanted, m_dm.classCache);
+    text = checked.value;
+    if (checked.refusal)
+        showRefusal(m_ui, *checked.refusal);
+    return checked.ok();
 }
 
 bool EntriesPage::checkBirthDate(const QString &control)
 {
     ControlState &c = ctl(control);
     const QString yearField = personOf(control) + QStringLiteral("JG");
-    QString date = c.text;
-    if (!std::any_of(date.cbegin(), date.cend(), [](QChar ch) { return ch.isDigit(); }))
-        date.clear(); // the unfilled pattern
-    const bool full = date.size() == 8 && date.at(6).isDigit() && date.at(7).isDigit();
-    const QString year = full ? date.mid(6, 2) : QString();
-    writeField(control, date);
-    writeField(yearField, year);
-    c.text = date;
-    ctl(yearField).text = year;
+    const EntryChecks::BirthDate birth = EntryChecks::birthDateOf(c.text);
+    writeField(control, birth.date);
+    writeField(yearField, birth.year);
+    c.text = birth.date;
+    ctl(yearField).text = birth.year;
     if (isCrewField(control) && m_dm.Crew.isOpen() && m_dm.Segler.state() != ViewState::Insert)
         m_dm.Crew.postIfEditing();
     return true;
@@ -729,8 +636,8 @@ bool EntriesPage::checkBoat(bool postAfter)
     QString yardstick = s.text(QStringLiteral("Ystck"));
     const int pkl = parseClassNumber(withoutBlanks(s.text(QStringLiteral("PKl")))).value_or(0);
     const ClassCacheEntry *cls = pkl > 0 ? &m_dm.classCache[pkl] : nullptr;
-    const bool timed = cls && (cls->ergArt == QLatin1String("Z") || cls->ergArt == QLatin1String("U") || cls->ergArt == QLatin1String("S"));
-    const bool orc = cls && (cls->wertArt == QLatin1String("G") || cls->wertArt == QLatin1String("I"));
+    const bool timed = cls && isTimed(cls->resultKind);
+    const bool orc = cls && isOrc(cls->scoringKind);
     if (m_alwaysYardstick || (cls && (cls->kangaroo || (timed && !orc)))) {
         if (!m_lookups->lookupBoat(boat, yardstick)) {
             setFocus(QStringLiteral("Boot"));
@@ -753,9 +660,9 @@ bool EntriesPage::runExit(const QString &control)
 {
     ControlState &c = ctl(control);
     const QString field = fieldFor(control);
-    auto refuse = [&](const QString &message) {
-        if (!message.isEmpty())
-            m_ui.message(MsgKind::Error, message, Buttons::Ok);
+    auto refuse = [&](const std::optional<EntryRefusal> &refusal) {
+        if (refusal)
+            showRefusal(m_ui, *refusal);
         c.text.clear();
         writeField(field, QString());
         setFocus(control);
@@ -772,27 +679,21 @@ bool EntriesPage::runExit(const QString &control)
     if (control == QLatin1String("PKl") || SecondaryFields.contains(control)) {
         QString text = c.text;
         if (!checkClassReference(control, text))
-            return refuse(QString());
+            return refuse(std::nullopt);
         c.text = text;
         writeField(field, text);
     } else if (isBirthDateField(control)) {
         checkBirthDate(control);
     } else if (control == QLatin1String("YstckK")) {
-        const QString t = withoutBlanks(c.text);
-        QString stored;
-        if (t.size() == 1 && t.at(0) >= u'1' && t.at(0) <= u'9')
-            stored = QLatin1Char('+') + t;
-        else if (t.size() == 2 && (t.at(0) == u'+' || t.at(0) == u'-') && t.at(1) >= u'1' && t.at(1) <= u'9')
-            stored = t;
-        else if (!t.isEmpty())
-            return refuse(QStringLiteral("Als Yardstick-Korrektur bitte Werte zwischen  +1 bis +9  oder  -1 bis -9  eingeben!"));
-        c.text = stored;
-        writeField(field, stored);
+        const CheckedValue checked = EntryChecks::checkYardstickCorrection(c.text);
+        if (checked.refusal)
+            return refuse(*checked.refusal);
+        c.text = checked.value;
+        writeField(field, checked.value);
     } else if (control == QLatin1String("Team")) {
-        const QString t = c.text;
-        if (!t.isEmpty() && (t.at(0) < u'1' || t.at(0) > u'9'))
-            return refuse(QStringLiteral("Zur Kennzeichnung der Teams geben Sie bitte die Ziffern 1 bis 9 ein!"));
-        writeField(field, t);
+        if (const auto refused = EntryChecks::checkTeam(c.text))
+            return refuse(*refused);
+        writeField(field, c.text);
     } else if (control == QLatin1String("Boot")) {
         if (!checkBoat(true))
             return false;
@@ -845,7 +746,7 @@ void EntriesPage::exitControl(const QString &control)
         else if (const DecimalField *d = decimalField(control); d && !text.trimmed().isEmpty())
             ok = ValueChecks::parseDecimal(text, d->kind, m_ui) >= 0;
         else if (control == QLatin1String("Team"))
-            ok = text.isEmpty() || (text.at(0) >= u'1' && text.at(0) <= u'9');
+            ok = !EntryChecks::checkTeam(text);
         if (!ok) {
             m_pending.remove(control);
             c.text.clear();
@@ -905,11 +806,11 @@ void EntriesPage::doubleClick(const QString &control)
 
 QStringList EntriesPage::classFieldPickList(const QString &field) const
 {
-    const QString kind = field == QLatin1String("PKl") ? QStringLiteral("P") : QStringLiteral("S");
+    const ClassKind kind = field == QLatin1String("PKl") ? ClassKind::Primary : ClassKind::Secondary;
     QStringList rows;
-    for (int n = 1; n <= 15; ++n) {
+    for (int n = 1; n <= MaxClasses; ++n) {
         const ClassCacheEntry &e = m_dm.classCache[n];
-        if (e.exists && e.klArt == kind)
+        if (e.exists && e.kind == kind)
             rows << QString::number(n) + QLatin1Char('\t') + e.name;
     }
     return rows;
@@ -938,7 +839,7 @@ bool EntriesPage::runFieldChecks()
         if (ctl(f).modified && !runExit(f))
             return false;
     // Numbers still being typed are read now, so a post never drops them.
-    for (const DecimalField &d : DecimalFields)
+    for (const DecimalField &d : EntryFields::decimalFields())
         if (ctl(QLatin1String(d.field)).modified && !runExit(QLatin1String(d.field)))
             return false;
     if (ctl(QStringLiteral("QualRg")).modified && !runExit(QStringLiteral("QualRg")))
@@ -1086,14 +987,7 @@ bool EntriesPage::navigatorEnabled(const QString &button) const
         return false;
     if (m_mode == EntryGridMode::Multi)
         return !m_pending.isEmpty();
-    if (m_secondaryShown)
-        return false;
-    const bool editing = s.state() != ViewState::Browse;
-    if (button == QLatin1String("insert"))
-        return true;
-    if (button == QLatin1String("delete"))
-        return !s.isEmpty() || editing;
-    return editing;
+    return !m_secondaryShown && recordNavigatorEnabled(button, s);
 }
 
 void EntriesPage::navInsert()
@@ -1275,24 +1169,14 @@ void EntriesPage::writeSortKeys()
 {
     TableView &s = m_dm.Segler;
     const bool longDates = regattaOption("JGLang");
-    auto century = [](const QString &yy) { return (yy.toInt() <= 30 ? QStringLiteral("20") : QStringLiteral("19")) + yy; };
-    auto twoDigits = [](const QString &t) { return t.size() == 2 && t.at(0).isDigit() && t.at(1).isDigit(); };
     const bool renumbering = m_dm.ruleFlags.renumbering;
     m_dm.ruleFlags.renumbering = true; // a sort key is no change of the entry
     s.disableControls();
     {
         TransactionScope tx{&s};
         for (s.first(); !s.eof(); s.next()) {
-            QString key;
-            if (longDates) {
-                const QString d = s.text(QStringLiteral("StmJGL"));
-                if (d.size() == 8 && twoDigits(d.mid(6, 2)) && twoDigits(d.mid(3, 2)) && twoDigits(d.left(2)))
-                    key = century(d.mid(6, 2)) + d.mid(3, 2) + d.left(2);
-            } else {
-                const QString y = s.text(QStringLiteral("StmJG"));
-                if (twoDigits(y))
-                    key = century(y);
-            }
+            const QString key =
+                EntryChecks::birthSortKey(s.text(QStringLiteral("StmJGL")), s.text(QStringLiteral("StmJG")), longDates);
             if (s.text(QStringLiteral("Sort")) != key && s.edit()) {
                 s.setText(QStringLiteral("Sort"), key);
                 s.post();

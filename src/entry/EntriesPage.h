@@ -3,14 +3,14 @@
 #include "data/RecordForms.h"
 #include "entry/ControlState.h"
 #include "entry/DialogStmAdrModel.h"
+#include "entry/EntriesGridModel.h"
 #include "entry/EntryLookups.h"
-#include "entry/TableGridModel.h"
+#include "entry/RecordNavigation.h"
 
 #include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QStringList>
-#include <functional>
 #include <memory>
 
 namespace kelvane {
@@ -23,33 +23,12 @@ class UserInterface;
 /// Exactly one working mode of the entries tab is active.
 enum class EntryGridMode { Search, Edit, Single, Multi };
 
-/// The entries grid: the entries the tab shows, in its order; cells are editable in the
-/// grid-editing mode only, and a cell edit goes through the page's field rules.
-class EntriesGridModel : public TableGridModel {
-    Q_OBJECT
-public:
-    EntriesGridModel(TableView &segler, QObject *parent = nullptr);
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
-    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
-
-    void setEditable(bool editable) { m_editable = editable; }
-    /// Where a cell edit goes: row, field and typed text.
-    void setCellEditor(std::function<bool(int, const QString &, const QString &)> editor) { m_editor = std::move(editor); }
-
-protected:
-    QString displayText(const TableView &record, const QString &field) const override;
-
-private:
-    bool m_editable = false;
-    std::function<bool(int, const QString &, const QString &)> m_editor;
-};
-
 /// The entries tab (`Segler`): class selection, the edit panel with every entry field and the
 /// crew members 4 to 6, the grid with its four working modes, multi-selection changes, deleting
 /// and the address dialog. Controls are named by the field they edit ("SNr", "StmClub",
 /// "Crew4Name" …; "YachtName" edits `BugNr` while bow numbers are in use), plus "Ed2KlNr" and
 /// "KlName" for the class selection.
-class EntriesPage : public QObject, public EntryForm {
+class EntriesPage : public QObject, public EntryForm, public RecordNavigation {
     Q_OBJECT
 public:
     EntriesPage(TDataModule2 &dm, FileGroup &group, RecordRules &rules, UserInterface &ui, QObject *parent = nullptr);
@@ -99,12 +78,12 @@ public:
     /// Whether a Bearbeiten command of the entries tab is allowed now (ActSegSearch …).
     bool commandAllowed(const QString &name) const;
     static const QStringList &commandNames();
-    bool navigatorEnabled(const QString &button) const; ///< "insert", "delete", "post", "cancel"
-    bool navigatorShown(const QString &button) const;
-    void navInsert();
-    void navDelete();
-    bool navPost();
-    void navCancel();
+    bool navigatorEnabled(const QString &button) const override;
+    bool navigatorShown(const QString &button) const override;
+    void navInsert() override;
+    void navDelete() override;
+    bool navPost() override;
+    void navCancel() override;
 
     // --- grid ---
     void selectRow(int row);

@@ -293,7 +293,7 @@ void ProtocolPage::applyFieldLayout()
     const int course = hasRegatta && reg.text(QStringLiteral("Bahn")).trimmed() == QLatin1String("1") ? 1 : 2;
     bool current = false;
     for (int n : chosenClasses())
-        current = current || m_dm.classCache[n].wertArt == QLatin1String("S");
+        current = current || m_dm.classCache[n].scoringKind == ScoringKind::YardstickCurrent;
     ctl(QStringLiteral("EdWfWnd")).visible = wind == 1;
     ctl(QStringLiteral("EdWfWind")).visible = wind == 2;
     ctl(QStringLiteral("EdWfWindKn")).visible = wind == 3;
@@ -763,14 +763,7 @@ bool ProtocolPage::settleRecord(bool dropUntouched)
 bool ProtocolPage::navigatorEnabled(const QString &button) const
 {
     const TableView &w = m_dm.Wf;
-    if (!m_open || !classChosen() || !w.isOpen())
-        return false;
-    const bool editing = w.state() != ViewState::Browse;
-    if (button == QLatin1String("insert"))
-        return true;
-    if (button == QLatin1String("delete"))
-        return !w.isEmpty() || editing;
-    return editing; // post, cancel
+    return m_open && classChosen() && w.isOpen() && recordNavigatorEnabled(button, w);
 }
 
 void ProtocolPage::navInsert()

@@ -3,6 +3,7 @@
 #include "data/RecordForms.h"
 #include "data/TableView.h"
 #include "entry/ControlState.h"
+#include "entry/RecordNavigation.h"
 #include "entry/TableGridModel.h"
 
 #include <QHash>
@@ -38,7 +39,7 @@ public:
 /// is left after a change, once its check passed; the race number and the boat counts are
 /// checked as they are typed. With several classes, a changed date, time, wind or course length
 /// is carried into the protocols of the same race of the other chosen classes.
-class ProtocolPage : public QObject, public ProtocolForm {
+class ProtocolPage : public QObject, public ProtocolForm, public RecordNavigation {
     Q_OBJECT
 public:
     ProtocolPage(TDataModule2 &dm, FileGroup &group, RecordRules &rules, TDlgMehrKl &classSelection, UserInterface &ui,
@@ -79,11 +80,11 @@ public:
     void focusControl(const QString &control);
 
     // --- navigator ---
-    bool navigatorEnabled(const QString &button) const; ///< "insert", "delete", "post", "cancel"
-    void navInsert();
-    void navDelete();
-    bool navPost();
-    void navCancel();
+    bool navigatorEnabled(const QString &button) const override;
+    void navInsert() override;
+    void navDelete() override;
+    bool navPost() override;
+    void navCancel() override;
     /// A row of the grid was chosen.
     void selectRow(int row);
 

@@ -17,6 +17,17 @@ ResultType resultTypeFromCode(const QString &ergArt)
     return ResultType::Rank;
 }
 
+ResultType resultTypeOf(std::optional<ResultKind> kind)
+{
+    switch (kind.value_or(ResultKind::Place)) {
+    case ResultKind::Place: return ResultType::Rank;
+    case ResultKind::StoppedTime: return ResultType::Stopwatch;
+    case ResultKind::ClockTime: return ResultType::ClockTime;
+    case ResultKind::IndividualStart: return ResultType::IndividualStart;
+    }
+    return ResultType::Rank;
+}
+
 namespace ResultChecks {
 
 namespace {

@@ -4,6 +4,7 @@
 // checks of typed times, and the texts the results tab shows. Checks return the message that
 // refuses a value, so the tab and the command line word every refusal alike.
 
+#include "common/ClassKinds.h"
 #include "data/RulesEdition.h"
 
 #include <QString>
@@ -17,6 +18,8 @@ enum class ResultType { Rank, Stopwatch, ClockTime, IndividualStart };
 
 /// `Erg_Art` "R", "Z", "U", "S"; anything else reads as finishing places.
 ResultType resultTypeFromCode(const QString &ergArt);
+/// The result type of a class's result kind; none reads as finishing places.
+ResultType resultTypeOf(std::optional<ResultKind> kind);
 
 namespace ResultChecks {
 

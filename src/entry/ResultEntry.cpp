@@ -84,7 +84,7 @@ ResultEntry::ClassChoice ResultEntry::selectClassText(const QString &text)
         m_ui.message(MsgKind::Error, QStringLiteral("Die Klassen-Nr. %1 existiert nicht!").arg(*n), Buttons::Ok);
         return ClassChoice::Refused;
     }
-    if (m_dm.classCache[*n].klArt == QLatin1String("S")) {
+    if (m_dm.classCache[*n].kind == ClassKind::Secondary) {
         m_ui.message(MsgKind::Error,
                      QStringLiteral("Die ausgewählte Klasse ist eine Sekundär-Klasse (S) !\rErgebnisse können aber nur für Primär-Klassen (P) eingegeben werden."),
                      Buttons::Ok);
@@ -104,7 +104,7 @@ void ResultEntry::selectFlaggedClasses()
     m_selected.fill(false);
     for (int k = 1; k <= MaxClasses; ++k) {
         const ClassCacheEntry &c = m_dm.classCache[k];
-        if (c.exists && c.resultSelected && c.klArt != QLatin1String("S")) {
+        if (c.exists && c.resultSelected && c.kind != ClassKind::Secondary) {
             m_classes << k;
             m_selected[static_cast<size_t>(k)] = true;
         }
@@ -195,7 +195,7 @@ void ResultEntry::loadClassInfo()
 {
     m_info.fill(ResultClassInfo{});
     for (int k = 1; k <= MaxClasses; ++k)
-        m_info[static_cast<size_t>(k)].type = resultTypeFromCode(m_dm.classCache[k].ergArt);
+        m_info[static_cast<size_t>(k)].type = resultTypeOf(m_dm.classCache[k].resultKind);
     if (!m_dm.Klassen.isOpen())
         return;
     TableScan scan(m_dm.Klassen.filePath(), {QStringLiteral("KlNr"), QStringLiteral("Gewert_Wf"), QStringLiteral("StartZeit")});

@@ -63,7 +63,7 @@ bool TDlgMehrKl::enabledFor(int classNr, int listType) const
     const ClassCacheEntry &e = m_cache[classNr];
     if (!e.exists)
         return false;
-    const bool primary = e.klArt == QLatin1String("P");
+    const bool primary = e.kind == ClassKind::Primary;
     switch (m_use) {
     case ClassSelectionUse::ResultEntry:
         return primary;

@@ -3,6 +3,7 @@
 #include "common/CsvReader.h"
 #include "common/ErrorReport.h"
 #include "common/Numbers.h"
+#include "common/ValueChecks.h"
 #include "data/FileGroup.h"
 #include "data/Keys.h"
 #include "data/RecordRules.h"
@@ -37,16 +38,6 @@ const QString MissingName = QStringLiteral("NAME FEHLT");
 
 /// The persons of an entry and its crew record, by the prefix of their fields.
 const char *const Persons[] = {"Stm", "Vsch", "Vsch2", "Crew4", "Crew5", "Crew6"};
-
-bool allDigits(const QString &text)
-{
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text)
-        if (!c.isDigit())
-            return false;
-    return true;
-}
 
 bool isSeparator(QChar c)
 {
@@ -332,7 +323,7 @@ int RegistrationImport::Run::acceptedClass(const QString &text, const Identity &
         return 0;
     };
     int n = 0;
-    if (allDigits(text)) {
+    if (!text.isEmpty() && ValueChecks::isDigits(text)) {
         // "7", "07" and "15" name a class; "0", "16" and "007" do not.
         const QString digits = text.size() == 2 && text[0] == u'0' ? text.mid(1) : text;
         const std::optional<int> parsed = parseClassNumber(digits);
@@ -348,7 +339,7 @@ int RegistrationImport::Run::acceptedClass(const QString &text, const Identity &
             return refused(" ist ungültig!");
     }
     const ClassCacheEntry &c = m_dm.classCache[n];
-    if (!c.exists || c.klArt != QLatin1String("P"))
+    if (!c.exists || c.kind != ClassKind::Primary)
         return refused(" existiert nicht!");
     return n;
 }
@@ -559,17 +550,17 @@ void RegistrationImport::Run::writeItems(TableView &entry, TableView *crew, cons
             }
         } else if (target.endsWith(QLatin1String("JG"))) {
             const QString year = value.size() > 2 ? value.right(2) : value;
-            if (year.size() == 2 && allDigits(year))
+            if (year.size() == 2 && ValueChecks::isDigits(year))
                 view->setText(target, year);
         } else if (target == QLatin1String("Ystck")) {
-            if ((value.size() == 2 || value.size() == 3) && allDigits(value))
+            if ((value.size() == 2 || value.size() == 3) && ValueChecks::isDigits(value))
                 view->setText(target, value);
         } else if (target == QLatin1String("ILC") || target == QLatin1String("PLT")) {
             view->setReal(target, numberWithSeparatorAt(value, 1));
         } else if (target == QLatin1String("GPH") || target == QLatin1String("PLD")) {
             view->setReal(target, numberWithSeparatorAt(value, 3));
         } else if (target == QLatin1String("QualRg")) {
-            if (allDigits(value))
+            if (!value.isEmpty() && ValueChecks::isDigits(value))
                 view->setInteger(target, value.toInt());
             else if (!value.isEmpty() && m_plausibility)
                 protocol(who, QStringLiteral("Quali-Rang \"") + value + QStringLiteral("\" ungültiger Wert. Der ungültige Wert wurde nicht übernommen."));

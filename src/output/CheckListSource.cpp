@@ -1,6 +1,7 @@
 #include "output/CheckListSource.h"
 
 #include "common/Numbers.h"
+#include "data/EntryIdentity.h"
 #include "data/TDataModule2.h"
 #include "data/TableBulk.h"
 
@@ -43,18 +44,14 @@ CheckListSource loadCheckListSource(TDataModule2 &dm, QList<int> classes)
         known << c.first;
     if (known.isEmpty() || !dm.Segler.isOpen())
         return src;
-    TableScan seg(dm.Segler.filePath(), {"SSNr", "Nat", "SNr", "YachtName", "BugNr", "Boot", "StmName", "StmVName",
-                                         "PKl", "CheckIn", "MeldeKarte", "SegelAnw", "StGeld", "ZArt"});
+    TableScan seg(dm.Segler.filePath(), entryIdentityFields() << QStringList{"Boot", "StmName", "StmVName", "PKl", "CheckIn",
+                                                                              "MeldeKarte", "SegelAnw", "StGeld", "ZArt"});
     while (seg.next()) {
         const int pkl = storedInteger(seg.text(8));
         if (!known.contains(pkl))
             continue;
         CheckListEntry e;
-        e.key = seg.text(0);
-        e.nationality = seg.text(1);
-        e.sailNumber = seg.text(2);
-        e.yachtName = seg.text(3);
-        e.bowNumber = seg.text(4);
+        readEntryIdentity(seg, e);
         e.boat = seg.text(5);
         e.helmFamily = seg.text(6);
         e.helmFirst = seg.text(7);

@@ -89,7 +89,7 @@ QStringList documentHead(const Page &p)
         out << QStringLiteral("<TR>") << QStringLiteral("  <TH><H3>") + escaped(r.name) + QStringLiteral("</H3></TH></TR>");
         out << QStringLiteral("<TR>") << QStringLiteral("  <TH><font size=2>") + escaped(r.date) + QStringLiteral("</font></TH></TR>");
         out << QStringLiteral("<TR>") << QStringLiteral("  <TH><H3>") + escaped(p.title) + QStringLiteral("</H3></TH></TR>");
-        if (!p.prizeGiving && (c.wertArt != QLatin1String("K") || c.groupScoring || c.kangaroo || c.finalSeries))
+        if (!p.prizeGiving && (c.scoringKind != ScoringKind::ClassScoring || c.groupScoring || c.kangaroo || c.finalSeries))
             out << QStringLiteral("<TR>") << QStringLiteral("  <TH><font size=2>") + scoring + QStringLiteral("</font></TH></TR>");
         out << QStringLiteral("<TR>") << QStringLiteral("  <TH><font size=2>") + stamp + QStringLiteral("</font></TH></TR>");
         return out;
@@ -197,12 +197,12 @@ QStringList results(const ListSource &src, const ScoredClass &scored, const List
         races << choice.race;
     else
         races = listedRaces(scored.marks);
-    const bool times = (type == ListType::Results4Times || single) && c.wertArt != QLatin1String("K");
+    const bool times = (type == ListType::Results4Times || single) && c.scoringKind != ScoringKind::ClassScoring;
     const bool pairs = type == ListType::Results3 || type == ListType::Results4 || type == ListType::Results4Times;
     const bool secondRow = single || pairs || times || c.finalSeries;
     const QString rs = secondRow ? QStringLiteral(" RowSpan=2") : QString();
     const bool rankingColumn = c.status == 2 && c.rankingList && !single;
-    const bool orcSingle = single && c.wertArt == QLatin1String("G");
+    const bool orcSingle = single && c.scoringKind == ScoringKind::TimeOnDistance;
     auto isFinal = [&](int k) { return c.finalSeries && k == c.finalRace; };
 
     Page page{src, cap, {}, false, single, static_cast<int>(races.size()), separator, timeStamp};
@@ -228,7 +228,7 @@ QStringList results(const ListSource &src, const ScoredClass &scored, const List
         out << QStringLiteral("  <TH width=50") + rs + QStringLiteral(">DSVNr</TH>");
     if (c.handicapColumns()) {
         out << QStringLiteral("  <TH width=110") + rs + u'>' + cap(57) + QStringLiteral("</TH>");
-        if (c.wertArt == QLatin1String("I") || c.wertArt == QLatin1String("G"))
+        if (c.scoringKind == ScoringKind::TimeOnTime || c.scoringKind == ScoringKind::TimeOnDistance)
             out << QStringLiteral("  <TH width=50 align=center") + rs + u'>' + handicapHeader(c) + QStringLiteral("</TH>");
         else
             out << QStringLiteral("  <TH width=30 align=center") + rs + QStringLiteral(">Yst</TH>");
@@ -438,8 +438,8 @@ QStringList entries(const ListSource &src, const ListChoice &choice, QChar separ
     const bool orc = choice.content == EntryListContent::OrcFactors;
     const bool reason = choice.content == EntryListContent::CorrectionReason;
     const bool handicap = !clubNames && c.handicapColumns();
-    const bool isG = c.wertArt == QLatin1String("G");
-    const bool isI = c.wertArt == QLatin1String("I");
+    const bool isG = c.scoringKind == ScoringKind::TimeOnDistance;
+    const bool isI = c.scoringKind == ScoringKind::TimeOnTime;
 
     out << tableStart() << QStringLiteral("<TR valign=Bottom align=left>");
     out << QStringLiteral("  <TH width=27 align=center>") + cap(93) + QStringLiteral("<BR>") + cap(94) + QStringLiteral("</TH>");

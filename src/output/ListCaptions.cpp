@@ -236,20 +236,20 @@ QString scoringLine(const ListCaptions &captions, const ScoringLineClass &cls, S
             + (cls.rankingFactor == -1.0 ? QStringLiteral("-1") : decimalText(cls.rankingFactor, 2, separator));
     }
     QString kind;
-    const QString &w = cls.wertArt;
+    const std::optional<ScoringKind> w = cls.scoringKind;
     if (cls.groupScoring)
         kind = captions(35);
     else if (cls.finalSeries)
         kind = QStringLiteral("MO-Finale");
-    else if (w == QLatin1String("K"))
+    else if (w == ScoringKind::ClassScoring)
         kind = captions(cls.kangaroo ? 104 : 30);
-    else if (w == QLatin1String("Y"))
+    else if (w == ScoringKind::Yardstick)
         kind = form == ScoringLineForm::Html ? QStringLiteral("Yardstick") : captions(31);
-    else if (w == QLatin1String("S"))
+    else if (w == ScoringKind::YardstickCurrent)
         kind = form == ScoringLineForm::Html ? QStringLiteral("Yardstick/Strom") : captions(32);
-    else if (w == QLatin1String("I"))
+    else if (w == ScoringKind::TimeOnTime)
         kind = captions(33);
-    else if (w == QLatin1String("G")) {
+    else if (w == ScoringKind::TimeOnDistance) {
         kind = captions(34);
         if (singleRace && !courseLength.isNull())
             kind += QStringLiteral(" / ") + courseLength + captions(61);

@@ -53,7 +53,7 @@ QString pointsSystemLine(const ListCaptions &captions, const QString &pktSystem,
 
 /// The class settings the scoring line is built from.
 struct ScoringLineClass {
-    QString wertArt;
+    std::optional<ScoringKind> scoringKind; ///< `Wert_Art`
     bool kangaroo = false;
     bool rankingList = false;
     double rankingFactor = 0.0;

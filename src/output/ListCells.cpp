@@ -92,18 +92,18 @@ QList<int> crewWithNames(const ListEntry &e, const ListRegatta &r, const ListCla
 
 QString handicapHeader(const ListClass &c)
 {
-    if (c.wertArt == QLatin1String("I"))
+    if (c.scoringKind == ScoringKind::TimeOnTime)
         return QStringLiteral("TMF");
-    if (c.wertArt == QLatin1String("G"))
+    if (c.scoringKind == ScoringKind::TimeOnDistance)
         return QStringLiteral("GPH");
     return QStringLiteral("Yst");
 }
 
 QString handicapCell(const ListEntry &e, const ListRegatta &r, const ListClass &c, QChar separator)
 {
-    if (c.wertArt == QLatin1String("I"))
+    if (c.scoringKind == ScoringKind::TimeOnTime)
         return decimalText(e.ilc, 4, separator);
-    if (c.wertArt == QLatin1String("G"))
+    if (c.scoringKind == ScoringKind::TimeOnDistance)
         return decimalText(e.gph, 1, separator);
     QString yst = e.yardstick;
     if (r.yardstickCorrection && !e.yardstickCorrection.isEmpty())
@@ -225,7 +225,7 @@ RaceDataTable raceDataTable(const ListSource &src, const QList<int> &races)
     }
     if (raceTimes && windCourse)
         row(46, [](const ListRace &x) { return x.speed; });
-    if (c.wertArt == QLatin1String("S"))
+    if (c.scoringKind == ScoringKind::YardstickCurrent)
         row(47, [](const ListRace &x) { return x.current; });
     return table;
 }

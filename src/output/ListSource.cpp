@@ -3,6 +3,7 @@
 #include "common/DecimalText.h"
 #include "common/GraphicNames.h"
 #include "common/Numbers.h"
+#include "data/EntryIdentity.h"
 #include "data/TDataModule2.h"
 #include "data/TableBulk.h"
 #include "scoringrun/ScoringTables.h"
@@ -34,7 +35,7 @@ ListPerson personAt(const TableScan &scan, int first)
 
 ScoringLineClass ListClass::scoringLineClass() const
 {
-    return {wertArt, kangaroo, rankingList, rankingFactor, groupScoring, finalSeries};
+    return {scoringKind, kangaroo, rankingList, rankingFactor, groupScoring, finalSeries};
 }
 
 const ListEntry *ListSource::entry(const QString &key) const
@@ -123,7 +124,7 @@ ListSource loadListSource(TDataModule2 &dm, int classNumber, QChar separator)
             if (k.integer(0) != classNumber)
                 continue;
             c.name = k.text(1);
-            c.wertArt = k.text(2);
+            c.scoringKind = scoringKindFromCode(k.text(2));
             c.kangaroo = k.text(3) == QStringLiteral("Känguruh-Start");
             c.pktSystem = k.text(4);
             c.rankingList = k.logical(5);
@@ -141,20 +142,17 @@ ListSource loadListSource(TDataModule2 &dm, int classNumber, QChar separator)
     if (c.finalSeries)
         c.finalRace = loadFinalSeriesSettings(dm).finalRace;
 
-    QStringList fields{"SSNr", "Nat", "SNr", "YachtName", "BugNr", "Boot", "Ystck", "YstckK", "YKGrund", "ILC",
-                       "GPH", "PLT", "PLD", "Gruppe", "PKl", "SK1", "SK2", "SK3", "SK4", "SK5", "CheckIn",
-                       "GesamtRg", "GesamtPk", "RLPk", "StmPLZOrt"};
+    QStringList fields = entryIdentityFields()
+                         << QStringList{"Boot", "Ystck", "YstckK", "YKGrund", "ILC", "GPH", "PLT", "PLD", "Gruppe", "PKl",
+                                        "SK1", "SK2", "SK3", "SK4", "SK5", "CheckIn", "GesamtRg", "GesamtPk", "RLPk",
+                                        "StmPLZOrt"};
     const int personStart = static_cast<int>(fields.size());
     fields << personFields(QStringLiteral("Stm")) << personFields(QStringLiteral("Vsch"))
            << personFields(QStringLiteral("Vsch2"));
     TableScan seg(dm.Segler.filePath(), fields, TDataModule2::classAnyFilter(classNumber));
     while (seg.next()) {
         ListEntry e;
-        e.key = seg.text(0);
-        e.nationality = seg.text(1);
-        e.sailNumber = seg.text(2);
-        e.yachtName = seg.text(3);
-        e.bowNumber = seg.text(4);
+        readEntryIdentity(seg, e);
         e.boat = seg.text(5);
         e.yardstick = withDecimalMark(seg.text(6), separator);
         e.yardstickCorrection = withDecimalMark(seg.text(7), separator);

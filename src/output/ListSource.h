@@ -58,7 +58,8 @@ struct ListRegatta {
 /// The class record's settings the lists read.
 struct ListClass {
     int number = 0;
-    QString name, wertArt, pktSystem, note;
+    QString name, pktSystem, note;
+    std::optional<ScoringKind> scoringKind; ///< `Wert_Art`
     bool kangaroo = false, rankingList = false, birthYear = false, groupScoring = false, finalSeries = false;
     double rankingFactor = 0.0;
     int crewSize = 1;  ///< `Msch_St`, persons per boat 1 to 6
@@ -66,7 +67,7 @@ struct ListClass {
     int printFlags = 0; ///< `DrProtokoll`
     int finalRace = 0; ///< the final race of a final-series class, 0 for none
 
-    bool handicapColumns() const { return wertArt != QLatin1String("K") || kangaroo; }
+    bool handicapColumns() const { return scoringKind != ScoringKind::ClassScoring || kangaroo; }
     ScoringLineClass scoringLineClass() const;
 };
 

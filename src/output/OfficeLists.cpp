@@ -1,6 +1,7 @@
 #include "output/OfficeLists.h"
 
 #include "common/Numbers.h"
+#include "data/EntryIdentity.h"
 #include "data/Keys.h"
 #include "data/TDataModule2.h"
 #include "data/TableBulk.h"
@@ -70,17 +71,13 @@ OfficeSource loadOfficeSource(TDataModule2 &dm, int race)
     }
     if (dm.Segler.isOpen()) {
         TableScan s(dm.Segler.filePath(),
-                    {"SSNr", "PKl", "Nat", "SNr", "YachtName", "BugNr", "StGeld", "ZArt", "StGeld2", "StmName",
-                     "StmVName", "StmClub", "StmDSV", "VschName", "VschVName", "VschClub", "VschDSV", "Vsch2Name",
-                     "Vsch2VName", "Vsch2Club", "Vsch2DSV"});
+                    entryIdentityFields() << QStringList{"PKl", "StGeld", "ZArt", "StGeld2", "StmName", "StmVName",
+                                                         "StmClub", "StmDSV", "VschName", "VschVName", "VschClub",
+                                                         "VschDSV", "Vsch2Name", "Vsch2VName", "Vsch2Club", "Vsch2DSV"});
         while (s.next()) {
             OfficeEntry e;
-            e.key = s.text(0);
-            e.primaryClass = s.text(1);
-            e.nationality = s.text(2);
-            e.sailNumber = s.text(3);
-            e.yachtName = s.text(4);
-            e.bowNumber = s.text(5);
+            readEntryIdentity(s, e);
+            e.primaryClass = s.text(5);
             e.fee = s.real(6);
             e.feeKind = s.text(7);
             // The exchange format writes an untyped fee as 0, so 0 cannot tell "never typed"

@@ -57,7 +57,7 @@ QString resultsScoringLine(const ListSource &src, const ListChoice &choice, QCha
     const ListClass &c = src.cls;
     const bool single = choice.singleRace();
     QString courseLength;
-    if (single && c.wertArt == QLatin1String("G") && choice.race >= 1 && choice.race <= 15) {
+    if (single && c.scoringKind == ScoringKind::TimeOnDistance && choice.race >= 1 && choice.race <= 15) {
         // The time-on-distance line names the race's course length.
         const ListRace &race = src.races[static_cast<size_t>(choice.race - 1)];
         courseLength = race.found ? race.courseNm : QString();
@@ -87,7 +87,7 @@ ListTable resultsTable(const ListSource &src, const ScoredClass &scored, const L
     ListTable table;
     table.title = single ? cap(60) + choice.raceText : spacedResultTitle(r.language, choice.status);
     QStringList block = headerBlock(src, single, separator);
-    if (single && r.open && c.wertArt == QLatin1String("G") && choice.race >= 1 && choice.race <= 15)
+    if (single && r.open && c.scoringKind == ScoringKind::TimeOnDistance && choice.race >= 1 && choice.race <= 15)
         block[r.jury ? 6 : 5] = resultsScoringLine(src, choice, separator);
     table.headBlock = block;
 
@@ -95,10 +95,10 @@ ListTable resultsTable(const ListSource &src, const ScoredClass &scored, const L
     const bool crew2InLine = c.crewSize > 1 && (r.crewBeside || type == ListType::Results3);
     const bool crew3InLine = r.crewBeside && c.crewSize > 2;
     const bool handicap = c.handicapColumns();
-    const bool orcSingle = single && c.wertArt == QLatin1String("G");
-    const bool timesSingle = single && c.wertArt != QLatin1String("K");
+    const bool orcSingle = single && c.scoringKind == ScoringKind::TimeOnDistance;
+    const bool timesSingle = single && c.scoringKind != ScoringKind::ClassScoring;
     const bool fourRaceLayout = type == ListType::Results3 || type == ListType::Results4 || type == ListType::Results4Times;
-    const bool timesSeries = type == ListType::Results4Times && c.wertArt != QLatin1String("K");
+    const bool timesSeries = type == ListType::Results4Times && c.scoringKind != ScoringKind::ClassScoring;
     QList<int> races;
     if (!single)
         races = onPaper ? racesOnPaper(scored.marks, type) : listedRaces(scored.marks);
@@ -217,8 +217,8 @@ ListTable entriesTable(const ListSource &src, const ListChoice &choice, QChar se
     const bool boatData = choice.content == EntryListContent::BoatAndClasses || choice.content == EntryListContent::OrcFactors;
     const bool orc = choice.content == EntryListContent::OrcFactors;
     const bool reason = choice.content == EntryListContent::CorrectionReason
-        && (c.kangaroo || c.wertArt == QLatin1String("Y") || c.wertArt == QLatin1String("S"));
-    const bool isG = c.wertArt == QLatin1String("G");
+        && (c.kangaroo || c.scoringKind == ScoringKind::Yardstick || c.scoringKind == ScoringKind::YardstickCurrent);
+    const bool isG = c.scoringKind == ScoringKind::TimeOnDistance;
     const int classColumns = 1 + std::clamp(r.secondaryClasses, 0, 5);
 
     QStringList header{cap(93) + cap(94)};
@@ -269,7 +269,7 @@ ListTable entriesTable(const ListSource &src, const ListChoice &choice, QChar se
                 cells << decimalText(e->gph, 1, separator);
                 if (orc)
                     cells << decimalText(e->plt, 3, separator) << decimalText(e->pld, 1, separator);
-            } else if (c.wertArt == QLatin1String("I")) {
+            } else if (c.scoringKind == ScoringKind::TimeOnTime) {
                 cells << decimalText(e->ilc, 4, separator);
             } else {
                 cells << e->yardstick + (r.yardstickCorrection ? e->yardstickCorrection : QString());
@@ -303,8 +303,8 @@ QStringList certificates(const ListSource &src, const ScoredClass &scored, QChar
 {
     const ListRegatta &r = src.regatta;
     const ListClass &c = src.cls;
-    const QString &w = c.wertArt;
-    const bool yst = w == QLatin1String("Y") || w == QLatin1String("S");
+    const std::optional<ScoringKind> w = c.scoringKind;
+    const bool yst = w == ScoringKind::Yardstick || w == ScoringKind::YardstickCurrent;
 
     QStringList header{QStringLiteral("Platz"), QStringLiteral("Punkte")};
     if (r.nationality)
@@ -323,13 +323,13 @@ QStringList certificates(const ListSource &src, const ScoredClass &scored, QChar
     for (int p = 1; p < c.crewSize; ++p)
         for (const char *h : further[p - 1])
             header << QString::fromLatin1(h);
-    if (w != QLatin1String("K"))
+    if (w != ScoringKind::ClassScoring)
         header << QStringLiteral("Boots-Typ");
     if (yst)
         header << QStringLiteral("Ystick");
-    if (w == QLatin1String("I"))
+    if (w == ScoringKind::TimeOnTime)
         header << QStringLiteral("ILC");
-    if (w == QLatin1String("G"))
+    if (w == ScoringKind::TimeOnDistance)
         header << QStringLiteral("GPH");
     header << QStringLiteral("Klassen-Name");
     QStringList lines{tabbed(header)};
@@ -363,13 +363,13 @@ QStringList certificates(const ListSource &src, const ScoredClass &scored, QChar
         }
         for (int i = 0; i < 3 * empty; ++i)
             cells << QString();
-        if (w != QLatin1String("K"))
+        if (w != ScoringKind::ClassScoring)
             cells << e->boat;
         if (yst)
             cells << e->yardstick;
-        if (w == QLatin1String("I"))
+        if (w == ScoringKind::TimeOnTime)
             cells << decimalText(e->ilc, 4, separator);
-        if (w == QLatin1String("G"))
+        if (w == ScoringKind::TimeOnDistance)
             cells << decimalText(e->gph, 1, separator);
         cells << c.name;
         lines << tabbed(cells);
@@ -380,13 +380,13 @@ QStringList certificates(const ListSource &src, const ScoredClass &scored, QChar
         QString kind;
         if (c.groupScoring)
             kind = QStringLiteral("Gruppen-Wertung");
-        else if (w == QLatin1String("K"))
+        else if (w == ScoringKind::ClassScoring)
             kind = QStringLiteral("Klassen-Wertung");
-        else if (w == QLatin1String("Y"))
+        else if (w == ScoringKind::Yardstick)
             kind = QStringLiteral("Yardstick-Wertung");
-        else if (w == QLatin1String("S"))
+        else if (w == ScoringKind::YardstickCurrent)
             kind = QStringLiteral("Yardstick/Strom-Wertung");
-        else if (w == QLatin1String("I"))
+        else if (w == ScoringKind::TimeOnTime)
             kind = QStringLiteral("ORC Club-ILC");
         lines << QStringLiteral("Veranstaltung: ") + r.name << (QStringLiteral("Klasse: ") + c.name).left(33)
               << QStringLiteral("Datum: ") + r.date << QStringLiteral("WF-Ltr: ") + r.raceOfficer

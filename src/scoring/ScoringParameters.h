@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ClassKinds.h"
 #include "common/Numbers.h"
 #include "common/RulesEdition.h"
 #include "common/UserInterface.h"
@@ -13,32 +14,12 @@
 
 namespace kelvane {
 
-/// `Wert_Art` of a class.
-enum class ScoringKind {
-    ClassScoring,      ///< "K": finishing places or sailed times; also kangaroo starts
-    Yardstick,         ///< "Y"
-    YardstickCurrent,  ///< "S": yardstick with the Schabrod current formula
-    TimeOnTime,        ///< "I": ORC club time-on-time
-    TimeOnDistance,    ///< "G": ORC club time-on-distance
-};
-
-/// `Erg_Art` of a class.
-enum class ResultKind {
-    Place,           ///< "R": finishing place
-    StoppedTime,     ///< "Z": stopwatch reading minus the class's time offset
-    ClockTime,       ///< "U": time of day minus the class's start time
-    IndividualStart, ///< "S": time of day minus the boat's own start time
-};
-
 /// `Pkt_System` of a class.
 enum class PointsSystem { LowPoint /* "LPS" */, BonusPoint /* "BPS" */ };
 
 /// The regatta's list language (`Sprache`); it decides the words of the legend.
 enum class ListLanguage { German, English };
 
-/// The letter codes as stored in the class record; std::nullopt for anything else.
-std::optional<ScoringKind> scoringKindFromCode(QStringView wertArt);
-std::optional<ResultKind> resultKindFromCode(QStringView ergArt);
 /// "BPS" is the bonus-point system, everything else low point.
 PointsSystem pointsSystemFromCode(QStringView pktSystem);
 

@@ -257,7 +257,7 @@ int ScoringRun::discardsForRun() const
 
 bool ScoringRun::takeOverChoiceVisible() const
 {
-    return hasClass() && m_dm.classCache[m_classNumber].klArt == QLatin1String("S") && m_load.onePrimaryClass
+    return hasClass() && m_dm.classCache[m_classNumber].kind == ClassKind::Secondary && m_load.onePrimaryClass
         && m_load.primaryClass >= 1 && m_load.primaryClass <= MaxRaces && m_dm.classCache.exists(m_load.primaryClass);
 }
 
@@ -316,7 +316,7 @@ bool ScoringRun::startRun()
     // A combined class of a final series adds up the points of the final and fleet classes:
     // those are scored first. Group-scoring secondary classes will be re-scored through their
     // groups here the same way.
-    if (cls.klArt == QLatin1String("S") && cls.finalRole == 5 && !rescoreFinalClasses())
+    if (cls.kind == ClassKind::Secondary && cls.finalRole == 5 && !rescoreFinalClasses())
         return false;
 
     m_runTakeOver = takeOverChoiceVisible() && m_takeOver;

@@ -2,6 +2,7 @@
 
 #include "common/DecimalText.h"
 #include "common/Numbers.h"
+#include "common/ValueChecks.h"
 #include "data/ProtocolSpeed.h"
 #include "data/RulesEdition.h"
 #include "data/TDataModule2.h"
@@ -28,16 +29,6 @@ double storedNumber(const QString &text, const QString &file, const QString &fie
     if (const std::optional<double> value = readDecimalText(text))
         return *value;
     throw StoredNumberError(file, field, text, place());
-}
-
-bool digitsOnly(const QString &text)
-{
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text)
-        if (!c.isDigit())
-            return false;
-    return true;
 }
 
 /// A reading view on the same file as one of the data module's views: loading must not move
@@ -110,8 +101,8 @@ ScoringParameters loadParameters(TDataModule2 &dm, int classNumber)
     ScoringParameters params;
     params.classNumber = classNumber;
     const ClassCacheEntry &cls = dm.classCache[classNumber];
-    params.scoringKind = scoringKindFromCode(cls.wertArt).value_or(ScoringKind::ClassScoring);
-    params.resultKind = resultKindFromCode(cls.ergArt).value_or(ResultKind::Place);
+    params.scoringKind = cls.scoringKind.value_or(ScoringKind::ClassScoring);
+    params.resultKind = cls.resultKind.value_or(ResultKind::Place);
     params.pointsSystem = pointsSystemFromCode(cls.pointsSystem);
     params.discards = cls.discards;
     params.rankingList = cls.rankingList;
@@ -280,7 +271,7 @@ WorkspaceLoad loadWorkspace(TDataModule2 &dm, int classNumber, const ScoringPara
         stored[StoredScores::Points] = ergeb.text(EPoints);
         stored[StoredScores::Sailed] = ergeb.text(ESailed);
         const QString computed = stored[StoredScores::Rank].trimmed();
-        if (digitsOnly(computed))
+        if (!computed.isEmpty() && ValueChecks::isDigits(computed))
             r.computedRank = static_cast<qint16>(computed.toInt());
         r.correctedTime = timeTextSeconds(stored[StoredScores::Corrected]);
         const std::optional<float> points = storedPointsValue(stored[StoredScores::Points]);

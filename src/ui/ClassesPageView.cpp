@@ -91,28 +91,10 @@ ClassesPageView::ClassesPageView(ClassesPage &model, QWidget *parent) : QWidget(
     connect(&m_model.grid(), &TableGridModel::currentRowChanged, this, [this](int) { sync(); });
 
     auto *navigator = new QHBoxLayout;
-    const std::pair<const char *, QStyle::StandardPixmap> buttons[] = {
-        {"insert", QStyle::SP_FileDialogNewFolder}, {"delete", QStyle::SP_TrashIcon},
-        {"post", QStyle::SP_DialogApplyButton},     {"cancel", QStyle::SP_DialogCancelButton}};
-    const QHash<QString, QString> tips{{QStringLiteral("insert"), QStringLiteral("Neue Klasse einfügen")},
-                                       {QStringLiteral("delete"), QStringLiteral("Klasse löschen")},
-                                       {QStringLiteral("post"), QStringLiteral("Änderungen speichern")},
-                                       {QStringLiteral("cancel"), QStringLiteral("Änderungen verwerfen")}};
-    for (const auto &[name, icon] : buttons) {
-        auto *b = new QToolButton(this);
-        const QString key = QString::fromLatin1(name);
-        b->setObjectName(QStringLiteral("NavKlassen_") + key);
-        b->setIcon(style()->standardIcon(icon));
-        b->setToolTip(tips.value(key));
-        navigator->addWidget(b);
-        m_navigator.insert(key, b);
-    }
+    m_navigator = std::make_unique<RecordNavigatorBar>(m_model, this, navigator, QStringLiteral("NavKlassen_"),
+                                                       QStringLiteral("Neue Klasse einfügen"), QStringLiteral("Klasse löschen"));
     navigator->addStretch(1);
     layout->addLayout(navigator);
-    connect(m_navigator.value(QStringLiteral("insert")), &QToolButton::clicked, this, [this] { m_model.navInsert(); });
-    connect(m_navigator.value(QStringLiteral("delete")), &QToolButton::clicked, this, [this] { m_model.navDelete(); });
-    connect(m_navigator.value(QStringLiteral("post")), &QToolButton::clicked, this, [this] { m_model.navPost(); });
-    connect(m_navigator.value(QStringLiteral("cancel")), &QToolButton::clicked, this, [this] { m_model.navCancel(); });
 
     // Class edit panel.
     auto *panel = new QGroupBox(QStringLiteral("Klasse"), this);
@@ -223,8 +205,7 @@ void ClassesPageView::sync()
     m_juryLabel->setVisible(jury);
     m_remarkPanel->setVisible(m_model.remarkPanelVisible());
     m_remarkButton->setEnabled(m_model.control(QStringLiteral("EdRegName")).enabled);
-    for (auto it = m_navigator.cbegin(); it != m_navigator.cend(); ++it)
-        it.value()->setEnabled(m_model.navigatorEnabled(it.key()));
+    m_navigator->syncEnabled();
     const int row = m_model.grid().currentRow();
     if (row >= 0 && m_grid->currentIndex().row() != row)
         m_grid->setCurrentIndex(m_model.grid().index(row, 0));

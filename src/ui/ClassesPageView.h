@@ -1,7 +1,11 @@
 #pragma once
 
+#include "ui/RecordNavigatorBar.h"
+
 #include <QHash>
 #include <QWidget>
+
+#include <memory>
 
 class QAbstractButton;
 class QCheckBox;
@@ -27,7 +31,7 @@ public:
 
     QWidget *control(const QString &name) const { return m_controls.value(name); }
     QTableView *grid() const { return m_grid; }
-    QToolButton *navigatorButton(const QString &button) const { return m_navigator.value(button); }
+    QToolButton *navigatorButton(const QString &button) const { return m_navigator->button(button); }
     QPushButton *remarkButton() const { return m_remarkButton; }
 
 private:
@@ -39,7 +43,7 @@ private:
 
     ClassesPage &m_model;
     QHash<QString, QWidget *> m_controls;
-    QHash<QString, QToolButton *> m_navigator;
+    std::unique_ptr<RecordNavigatorBar> m_navigator;
     QTableView *m_grid = nullptr;
     QGroupBox *m_remarkPanel = nullptr;
     QPlainTextEdit *m_memo = nullptr;

@@ -49,26 +49,8 @@ DatabaseTabView::DatabaseTabView(DatabaseTabPage &page, QWidget *parent) : QWidg
     m_multiMode = modeButton(DatabaseGridMode::Multi, QStringLiteral("BtnMultiAuswahl"));
     bar->addSpacing(24);
     // The same navigator as on the classes tab.
-    const std::pair<const char *, QStyle::StandardPixmap> buttons[] = {
-        {"insert", QStyle::SP_FileDialogNewFolder}, {"delete", QStyle::SP_TrashIcon},
-        {"post", QStyle::SP_DialogApplyButton},     {"cancel", QStyle::SP_DialogCancelButton}};
-    const QHash<QString, QString> tips{{QStringLiteral("insert"), QStringLiteral("Datensatz einfügen")},
-                                       {QStringLiteral("delete"), QStringLiteral("Datensatz löschen")},
-                                       {QStringLiteral("post"), QStringLiteral("Änderungen speichern")},
-                                       {QStringLiteral("cancel"), QStringLiteral("Änderungen verwerfen")}};
-    for (const auto &[name, icon] : buttons) {
-        auto *b = new QToolButton(this);
-        const QString key = QString::fromLatin1(name);
-        b->setObjectName(QStringLiteral("Nav") + key);
-        b->setIcon(style()->standardIcon(icon));
-        b->setToolTip(tips.value(key));
-        bar->addWidget(b);
-        m_navigator.insert(key, b);
-    }
-    connect(m_navigator[QStringLiteral("insert")], &QToolButton::clicked, this, [this] { m_page.navInsert(); });
-    connect(m_navigator[QStringLiteral("delete")], &QToolButton::clicked, this, [this] { m_page.navDelete(); });
-    connect(m_navigator[QStringLiteral("post")], &QToolButton::clicked, this, [this] { m_page.navPost(); });
-    connect(m_navigator[QStringLiteral("cancel")], &QToolButton::clicked, this, [this] { m_page.navCancel(); });
+    m_navigator = std::make_unique<RecordNavigatorBar>(m_page, this, bar, QStringLiteral("Nav"), QStringLiteral("Datensatz einfügen"),
+                                                       QStringLiteral("Datensatz löschen"));
     bar->addStretch();
     layout->addLayout(bar);
 
@@ -165,10 +147,7 @@ void DatabaseTabView::sync()
     const bool usable = m_page.view().isOpen() && !m_page.view().isEmpty();
     m_editMode->setEnabled(usable);
     m_multiMode->setEnabled(usable);
-    for (auto it = m_navigator.cbegin(); it != m_navigator.cend(); ++it) {
-        it.value()->setEnabled(m_page.navigatorEnabled(it.key()));
-        it.value()->setVisible(edit);
-    }
+    m_navigator->sync(edit);
     applyMode();
     m_grid->setEnabled(m_page.view().isOpen());
 }

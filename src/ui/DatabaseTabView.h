@@ -1,7 +1,11 @@
 #pragma once
 
+#include "ui/RecordNavigatorBar.h"
+
 #include <QHash>
 #include <QWidget>
+
+#include <memory>
 
 class QLabel;
 class QTableView;
@@ -32,7 +36,7 @@ private:
     QLabel *m_caption = nullptr;
     QToolButton *m_editMode = nullptr;
     QToolButton *m_multiMode = nullptr;
-    QHash<QString, QToolButton *> m_navigator;
+    std::unique_ptr<RecordNavigatorBar> m_navigator;
     QTableView *m_grid = nullptr;
     bool m_syncing = false;
 };

@@ -188,26 +188,10 @@ EntriesPageView::EntriesPageView(EntriesPage &model, QWidget *parent) : QWidget(
 
     // The navigator.
     auto *navigator = new QHBoxLayout;
-    const std::tuple<const char *, QStyle::StandardPixmap, const char *> buttons[] = {
-        {"insert", QStyle::SP_FileDialogNewFolder, "Neuen Segler einfügen"},
-        {"delete", QStyle::SP_TrashIcon, "Segler löschen"},
-        {"post", QStyle::SP_DialogApplyButton, "Änderungen speichern"},
-        {"cancel", QStyle::SP_DialogCancelButton, "Änderungen verwerfen"}};
-    for (const auto &[name, icon, tip] : buttons) {
-        auto *b = new QToolButton(this);
-        const QString key = QString::fromLatin1(name);
-        b->setObjectName(QStringLiteral("NavSegler_") + key);
-        b->setIcon(style()->standardIcon(icon));
-        b->setToolTip(QString::fromUtf8(tip));
-        navigator->addWidget(b);
-        m_navigator.insert(key, b);
-    }
+    m_navigator = std::make_unique<RecordNavigatorBar>(m_model, this, navigator, QStringLiteral("NavSegler_"),
+                                                       QStringLiteral("Neuen Segler einfügen"), QStringLiteral("Segler löschen"));
     navigator->addStretch(1);
     layout->addLayout(navigator);
-    connect(m_navigator.value(QStringLiteral("insert")), &QToolButton::clicked, this, [this] { m_model.navInsert(); });
-    connect(m_navigator.value(QStringLiteral("delete")), &QToolButton::clicked, this, [this] { m_model.navDelete(); });
-    connect(m_navigator.value(QStringLiteral("post")), &QToolButton::clicked, this, [this] { m_model.navPost(); });
-    connect(m_navigator.value(QStringLiteral("cancel")), &QToolButton::clicked, this, [this] { m_model.navCancel(); });
 
     // The edit panel: boat line, one line per sailor, classes and fees beside them.
     m_panel = new QGroupBox(QStringLiteral("Segler"), this);
@@ -428,10 +412,7 @@ void EntriesPageView::sync()
     }
     for (const QString &name : {QStringLiteral("ActMultSegDelete"), QStringLiteral("ActAllSegDelete")})
         m_commands.value(name)->setEnabled(m_model.commandAllowed(name));
-    for (auto it = m_navigator.cbegin(); it != m_navigator.cend(); ++it) {
-        it.value()->setVisible(m_model.navigatorShown(it.key()));
-        it.value()->setEnabled(m_model.navigatorEnabled(it.key()));
-    }
+    m_navigator->sync();
     m_syncing = false;
     syncGrid();
 }

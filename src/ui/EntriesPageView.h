@@ -1,8 +1,12 @@
 #pragma once
 
+#include "ui/RecordNavigatorBar.h"
+
 #include <QHash>
 #include <QStringList>
 #include <QWidget>
+
+#include <memory>
 
 class QButtonGroup;
 class QGroupBox;
@@ -24,7 +28,7 @@ public:
 
     QWidget *control(const QString &name) const { return m_controls.value(name); }
     QTableView *grid() const { return m_grid; }
-    QToolButton *navigatorButton(const QString &button) const { return m_navigator.value(button); }
+    QToolButton *navigatorButton(const QString &button) const { return m_navigator->button(button); }
     QToolButton *commandButton(const QString &command) const { return m_commands.value(command); }
 
 protected:
@@ -41,7 +45,7 @@ private:
     EntriesPage &m_model;
     QHash<QString, QWidget *> m_controls;
     QHash<QString, QLabel *> m_labels;
-    QHash<QString, QToolButton *> m_navigator;
+    std::unique_ptr<RecordNavigatorBar> m_navigator;
     QHash<QString, QToolButton *> m_commands;
     QList<QLabel *> m_personLabels;
     QTableView *m_grid = nullptr;

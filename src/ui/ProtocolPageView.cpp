@@ -138,26 +138,11 @@ QWidget *ProtocolPageView::buildGrid()
 QLayout *ProtocolPageView::buildNavigator()
 {
     auto *navigator = new QHBoxLayout;
-    const std::tuple<const char *, QStyle::StandardPixmap, const char *> buttons[] = {
-        {"insert", QStyle::SP_FileDialogNewFolder, "Neues Wettfahrt-Protokoll einfügen"},
-        {"delete", QStyle::SP_TrashIcon, "Wettfahrt-Protokoll löschen"},
-        {"post", QStyle::SP_DialogApplyButton, "Änderungen speichern"},
-        {"cancel", QStyle::SP_DialogCancelButton, "Änderungen verwerfen"}};
-    for (const auto &[name, icon, tip] : buttons) {
-        auto *b = new QToolButton(this);
-        const QString key = QString::fromLatin1(name);
-        b->setObjectName(QStringLiteral("NavWf_") + key);
-        b->setIcon(style()->standardIcon(icon));
-        b->setToolTip(QString::fromUtf8(tip));
-        b->setFocusPolicy(Qt::NoFocus);
-        navigator->addWidget(b);
-        m_navigator.insert(key, b);
-    }
+    m_navigator = std::make_unique<RecordNavigatorBar>(m_model, this, navigator, QStringLiteral("NavWf_"),
+                                                       QStringLiteral("Neues Wettfahrt-Protokoll einfügen"),
+                                                       QStringLiteral("Wettfahrt-Protokoll löschen"));
+    m_navigator->keepFocusAway();
     navigator->addStretch(1);
-    connect(m_navigator.value(QStringLiteral("insert")), &QToolButton::clicked, this, [this] { m_model.navInsert(); });
-    connect(m_navigator.value(QStringLiteral("delete")), &QToolButton::clicked, this, [this] { m_model.navDelete(); });
-    connect(m_navigator.value(QStringLiteral("post")), &QToolButton::clicked, this, [this] { m_model.navPost(); });
-    connect(m_navigator.value(QStringLiteral("cancel")), &QToolButton::clicked, this, [this] { m_model.navCancel(); });
     return navigator;
 }
 
@@ -295,8 +280,7 @@ void ProtocolPageView::sync()
                 edit->setText(c.text);
         }
     }
-    for (auto it = m_navigator.cbegin(); it != m_navigator.cend(); ++it)
-        it.value()->setEnabled(m_model.navigatorEnabled(it.key()));
+    m_navigator->syncEnabled();
     m_grid->setEnabled(m_model.classChosen());
     const int row = m_model.grid().currentRow();
     if (row >= 0 && m_grid->currentIndex().row() != row)

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "ui/RecordNavigatorBar.h"
+
 #include <QHash>
 #include <QWidget>
+
+#include <memory>
 
 class QComboBox;
 class QDoubleSpinBox;
@@ -25,7 +29,7 @@ public:
 
     QWidget *control(const QString &name) const { return m_controls.value(name); }
     FrozenColumnsTable *grid() const { return m_grid; }
-    QToolButton *navigatorButton(const QString &button) const { return m_navigator.value(button); }
+    QToolButton *navigatorButton(const QString &button) const { return m_navigator->button(button); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -43,7 +47,7 @@ private:
     ProtocolPage &m_model;
     QHash<QString, QWidget *> m_controls;
     QHash<QString, QLabel *> m_labels;
-    QHash<QString, QToolButton *> m_navigator;
+    std::unique_ptr<RecordNavigatorBar> m_navigator;
     FrozenColumnsTable *m_grid = nullptr;
     QComboBox *m_status = nullptr;
     QPlainTextEdit *m_memo = nullptr;

@@ -250,14 +250,14 @@ TEST(FinalRoles, FollowTheFinalParametersAndTheClassKind)
 {
     //                    1 23 4 56 7 89 1011 1213 1415 1617 1819 20
     const QString params = QStringLiteral("1" "05" "3" "10" "2" "03" "04" "05" "00" "06" "07" "0");
-    EXPECT_EQ(finalRoleOf(2, "P", params, 2), 1);
-    EXPECT_EQ(finalRoleOf(3, "P", params, 2), 3);
-    EXPECT_EQ(finalRoleOf(4, "P", params, 2), 4);
-    EXPECT_EQ(finalRoleOf(5, "P", params, 2), 4);
-    EXPECT_EQ(finalRoleOf(6, "S", params, 2), 5);
-    EXPECT_EQ(finalRoleOf(7, "S", params, 2), 5);
-    EXPECT_EQ(finalRoleOf(8, "P", params, 2), 0);
-    EXPECT_EQ(finalRoleOf(3, "P", QString(), 0), 0);
+    EXPECT_EQ(finalRoleOf(2, ClassKind::Primary, params, 2), 1);
+    EXPECT_EQ(finalRoleOf(3, ClassKind::Primary, params, 2), 3);
+    EXPECT_EQ(finalRoleOf(4, ClassKind::Primary, params, 2), 4);
+    EXPECT_EQ(finalRoleOf(5, ClassKind::Primary, params, 2), 4);
+    EXPECT_EQ(finalRoleOf(6, ClassKind::Secondary, params, 2), 5);
+    EXPECT_EQ(finalRoleOf(7, ClassKind::Secondary, params, 2), 5);
+    EXPECT_EQ(finalRoleOf(8, ClassKind::Primary, params, 2), 0);
+    EXPECT_EQ(finalRoleOf(3, ClassKind::Primary, QString(), 0), 0);
 }
 
 // --- entries ----------------------------------------------------------------------------------

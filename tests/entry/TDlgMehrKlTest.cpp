@@ -20,11 +20,11 @@ protected:
     {
         for (int n : {1, 3, 4, 9, 12}) {
             cache[n].exists = true;
-            cache[n].klArt = QStringLiteral("P");
+            cache[n].kind = ClassKind::Primary;
             cache[n].name = QStringLiteral("Klasse %1").arg(n);
         }
         cache[1].name = QStringLiteral("Pirat");
-        cache[3].klArt = QStringLiteral("S");
+        cache[3].kind = ClassKind::Secondary;
         cache[9].groupScoring = true;
         QObject::connect(&dialog, &TDlgMehrKl::showRequested, [this] { person(); });
     }

@@ -219,7 +219,7 @@ TEST_F(RegistrationImportTest, ABoatIsFoundBySailNumberAndNationalityWhenItsHelm
 
 TEST_F(RegistrationImportTest, PrimaryClassNumbers)
 {
-    dm.classCache[2].klArt = "S"; // a secondary class takes no boats as their primary class
+    dm.classCache[2].kind = ClassKind::Secondary; // a secondary class takes no boats as their primary class
     struct Case {
         const char *value;
         const char *pkl;

@@ -52,14 +52,14 @@ TEST(ListCaptionsTest, TableUnitsAndTitles)
 TEST(ListCaptionsTest, ScoringAndPointsLines)
 {
     const ListCaptions de;
-    ScoringLineClass k{QStringLiteral("K"), false, true, 1.5, false, false};
+    ScoringLineClass k{ScoringKind::ClassScoring, false, true, 1.5, false, false};
     EXPECT_EQ(scoringLine(de, k, ScoringLineForm::Text, false, u','), QStringLiteral("Wertung / RL-F: Klassen-Wertung / 1,50"));
     EXPECT_EQ(scoringLine(de, k, ScoringLineForm::Text, true, u','), QStringLiteral("Wertung: Klassen-Wertung"));
     k.rankingFactor = -1;
     EXPECT_EQ(scoringLine(de, k, ScoringLineForm::Text, false, u','), QStringLiteral("Wertung / RL-F: Klassen-Wertung / -1"));
 
-    const ScoringLineClass y{QStringLiteral("Y")}, g{QStringLiteral("G")}, kangaroo{QStringLiteral("K"), true};
-    const ScoringLineClass group{QStringLiteral("Y"), false, false, 0, true}, final{QStringLiteral("Y"), false, false, 0, false, true};
+    const ScoringLineClass y{ScoringKind::Yardstick}, g{ScoringKind::TimeOnDistance}, kangaroo{ScoringKind::ClassScoring, true};
+    const ScoringLineClass group{ScoringKind::Yardstick, false, false, 0, true}, final{ScoringKind::Yardstick, false, false, 0, false, true};
     EXPECT_EQ(scoringLine(de, y, ScoringLineForm::Text, false, u','), QStringLiteral("Wertung: Yardstick-Wertung"));
     EXPECT_EQ(scoringLine(de, y, ScoringLineForm::Html, false, u','), QStringLiteral("Wertung: Yardstick"));
     EXPECT_EQ(scoringLine(de, kangaroo, ScoringLineForm::Text, false, u','), QStringLiteral("Wertung: Känguruh-Start"));

@@ -18,10 +18,10 @@ TEST(DlgMehrKlViewTest, BoxesFollowTheModelAndOkHandsBackTheChoice)
     ClassCache cache;
     for (int n : {1, 2, 7}) {
         cache[n].exists = true;
-        cache[n].klArt = QStringLiteral("P");
+        cache[n].kind = ClassKind::Primary;
         cache[n].name = QStringLiteral("Klasse %1").arg(n);
     }
-    cache[2].klArt = QStringLiteral("S");
+    cache[2].kind = ClassKind::Secondary;
     TDlgMehrKl model(cache);
     QObject::connect(&model, &TDlgMehrKl::showRequested, [&] {
         DlgMehrKlView view(model);

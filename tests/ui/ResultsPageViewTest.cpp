@@ -171,7 +171,7 @@ TEST_F(ResultsPageViewTest, TheFinishWindowLeavesThePlaceColumnFree)
 
 TEST_F(ResultsPageViewTest, TheStartTimeDialogTakesTheKeyboardInItsFirstField)
 {
-    program->dataModule().classCache[1].ergArt = QStringLiteral("U"); // a clock-time class
+    program->dataModule().classCache[1].resultKind = ResultKind::ClockTime; // a clock-time class
     bool checked = false;
     QTimer::singleShot(0, [&] {
         QWidget *dialog = QApplication::activeModalWidget();
@@ -194,7 +194,7 @@ TEST_F(ResultsPageViewTest, TheStartTimeDialogTakesTheKeyboardInItsFirstField)
 
 TEST_F(ResultsPageViewTest, ABoatClickedInTheFinishWindowLeavesTheKeyboardWhereItsResultGoes)
 {
-    program->dataModule().classCache[1].ergArt = QStringLiteral("Z");
+    program->dataModule().classCache[1].resultKind = ResultKind::StoppedTime;
     type("EdEKlNr", "1"); // and the race loaded again, as a stopwatch class
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     program->resultsPage().setFinishMode(true);
