@@ -1,6 +1,7 @@
 #include "data/FileGroup.h"
 
 #include "common/ErrorReport.h"
+#include "common/Numbers.h"
 #include "common/TextFile.h"
 #include "data/GroupFiles.h"
 #include "data/TDataModule2.h"
@@ -343,7 +344,7 @@ void FileGroup::recountEntries()
             if (t.isEmpty())
                 continue;
             const int n = t.toInt();
-            if (n >= 1 && n <= 15)
+            if (n >= 1 && n <= MaxClasses)
                 ++counts[static_cast<size_t>(n)];
         }
     }
@@ -352,7 +353,7 @@ void FileGroup::recountEntries()
     const int keepPos = kl.recNo();
     for (kl.first(); !kl.eof(); kl.next()) {
         const int nr = kl.integer(QStringLiteral("KlNr"));
-        if (nr < 1 || nr > 15)
+        if (nr < 1 || nr > MaxClasses)
             continue;
         const int count = counts[static_cast<size_t>(nr)];
         m_dm.classCache[nr].entryCount = count;

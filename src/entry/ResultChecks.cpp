@@ -5,18 +5,6 @@
 
 namespace kelvane {
 
-ResultType resultTypeFromCode(const QString &ergArt)
-{
-    const QString c = ergArt.trimmed().toUpper();
-    if (c == QLatin1String("Z"))
-        return ResultType::Stopwatch;
-    if (c == QLatin1String("U"))
-        return ResultType::ClockTime;
-    if (c == QLatin1String("S"))
-        return ResultType::IndividualStart;
-    return ResultType::Rank;
-}
-
 ResultType resultTypeOf(std::optional<ResultKind> kind)
 {
     switch (kind.value_or(ResultKind::Place)) {

@@ -16,8 +16,6 @@ namespace kelvane {
 
 enum class ResultType { Rank, Stopwatch, ClockTime, IndividualStart };
 
-/// `Erg_Art` "R", "Z", "U", "S"; anything else reads as finishing places.
-ResultType resultTypeFromCode(const QString &ergArt);
 /// The result type of a class's result kind; none reads as finishing places.
 ResultType resultTypeOf(std::optional<ResultKind> kind);
 

@@ -1,6 +1,7 @@
 #include "output/ListCells.h"
 
 #include "common/DecimalText.h"
+#include "common/Numbers.h"
 #include "output/ListChoice.h"
 #include "scoring/SeriesRanking.h"
 
@@ -156,7 +157,7 @@ QString pointsCell(const RaceScore &s, QChar separator, bool codeForPoints)
 QList<int> listedRaces(const RaceMarks &marks)
 {
     QList<int> races;
-    for (int k = 1; k <= 15; ++k)
+    for (int k = 1; k <= MaxRaces; ++k)
         if (marks.counts(k))
             races << k;
     return races;
@@ -207,7 +208,7 @@ RaceDataTable raceDataTable(const ListSource &src, const QList<int> &races)
     auto row = [&](int caption, auto value) {
         RaceDataTable::Row out{cap(caption), {}};
         for (int k : races) {
-            const ListRace *race = k >= 1 && k <= 15 ? &src.races[static_cast<size_t>(k - 1)] : nullptr;
+            const ListRace *race = k >= 1 && k <= MaxRaces ? &src.races[static_cast<size_t>(k - 1)] : nullptr;
             out.values << (race && race->found ? value(*race).left(6) : QString());
         }
         table.rows << out;

@@ -1,6 +1,7 @@
 #include "output/ListWriter.h"
 
 #include "common/Clock.h"
+#include "common/Numbers.h"
 #include "common/TextFile.h"
 #include "common/UserInterface.h"
 #include "data/TDataModule2.h"
@@ -88,7 +89,7 @@ QString ListWriter::fileClassName(int classNumber, const QString &className) con
     // Compared as a file system that ignores case and trailing blanks would see them.
     auto fileKey = [](const QString &name) { return safeFileName(name).trimmed().toCaseFolded(); };
     const QString mine = fileKey(className);
-    for (int n = 1; n <= 15; ++n)
+    for (int n = 1; n <= MaxClasses; ++n)
         if (n != classNumber && m_dm.classCache.exists(n) && fileKey(m_dm.classCache[n].name) == mine)
             return className + QStringLiteral("_Kl") + QString::number(classNumber);
     return className;
@@ -110,7 +111,7 @@ QString ListWriter::choiceRefusal(const ListChoice &choice)
         return QStringLiteral("Bitte die max. Anzahl Boote für ")
             + (t == ListType::FinishCheckList ? QStringLiteral("den Zieleinlauf") : QStringLiteral("die Bahnmarken-Kontrolle"))
             + QStringLiteral(" eingegeben!");
-    if (choice.needsRace() && (choice.race < 1 || choice.race > 15))
+    if (choice.needsRace() && (choice.race < 1 || choice.race > MaxRaces))
         return QStringLiteral("Bitte eine Wettfahrt-Nr. eingegeben!");
     if ((choice.listType == ListType::PrizeGiving || choice.listType == ListType::Press)
         && choice.boats == BoatSelection::FirstN && choice.firstBoats < 1)
@@ -202,7 +203,7 @@ std::optional<BuiltList> ListWriter::build(int classNumber, const ListChoice &gi
                          Buttons::Ok);
             return std::nullopt;
         }
-        for (int w = 1; w <= 15; ++w)
+        for (int w = 1; w <= MaxRaces; ++w)
             run.setRaceChecked(w, w == choice.race);
         run.setDiscards(0);
         run.setSingleRaceList(true);

@@ -1,6 +1,7 @@
 #include "output/Publisher.h"
 
 #include "common/Clock.h"
+#include "common/Numbers.h"
 #include "common/TextFile.h"
 #include "common/UserInterface.h"
 #include "data/FileGroup.h"
@@ -107,7 +108,7 @@ Publisher::Outcome Publisher::publish(const QString &folder, bool withPdf)
     QList<BuiltList> pages, pdfs;
     QList<PublishedList> links;
     bool complete = true;
-    for (int n = 1; n <= 15; ++n) {
+    for (int n = 1; n <= MaxClasses; ++n) {
         if (!m_dm.classCache.exists(n) || !scored.contains(n))
             continue;
         const RaceMarks marks = scored.value(n);

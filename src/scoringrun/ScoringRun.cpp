@@ -1,5 +1,6 @@
 #include "scoringrun/ScoringRun.h"
 
+#include "common/Numbers.h"
 #include "common/UserInterface.h"
 #include "data/FileGroup.h"
 #include "data/TDataModule2.h"
@@ -151,7 +152,7 @@ int ScoringRun::highestBox() const
     // The boats of a fleet final that was not sailed have no result in the final race, yet
     // the race is scored for them.
     const int n = m_classNumber != 0 ? m_classNumber : m_params.classNumber;
-    if (n >= 1 && n <= MaxRaces && m_dm.classCache[n].finalRole == 4 && m_final.fleetFinalNotHeld)
+    if (n >= 1 && n <= MaxClasses && m_dm.classCache[n].finalRole == 4 && m_final.fleetFinalNotHeld)
         return std::max(m_load.highestClassRace, std::min(m_final.finalRace, MaxRaces));
     return m_load.highestClassRace;
 }
@@ -225,7 +226,7 @@ void ScoringRun::clickedFinalSeriesBox(int race, bool on)
 bool ScoringRun::fixBoxesVisible() const
 {
     const int n = m_classNumber != 0 ? m_classNumber : m_params.classNumber;
-    if (n < 1 || n > MaxRaces)
+    if (n < 1 || n > MaxClasses)
         return false;
     const ClassCacheEntry &cls = m_dm.classCache[n];
     return cls.groupScoring || (cls.finalRole >= 3 && cls.finalRole <= 5);
@@ -258,7 +259,7 @@ int ScoringRun::discardsForRun() const
 bool ScoringRun::takeOverChoiceVisible() const
 {
     return hasClass() && m_dm.classCache[m_classNumber].kind == ClassKind::Secondary && m_load.onePrimaryClass
-        && m_load.primaryClass >= 1 && m_load.primaryClass <= MaxRaces && m_dm.classCache.exists(m_load.primaryClass);
+        && m_load.primaryClass >= 1 && m_load.primaryClass <= MaxClasses && m_dm.classCache.exists(m_load.primaryClass);
 }
 
 void ScoringRun::cancel()

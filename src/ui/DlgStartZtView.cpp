@@ -1,5 +1,6 @@
 #include "ui/DlgStartZtView.h"
 
+#include "common/Numbers.h"
 #include "entry/TDlgStartZt.h"
 
 #include <QDialogButtonBox>
@@ -25,7 +26,7 @@ DlgStartZtView::DlgStartZtView(TDlgStartZt &model, QWidget *parent) : QDialog(pa
     m_title->setFont(bold);
     layout->addWidget(m_title);
     auto *grid = new QGridLayout;
-    for (int k = 1; k <= 15; ++k) {
+    for (int k = 1; k <= MaxClasses; ++k) {
         auto *label = new QLabel(this);
         auto *field = new QLineEdit(this);
         field->setObjectName(QStringLiteral("EdStartZt%1").arg(k));
@@ -57,7 +58,7 @@ DlgStartZtView::DlgStartZtView(TDlgStartZt &model, QWidget *parent) : QDialog(pa
 void DlgStartZtView::sync()
 {
     m_title->setText(m_model.title());
-    for (int k = 1; k <= 15; ++k) {
+    for (int k = 1; k <= MaxClasses; ++k) {
         const TDlgStartZt::Row &r = m_model.row(k);
         m_labels[static_cast<size_t>(k - 1)]->setText(r.label);
         m_labels[static_cast<size_t>(k - 1)]->setEnabled(r.enabled);

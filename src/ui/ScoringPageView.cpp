@@ -1,5 +1,6 @@
 #include "ui/ScoringPageView.h"
 
+#include "common/Numbers.h"
 #include "data/TDataModule2.h"
 #include "scoringrun/ScoringPage.h"
 #include "ui/FrozenColumnsTable.h"
@@ -85,7 +86,7 @@ ScoringPageView::ScoringPageView(ScoringPage &page, QWidget *parent) : QWidget(p
     auto *boxes = new QGridLayout;
     boxes->addWidget(new QLabel(QStringLiteral("Wettfahrten:"), this), 0, 0);
     m_fixRow = new QLabel(QStringLiteral("Wettfahrten, deren Ergebnisse fixiert werden sollen"), this);
-    for (int w = 1; w <= 15; ++w) {
+    for (int w = 1; w <= MaxRaces; ++w) {
         auto *race = new QCheckBox(QString::number(w), this);
         race->setObjectName(QStringLiteral("ChBWeWf%1").arg(w));
         boxes->addWidget(race, 0, w);
@@ -210,7 +211,7 @@ bool ScoringPageView::eventFilter(QObject *watched, QEvent *event)
 void ScoringPageView::fillClassList()
 {
     m_classList->clear();
-    for (int k = 1; k <= 15; ++k) {
+    for (int k = 1; k <= MaxClasses; ++k) {
         // The class list reads the class cache the record rules keep up to date.
         const ClassCache &cache = m_page.run().classCache();
         if (cache.exists(k))
@@ -255,7 +256,7 @@ void ScoringPageView::sync()
         m_classNote->moveCursor(QTextCursor::End);
     }
     const bool fix = loaded && run.fixBoxesVisible();
-    for (int w = 1; w <= 15; ++w) {
+    for (int w = 1; w <= MaxRaces; ++w) {
         QCheckBox *race = m_races[static_cast<size_t>(w - 1)];
         race->setEnabled(run.raceBoxEnabled(w));
         race->setChecked(loaded && run.raceChecked(w));
