@@ -74,10 +74,11 @@ void ScoringRun::clearClass()
     notify();
 }
 
-bool ScoringRun::selectClass(const QString &text)
+template<typename Step>
+bool ScoringRun::readingTables(Step step)
 {
     try {
-        return selectClassFromText(text);
+        return step();
     } catch (const StoredNumberError &e) {
         reportStoredNumber(e);
         return false;
@@ -85,6 +86,11 @@ bool ScoringRun::selectClass(const QString &text)
         reportReadFailure(e.file());
         return false;
     }
+}
+
+bool ScoringRun::selectClass(const QString &text)
+{
+    return readingTables([&] { return selectClassFromText(text); });
 }
 
 bool ScoringRun::selectClassFromText(const QString &text)
@@ -270,15 +276,7 @@ void ScoringRun::cancel()
 
 bool ScoringRun::start()
 {
-    try {
-        return startRun();
-    } catch (const StoredNumberError &e) {
-        reportStoredNumber(e);
-        return false;
-    } catch (const EngineError &e) {
-        reportReadFailure(e.file());
-        return false;
-    }
+    return readingTables([&] { return startRun(); });
 }
 
 bool ScoringRun::startRun()

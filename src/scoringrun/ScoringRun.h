@@ -113,6 +113,10 @@ private:
     void reportReadFailure(const QString &file, const QString &detail = QString());
     void reportStoredNumber(const StoredNumberError &e);
     bool selectClassFromText(const QString &text);
+    /// Runs a step that reads the tables; a stored text that is no number or a file that
+    /// cannot be read is reported (naming the file) and the step counts as refused.
+    template<typename Step>
+    bool readingTables(Step step);
     bool startRun();
     /// Scores the final and fleet classes silently before a combined class; false when one of
     /// them was aborted.

@@ -2,8 +2,7 @@
 #include "data/RecordRules.h"
 #include "data/TDataModule2.h"
 #include "data/TableBulk.h"
-#include "entry/ResultsPage.h"
-#include "support/ImportedRegatta.h"
+#include "entry/ResultsPageFixture.h"
 #include "support/ScriptedUserInterface.h"
 
 #include <QTemporaryDir>
@@ -15,20 +14,8 @@ namespace {
 
 /// Finishes recorded in arrival order on the result-entry fixture: class 1 by places (boats 11
 /// to 16), class 3 by stopwatch (31 to 33).
-class FinishRecordingTest : public ImportedRegatta {
+class FinishRecordingTest : public ResultsPageFixture {
 protected:
-    FinishRecordingTest() : ImportedRegatta("Ergebniseingabe_V4.7.csv") {}
-    void SetUp() override
-    {
-        ImportedRegatta::SetUp();
-        page = std::make_unique<ResultsPage>(dm, group, *rules, ui);
-    }
-    void TearDown() override
-    {
-        page.reset();
-        ImportedRegatta::TearDown();
-    }
-    ResultEntry &entry() { return page->entry(); }
     void open(int classNr)
     {
         page->classFieldLeft(QString::number(classNr));
@@ -64,7 +51,6 @@ protected:
         return QStringLiteral("-");
     }
 
-    std::unique_ptr<ResultsPage> page;
 };
 
 TEST_F(FinishRecordingTest, PlacesFollowTheHighestAndTheLastIsTakenBack)

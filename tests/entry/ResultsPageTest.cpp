@@ -1,8 +1,7 @@
 #include "data/FileGroup.h"
 #include "data/RecordRules.h"
 #include "data/TDataModule2.h"
-#include "entry/ResultsPage.h"
-#include "support/ImportedRegatta.h"
+#include "entry/ResultsPageFixture.h"
 #include "support/ScriptedUserInterface.h"
 
 #include <gtest/gtest.h>
@@ -14,20 +13,8 @@ namespace {
 
 /// The `Ergebnisse` tab's model on the result-entry fixture: class 1 by places (boats 11 to
 /// 16), class 3 by stopwatch (31 to 33).
-class ResultsPageTest : public ImportedRegatta {
+class ResultsPageTest : public ResultsPageFixture {
 protected:
-    ResultsPageTest() : ImportedRegatta("Ergebniseingabe_V4.7.csv") {}
-    void SetUp() override
-    {
-        ImportedRegatta::SetUp();
-        page = std::make_unique<ResultsPage>(dm, group, *rules, ui);
-    }
-    void TearDown() override
-    {
-        page.reset();
-        ImportedRegatta::TearDown();
-    }
-    ResultEntry &entry() { return page->entry(); }
     int row(const char *sailNr) { return entry().findSailNumber(QLatin1String(sailNr)).value(0, -1); }
     QString classesShown()
     {
@@ -38,7 +25,6 @@ protected:
         return classes.join(u',');
     }
 
-    std::unique_ptr<ResultsPage> page;
 };
 
 TEST_F(ResultsPageTest, AClassChangeLeavesTheRaceToTheRaceField)

@@ -6,6 +6,7 @@
 #include "exchange/RegistrationFieldMap.h"
 #include "exchange/RegistrationImport.h"
 #include "exchange/RegistrationProtocol.h"
+#include "support/ImportedRegatta.h"
 #include "support/ExchangeFixtures.h"
 #include "support/ScriptedUserInterface.h"
 
@@ -38,33 +39,21 @@ const QString Hint = QStringLiteral(
 
 /// The small regatta of the fixtures: classes 1 to 3, all primary, class 3 with a crew of five
 /// (so the crew table is open); boats 301 and 302 sail in class 3.
-class RegistrationImportTest : public ::testing::Test {
+class RegistrationImportTest : public ImportedRegatta {
 public:
-    QTemporaryDir tmp;
-    ScriptedUserInterface ui;
-    TDataModule2 dm;
-    FileGroup group{dm, ui};
-    std::unique_ptr<RecordRules> rules;
+    RegistrationImportTest() : ImportedRegatta("Kleinregatta_V4.7.csv") {}
     RegistrationProtocol protocol;
     std::unique_ptr<RegistrationImport> import;
 
     void SetUp() override
     {
-        group.setDataFolder(tmp.path());
-        group.NewFileGroup();
-        ASSERT_TRUE(group.isOpen());
-        ASSERT_TRUE(importFixture(dm, group, "Kleinregatta_V4.7.csv"));
-        rules = std::make_unique<RecordRules>(dm, group, ui);
-        rules->reloadClassCache();
-        group.MarkSaved();
+        ImportedRegatta::SetUp();
         import = std::make_unique<RegistrationImport>(dm, group, ui, *rules, protocol);
     }
     void TearDown() override
     {
         import.reset();
-        rules.reset();
-        group.MarkSaved();
-        group.CloseFileGroup();
+        ImportedRegatta::TearDown();
     }
 
     RegistrationFieldMap map(const QByteArray &text = DefaultMap)

@@ -7,6 +7,7 @@
 #include "scoringrun/ScoringPage.h"
 #include "scoringrun/ScoringRun.h"
 #include "support/ExchangeFixtures.h"
+#include "support/ImportedRegatta.h"
 #include "support/ScriptedUserInterface.h"
 
 #include <QFile>
@@ -34,32 +35,26 @@ const QString Incomplete = QStringLiteral(
 
 /// The small regatta of the fixtures: class 1 (places, low point, ranking list 1.25) with two
 /// races of codes, class 2 (yardstick, stopped times) and class 3 (places) sharing boat G 7.
-class ScoringRunTest : public ::testing::Test {
+class ScoringRunTest : public ImportedRegatta {
 public:
-    QTemporaryDir tmp;
-    ScriptedUserInterface ui;
-    TDataModule2 dm;
-    FileGroup group{dm, ui};
-    std::unique_ptr<RecordRules> rules;
+    ScoringRunTest() : ImportedRegatta("Kleinregatta_V4.7.csv") {}
+    // The pre-check table's cases reach into the regatta from outside the fixture.
+    using ImportedRegatta::dm;
+    using ImportedRegatta::group;
+    using ImportedRegatta::rules;
+    using ImportedRegatta::tmp;
+    using ImportedRegatta::ui;
     std::unique_ptr<ScoringRun> run;
 
     void SetUp() override
     {
-        group.setDataFolder(tmp.path());
-        group.NewFileGroup();
-        ASSERT_TRUE(group.isOpen());
-        ASSERT_TRUE(importFixture(dm, group, "Kleinregatta_V4.7.csv"));
-        rules = std::make_unique<RecordRules>(dm, group, ui);
-        rules->reloadClassCache();
-        group.MarkSaved();
+        ImportedRegatta::SetUp();
         run = std::make_unique<ScoringRun>(dm, ui, &group);
     }
     void TearDown() override
     {
         run.reset();
-        rules.reset();
-        group.MarkSaved();
-        group.CloseFileGroup();
+        ImportedRegatta::TearDown();
     }
 
     void tick(std::initializer_list<int> races)
