@@ -4,6 +4,7 @@
 #include "common/TimeText.h"
 #include "common/UserInterface.h"
 #include "common/ValueChecks.h"
+#include "data/EntryIdentity.h"
 #include "data/FileGroup.h"
 #include "data/RecordRules.h"
 #include "data/TDataModule2.h"
@@ -219,24 +220,25 @@ void ResultEntry::load()
     QStringList otherKeys;
     QHash<QString, int> byKey;
     {
+        constexpr int PKl = EntryIdentityColumns, StmName = PKl + 1, StmVName = PKl + 2;
         TableScan seg(m_dm.Segler.filePath(),
-                      {QStringLiteral("SSNr"), QStringLiteral("PKl"), QStringLiteral("Nat"), QStringLiteral("SNr"), QStringLiteral("YachtName"),
-                       QStringLiteral("BugNr"), QStringLiteral("StmName"), QStringLiteral("StmVName")});
+                      entryIdentityFields() << QStringLiteral("PKl") << QStringLiteral("StmName") << QStringLiteral("StmVName"));
         while (seg.next()) {
-            const int k = parseClassNumber(seg.text(1).trimmed()).value_or(0);
+            EntryIdentity id = entryIdentity(seg);
+            const int k = parseClassNumber(seg.text(PKl).trimmed()).value_or(0);
             if (k < 1 || !m_selected[static_cast<size_t>(k)]) {
-                otherKeys << seg.text(0);
+                otherKeys << id.key;
                 continue;
             }
             ResultLine l;
-            l.key = seg.text(0);
+            l.key = std::move(id.key);
             l.classNr = k;
-            l.nat = seg.text(2);
-            l.sailNr = seg.text(3);
-            l.yachtName = seg.text(4);
-            l.bowNr = seg.text(5);
-            l.helmName = seg.text(6);
-            l.helmFirstName = seg.text(7);
+            l.nat = std::move(id.nationality);
+            l.sailNr = std::move(id.sailNumber);
+            l.yachtName = std::move(id.yachtName);
+            l.bowNr = std::move(id.bowNumber);
+            l.helmName = seg.text(StmName);
+            l.helmFirstName = seg.text(StmVName);
             const ResultType type = m_info[static_cast<size_t>(k)].type;
             if (type == ResultType::Stopwatch || type == ResultType::ClockTime)
                 l.startTime = m_info[static_cast<size_t>(k)].startSlot(m_race);
