@@ -101,16 +101,16 @@ ExitCode EnterResultsCommand::work(CommandCall &call, OpenRegatta &regatta)
                 break;
             }
             firstLineOf.insert(boat.key, l.lineNumber);
-            const ResultType type = entry.typeOf(boat);
+            const ResultKind type = entry.typeOf(boat);
             if (const auto why = checkResultFileLine(l, type)) {
                 refuse(l.lineNumber, QString(*why).replace(u'\r', u'\n'));
                 break;
             }
             entry.setCurrentRow(rows.front());
-            const bool byPlace = type == ResultType::Rank;
+            const bool byPlace = type == ResultKind::Place;
             bool typed = entry.setField(ResultField::Code, l.code, false) && entry.setField(ResultField::Value, l.value, false)
                          && entry.setField(ResultField::ZfpCount, l.zfpCount, false);
-            if (typed && type == ResultType::IndividualStart)
+            if (typed && type == ResultKind::IndividualStart)
                 typed = entry.setField(ResultField::StartTime, l.startTime, false);
             if (typed)
                 typed = entry.setField(byPlace ? ResultField::Rank : ResultField::FinishTime, l.placeOrTime, false);

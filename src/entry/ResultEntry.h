@@ -35,7 +35,7 @@ struct ResultLine {
 
 /// Per class, what the working copy needs of the class record.
 struct ResultClassInfo {
-    ResultType type = ResultType::Rank;
+    ResultKind type = ResultKind::Place;
     QString marks;     ///< `Gewert_Wf`
     QString startTime; ///< `StartZeit`, fifteen slots of "hh:mm:ss"
     /// Slot w of the start times; "00:00:00" when the record holds fewer than fifteen.
@@ -99,7 +99,7 @@ public:
     ResultField refusedField() const { return m_refused; }
 
     // --- what each line may take ---
-    ResultType typeOf(const ResultLine &line) const { return m_info[static_cast<size_t>(line.classNr)].type; }
+    ResultKind typeOf(const ResultLine &line) const { return m_info[static_cast<size_t>(line.classNr)].type; }
     bool fieldEnabled(int row, ResultField field) const;
     /// Over all selected classes: which columns the tab shows.
     bool showsRank() const;
