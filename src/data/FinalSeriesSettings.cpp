@@ -51,13 +51,13 @@ QString FinalSeriesSettings::parameterText() const
     return text;
 }
 
-int FinalSeriesSettings::rankOffset(int classNumber, int role) const
+int FinalSeriesSettings::rankOffset(int classNumber, FinalRole role) const
 {
-    if (role == 4 && classNumber == fleetClasses[0] && fleetGroups == 1)
+    if (role == FinalRole::Fleet && classNumber == fleetClasses[0] && fleetGroups == 1)
         return finalBoats;
-    if (role == 5 && classNumber == fleetOverallClass && fleetGroups >= 2)
+    if (role == FinalRole::Combined && classNumber == fleetOverallClass && fleetGroups >= 2)
         return finalBoats;
-    if (role == 5 && classNumber == overallClass)
+    if (role == FinalRole::Combined && classNumber == overallClass)
         return 0;
     return -1;
 }

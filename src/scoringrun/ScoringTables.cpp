@@ -186,7 +186,7 @@ WorkspaceLoad loadWorkspace(TDataModule2 &dm, int classNumber, const ScoringPara
                   TDataModule2::classAnyFilter(classNumber));
     const int overallRankColumn = SSk1 + 5;
     const int totalColumn = overallRankColumn + 1, rankingColumn = overallRankColumn + 2;
-    const bool readOverallRank = params.finalRole == 5;
+    const bool readOverallRank = params.finalRole == FinalRole::Combined;
     QHash<QString, int> positionOf;
     load.onePrimaryClass = true;
     while (seg.next()) {
