@@ -1,5 +1,6 @@
 #include "data/ClassCacheLoader.h"
 
+#include "common/Numbers.h"
 #include "data/FileGroup.h"
 #include "data/FinalSeriesSettings.h"
 #include "data/TDataModule2.h"
@@ -89,7 +90,7 @@ ClassCacheSummary loadClassCache(TDataModule2 &dm, FileGroup *group, int qualify
         largestCrew = std::max(largestCrew, e.crewSize);
 
         const QString marks = kl.text(QStringLiteral("Gewert_Wf"));
-        if (marks.size() < 15 && kl.edit()) {
+        if (marks.size() < MaxRaces && kl.edit()) {
             kl.setText(QStringLiteral("Gewert_Wf"), marks.leftJustified(15, u'0'));
             kl.post();
         }

@@ -1,5 +1,6 @@
 #include "data/FinalSeriesSettings.h"
 
+#include "common/Numbers.h"
 #include "data/TableView.h"
 
 #include <algorithm>
@@ -65,10 +66,10 @@ int FinalSeriesSettings::rankOffset(int classNumber, FinalRole role) const
 std::vector<int> FinalSeriesSettings::finalClasses() const
 {
     std::vector<int> classes;
-    if (finalClass >= 1 && finalClass <= 15)
+    if (finalClass >= 1 && finalClass <= MaxClasses)
         classes.push_back(finalClass);
     for (int g = 0; g < std::clamp(fleetGroups, 1, 3); ++g)
-        if (const int c = fleetClasses[static_cast<size_t>(g)]; c >= 1 && c <= 15)
+        if (const int c = fleetClasses[static_cast<size_t>(g)]; c >= 1 && c <= MaxClasses)
             classes.push_back(c);
     return classes;
 }
