@@ -1,5 +1,6 @@
 #include "data/RecordRules.h"
 
+#include "data/Keys.h"
 #include "data/TDataModule2.h"
 
 namespace kelvane {
@@ -30,6 +31,14 @@ void RecordRules::uninstall()
 {
     for (TableView *v : m_ctx.dm.regattaViews())
         v->events = TableView::Events{};
+}
+
+void RecordRules::resultStored(const QString &entryKey)
+{
+    if (!m_ctx.active() || m_ctx.dm.ruleFlags.scoringRunning)
+        return;
+    m_ctx.markChanged();
+    m_ctx.markClassChangedSinceScored(Keys::classNrOf(entryKey));
 }
 
 } // namespace kelvane

@@ -45,6 +45,9 @@ public:
     void setQualifyingClassSource(std::function<int()> source) { m_ctx.qualifyingClass = std::move(source); }
     /// Rebuilds the class cache and tells the window.
     void reloadClassCache() { m_ctx.reloadClassCache(); }
+    /// A stored result of the entry with this key changed: the group is changed and the
+    /// scores of the entry's class are out of date (unless a scoring run writes it).
+    void resultStored(const QString &entryKey);
 
     // --- classes ---
     bool validateClassNumber(const QString &text) { return m_classes.validateClassNumber(text); }

@@ -762,26 +762,28 @@ void ResultEntry::store(const std::vector<int> &lineIndexes)
 {
     if (lineIndexes.empty() || !m_dm.Ergeb.isOpen())
         return;
+    std::vector<ResultBuffer> results;
+    results.reserve(lineIndexes.size());
+    for (int i : lineIndexes) {
+        const ResultLine &l = m_lines[static_cast<size_t>(i)];
+        ResultBuffer &b = results.emplace_back();
+        b.key = l.key;
+        b.race = m_race;
+        b.rank = l.rank;
+        if (typeOf(l) == ResultKind::IndividualStart)
+            b.startTime = l.startTime;
+        b.finishTime = l.finishTime;
+        b.sailedTime = l.sailedTime;
+        b.redress = l.value;
+        b.code = l.code;
+        b.zfpCount = l.zfpCount;
+        if (m_dm.classCache[l.classNr].groupScoring)
+            b.groupClass = QString::number(l.classNr);
+        m_unwritten.push_back(i);
+    }
     {
         TransactionScope scope({&m_dm.Ergeb});
-        for (int i : lineIndexes) {
-            const ResultLine &l = m_lines[static_cast<size_t>(i)];
-            ResultBuffer b;
-            b.key = l.key;
-            b.race = m_race;
-            b.rank = l.rank;
-            if (typeOf(l) == ResultKind::IndividualStart)
-                b.startTime = l.startTime;
-            b.finishTime = l.finishTime;
-            b.sailedTime = l.sailedTime;
-            b.redress = l.value;
-            b.code = l.code;
-            b.zfpCount = l.zfpCount;
-            if (m_dm.classCache[l.classNr].groupScoring)
-                b.groupClass = QString::number(l.classNr);
-            m_rules.writeThrough(b, l.key, m_race);
-            m_unwritten.push_back(i);
-        }
+        m_store.write(m_race, results);
         scope.commit();
     }
     m_group.MarkChanged();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entry/ResultChecks.h"
+#include "entry/ResultStore.h"
 
 #include <QObject>
 #include <QString>
@@ -187,6 +188,7 @@ private:
     FileGroup &m_group;
     RecordRules &m_rules;
     UserInterface &m_ui;
+    ResultStore m_store{m_dm, m_rules};
 
     QList<int> m_classes;
     std::array<bool, 16> m_selected{};

@@ -361,6 +361,19 @@ TEST_F(ResultEntryTest, DncForTheRestAndClearingTheRace)
     EXPECT_EQ(dm.Klassen.text("Gewert_Wf").left(1), "0");
 }
 
+TEST_F(ResultEntryTest, APostKeepsTheResultsViewsFilterAndPutsTheScoresOutOfDate)
+{
+    // Whoever shows the results view narrowed to a race keeps it so through a post.
+    dm.Ergeb.setIndexAndFilter(dm.Ergeb.indexName(), QStringLiteral("Wf = 1"), true);
+    dm.classCache[1].scored = true;
+    open(1, 1);
+    ASSERT_TRUE(enter("11", ResultField::Rank, "1"));
+    EXPECT_EQ(dm.Ergeb.filter(), "Wf = 1");
+    EXPECT_TRUE(dm.Ergeb.filtered());
+    EXPECT_TRUE(dm.Ergeb.locate("SSNr", "00        11GER&&&0100")); // it sees the new result at once
+    EXPECT_TRUE(dm.classCache[1].changedSinceScored);
+}
+
 TEST_F(ResultEntryTest, SortKeyOrderFollowsEveryPost)
 {
     open(1, 1);
