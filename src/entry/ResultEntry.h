@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Numbers.h"
 #include "entry/ResultChecks.h"
 #include "entry/ResultStore.h"
 
@@ -191,8 +192,8 @@ private:
     ResultStore m_store{m_dm, m_rules};
 
     QList<int> m_classes;
-    std::array<bool, 16> m_selected{};
-    std::array<ResultClassInfo, 16> m_info{};
+    std::array<bool, MaxClasses + 1> m_selected{};
+    std::array<ResultClassInfo, MaxClasses + 1> m_info{};
     int m_race = 0;
     std::vector<ResultLine> m_lines; ///< lines of the selected classes
     std::vector<int> m_order;        ///< row -> line index
