@@ -44,13 +44,9 @@ ExitCode EnterResultsCommand::parse(CommandCall &call, const QStringList &words)
 ExitCode EnterResultsCommand::prepare(CommandCall &call)
 {
     const EnterResultsOptions &options = m_options;
-    QTextStream &err = call.err();
     QFile file(options.file);
-    if (!file.open(QIODevice::ReadOnly)) {
-        err << "Fehler: Die Ergebnisdatei \"" << options.file << "\" kann nicht gelesen werden.\n";
-        err.flush();
-        return ExitCode::Refused;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return call.refuse(QStringLiteral("Die Ergebnisdatei \"%1\" kann nicht gelesen werden.").arg(options.file));
     m_lines = parseResultFile(file.readAll());
     return ExitCode::Done;
 }
@@ -60,14 +56,14 @@ ExitCode EnterResultsCommand::work(CommandCall &call, OpenRegatta &regatta)
     const EnterResultsOptions &options = m_options;
     const QList<ResultFileLine> &lines = m_lines;
     auto &[ui, dm, group, rules] = regatta;
-    QTextStream &out = call.out(), &err = call.err();
+    QTextStream &out = call.out();
     { // the entry lives while the race is entered and saved
         ResultEntry entry(dm, group, *rules, ui);
         dm.ruleFlags.resultsEntryActive = true;
         bool ok = entry.selectClassText(QString::number(options.classNumber)) == ResultEntry::ClassChoice::Single
                   && entry.selectRace(QString::number(options.race)) && entry.clearAll(false);
         const auto refuse = [&](int lineNumber, const QString &why) {
-            err << "Fehler: Zeile " << lineNumber << ": " << why << '\n';
+            call.refuse(QStringLiteral("Zeile %1: %2").arg(lineNumber).arg(why));
             ok = false;
         };
         QHash<QString, int> firstLineOf; // entry key -> line that named the boat first
@@ -101,16 +97,16 @@ ExitCode EnterResultsCommand::work(CommandCall &call, OpenRegatta &regatta)
                 break;
             }
             firstLineOf.insert(boat.key, l.lineNumber);
-            const ResultType type = entry.typeOf(boat);
+            const ResultKind type = entry.typeOf(boat);
             if (const auto why = checkResultFileLine(l, type)) {
-                refuse(l.lineNumber, QString(*why).replace(u'\r', u'\n'));
+                refuse(l.lineNumber, *why);
                 break;
             }
             entry.setCurrentRow(rows.front());
-            const bool byPlace = type == ResultType::Rank;
+            const bool byPlace = type == ResultKind::Place;
             bool typed = entry.setField(ResultField::Code, l.code, false) && entry.setField(ResultField::Value, l.value, false)
                          && entry.setField(ResultField::ZfpCount, l.zfpCount, false);
-            if (typed && type == ResultType::IndividualStart)
+            if (typed && type == ResultKind::IndividualStart)
                 typed = entry.setField(ResultField::StartTime, l.startTime, false);
             if (typed)
                 typed = entry.setField(byPlace ? ResultField::Rank : ResultField::FinishTime, l.placeOrTime, false);

@@ -54,9 +54,8 @@ bool parseClassList(const QString &text, QList<int> &classes)
     if (text == QLatin1String("all"))
         return true;
     for (const QString &part : text.split(u',')) {
-        bool ok = false;
-        const int n = part.trimmed().toInt(&ok);
-        if (!ok || n < 1 || n > MaxClasses)
+        const int n = parseClassNumber(part.trimmed()).value_or(0);
+        if (n == 0)
             return false;
         if (!classes.contains(n))
             classes << n;

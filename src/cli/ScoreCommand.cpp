@@ -57,9 +57,8 @@ ExitCode ScoreCommand::parse(CommandCall &call, const QStringList &words)
     ScoreOptions &o = m_options;
     const ExitCode read = readArguments(call, words, [&](const CommandArgument &a) {
         if (a.option == QLatin1String("--class")) {
-            bool ok = false;
-            o.classNumber = a.value.toInt(&ok);
-            if (!ok || o.classNumber < 1 || o.classNumber > MaxClasses)
+            o.classNumber = parseClassNumber(a.value).value_or(0);
+            if (o.classNumber == 0)
                 return call.wrongCall(QStringLiteral("--class erwartet eine Klassen-Nr. von 1 bis 15"));
         } else if (a.option == QLatin1String("--races")) {
             o.racesGiven = true;

@@ -3,7 +3,8 @@
 // The kinds a class record stores as letters, as enums with their codes beside them. Letters
 // are read once, where the record is read; everything after compares enums. The same letter
 // can mean different things in different fields ("S" is a secondary class in `Kl_Art`, a
-// yardstick with current in `Wert_Art` and an individual start in `Erg_Art`).
+// yardstick with current in `Wert_Art` and an individual start in `Erg_Art`). Beside them the
+// final-series role, a number the class cache keeps.
 
 #include <QString>
 #include <QStringView>
@@ -34,6 +35,25 @@ enum class ResultKind {
     ClockTime,       ///< "U": time of day minus the class's start time
     IndividualStart, ///< "S": time of day minus the boat's own start time
 };
+
+namespace FinalRoles {
+/// The part a class plays in a final series, kept in the class cache. The roles are numbered
+/// (2 is unused), and the number is what converts to int.
+enum FinalRole : int {
+    NoRole = 0,     ///< no part in a final series
+    Qualifying = 1, ///< the qualifying class
+    Final = 3,      ///< the final class
+    Fleet = 4,      ///< a fleet class, one per start group of the fleet final
+    Combined = 5,   ///< the fleet overall class, the overall class and every other secondary class of the series
+};
+} // namespace FinalRoles
+using FinalRoles::FinalRole;
+
+/// The final class, a fleet class or a combined class: the classes scored in the final phase.
+inline bool isFinalPhaseRole(FinalRole role)
+{
+    return role == FinalRole::Final || role == FinalRole::Fleet || role == FinalRole::Combined;
+}
 
 /// The letter codes as stored in the class record, blanks around them allowed; std::nullopt
 /// for anything else.

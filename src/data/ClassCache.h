@@ -19,7 +19,7 @@ struct ClassCacheEntry {
     int crewSize = 1;
     int entryCount = 0;
     bool kangaroo = false;
-    int finalRole = 0;
+    FinalRole finalRole = FinalRole::NoRole;
     int finishCounter = 0;
     int discards = 0;
     QString pointsSystem;

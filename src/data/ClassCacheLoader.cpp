@@ -1,5 +1,6 @@
 #include "data/ClassCacheLoader.h"
 
+#include "common/Numbers.h"
 #include "data/FileGroup.h"
 #include "data/FinalSeriesSettings.h"
 #include "data/TDataModule2.h"
@@ -41,23 +42,23 @@ void fillClassCacheEntry(const TableView &kl, ClassCacheEntry &e)
     e.scored = std::any_of(marks.cbegin(), marks.cend(), [](QChar c) { return c >= u'1' && c <= u'5'; });
 }
 
-int finalRoleOf(int classNr, std::optional<ClassKind> kind, const QString &finalParameters, int qualifyingClass)
+FinalRole finalRoleOf(int classNr, std::optional<ClassKind> kind, const QString &finalParameters, int qualifyingClass)
 {
     FinalSeriesSettings settings;
     settings.readParameters(finalParameters);
     // Later assignments win, as they are made one after the other.
-    int role = 0;
+    FinalRole role = FinalRole::NoRole;
     if (qualifyingClass > 0 && classNr == qualifyingClass)
-        role = 1;
+        role = FinalRole::Qualifying;
     if (classNr == settings.finalClass)
-        role = 3;
+        role = FinalRole::Final;
     for (int fleet : settings.fleetClasses)
         if (classNr == fleet)
-            role = 4;
+            role = FinalRole::Fleet;
     if (classNr == settings.fleetOverallClass)
-        role = 5;
+        role = FinalRole::Combined;
     if (kind == ClassKind::Secondary)
-        role = 5;
+        role = FinalRole::Combined;
     return role;
 }
 
@@ -89,11 +90,11 @@ ClassCacheSummary loadClassCache(TDataModule2 &dm, FileGroup *group, int qualify
         largestCrew = std::max(largestCrew, e.crewSize);
 
         const QString marks = kl.text(QStringLiteral("Gewert_Wf"));
-        if (marks.size() < 15 && kl.edit()) {
+        if (marks.size() < MaxRaces && kl.edit()) {
             kl.setText(QStringLiteral("Gewert_Wf"), marks.leftJustified(15, u'0'));
             kl.post();
         }
-        e.finalRole = e.finalSeries ? finalRoleOf(nr, e.kind, finalParameters, qualifyingClass) : 0;
+        e.finalRole = e.finalSeries ? finalRoleOf(nr, e.kind, finalParameters, qualifyingClass) : FinalRole::NoRole;
         summary.showGroups = summary.showGroups || e.groupScoring;
         summary.showFinal = summary.showFinal || e.finalSeries;
     }

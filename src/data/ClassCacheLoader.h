@@ -30,6 +30,6 @@ ClassCacheSummary loadClassCache(TDataModule2 &dm, FileGroup *group, int qualify
 
 /// Final-series role of a class as the cache load assigns it from the regatta's final
 /// parameters (20 characters) and the qualifying class.
-int finalRoleOf(int classNr, std::optional<ClassKind> kind, const QString &finalParameters, int qualifyingClass);
+FinalRole finalRoleOf(int classNr, std::optional<ClassKind> kind, const QString &finalParameters, int qualifyingClass);
 
 } // namespace kelvane

@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <utility>
+
 namespace kelvane {
 
 /// Key, nationality, sail number, yacht name and bow number: the first columns of a scan that
@@ -20,15 +22,31 @@ inline QStringList entryIdentityFields()
 /// Number of columns entryIdentityFields() takes.
 inline constexpr int EntryIdentityColumns = 5;
 
+/// The identity of one entry as a scan reads it.
+struct EntryIdentity {
+    QString key;         ///< `SSNr`
+    QString nationality; ///< `Nat`
+    QString sailNumber;  ///< `SNr`
+    QString yachtName;   ///< `YachtName`
+    QString bowNumber;   ///< `BugNr`
+};
+
+/// The identity columns of the scan's current row.
+inline EntryIdentity entryIdentity(const TableScan &scan)
+{
+    return {scan.text(0), scan.text(1), scan.text(2), scan.text(3), scan.text(4)};
+}
+
 /// Reads the identity columns of the scan's current row into an entry of a list.
 template <typename Entry>
 void readEntryIdentity(const TableScan &scan, Entry &entry)
 {
-    entry.key = scan.text(0);
-    entry.nationality = scan.text(1);
-    entry.sailNumber = scan.text(2);
-    entry.yachtName = scan.text(3);
-    entry.bowNumber = scan.text(4);
+    EntryIdentity id = entryIdentity(scan);
+    entry.key = std::move(id.key);
+    entry.nationality = std::move(id.nationality);
+    entry.sailNumber = std::move(id.sailNumber);
+    entry.yachtName = std::move(id.yachtName);
+    entry.bowNumber = std::move(id.bowNumber);
 }
 
 } // namespace kelvane

@@ -333,7 +333,7 @@ void FileGroup::recountEntries()
     TableView &kl = m_dm.Klassen;
     if (!seg.isOpen() || !kl.isOpen())
         return;
-    std::array<int, 16> counts{};
+    std::array<int, MaxClasses + 1> counts{};
     // Only six fields of every entry matter: read them straight from the file.
     TableScan scan(seg.filePath(), {QStringLiteral("PKl"), QStringLiteral("SK1"), QStringLiteral("SK2"),
                                     QStringLiteral("SK3"), QStringLiteral("SK4"), QStringLiteral("SK5")},

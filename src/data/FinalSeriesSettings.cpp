@@ -1,5 +1,6 @@
 #include "data/FinalSeriesSettings.h"
 
+#include "common/Numbers.h"
 #include "data/TableView.h"
 
 #include <algorithm>
@@ -51,13 +52,13 @@ QString FinalSeriesSettings::parameterText() const
     return text;
 }
 
-int FinalSeriesSettings::rankOffset(int classNumber, int role) const
+int FinalSeriesSettings::rankOffset(int classNumber, FinalRole role) const
 {
-    if (role == 4 && classNumber == fleetClasses[0] && fleetGroups == 1)
+    if (role == FinalRole::Fleet && classNumber == fleetClasses[0] && fleetGroups == 1)
         return finalBoats;
-    if (role == 5 && classNumber == fleetOverallClass && fleetGroups >= 2)
+    if (role == FinalRole::Combined && classNumber == fleetOverallClass && fleetGroups >= 2)
         return finalBoats;
-    if (role == 5 && classNumber == overallClass)
+    if (role == FinalRole::Combined && classNumber == overallClass)
         return 0;
     return -1;
 }
@@ -65,10 +66,10 @@ int FinalSeriesSettings::rankOffset(int classNumber, int role) const
 std::vector<int> FinalSeriesSettings::finalClasses() const
 {
     std::vector<int> classes;
-    if (finalClass >= 1 && finalClass <= 15)
+    if (finalClass >= 1 && finalClass <= MaxClasses)
         classes.push_back(finalClass);
     for (int g = 0; g < std::clamp(fleetGroups, 1, 3); ++g)
-        if (const int c = fleetClasses[static_cast<size_t>(g)]; c >= 1 && c <= 15)
+        if (const int c = fleetClasses[static_cast<size_t>(g)]; c >= 1 && c <= MaxClasses)
             classes.push_back(c);
     return classes;
 }

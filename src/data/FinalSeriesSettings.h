@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ClassKinds.h"
+
 #include <QString>
 
 #include <array>
@@ -35,7 +37,7 @@ struct FinalSeriesSettings {
     /// the fleet class of a single fleet group and for the fleet overall class of several
     /// groups, 0 (ranks without the cap at the ranked entries) for the overall class. -1 when
     /// the class ranks as usual.
-    int rankOffset(int classNumber, int role) const;
+    int rankOffset(int classNumber, FinalRole role) const;
     /// The classes re-scored before a combined class: the final class and the fleet classes of
     /// the fleet groups, as far as they are set.
     std::vector<int> finalClasses() const;

@@ -5,17 +5,6 @@
 
 namespace kelvane {
 
-ResultType resultTypeOf(std::optional<ResultKind> kind)
-{
-    switch (kind.value_or(ResultKind::Place)) {
-    case ResultKind::Place: return ResultType::Rank;
-    case ResultKind::StoppedTime: return ResultType::Stopwatch;
-    case ResultKind::ClockTime: return ResultType::ClockTime;
-    case ResultKind::IndividualStart: return ResultType::IndividualStart;
-    }
-    return ResultType::Rank;
-}
-
 namespace ResultChecks {
 
 namespace {
@@ -140,13 +129,13 @@ std::optional<QString> checkStartTime(const QString &time, const QString &code)
     }
 }
 
-std::optional<QString> checkFinishTime(const QString &time, const QString &code, ResultType type)
+std::optional<QString> checkFinishTime(const QString &time, const QString &code, ResultKind kind)
 {
     if (TimeText::isEmptyTime(time))
         return std::nullopt;
     if (isNoFinishCode(code))
         return QStringLiteral("Für diese Wettfahrt wurde bereits  \"%1\"  als Ergebnis eingegeben!\rEine Gestoppte Zeit kann nicht eingegeben werden, da kein Zieldurchgang vorliegt!").arg(code);
-    const bool clock = type == ResultType::ClockTime || type == ResultType::IndividualStart;
+    const bool clock = kind == ResultKind::ClockTime || kind == ResultKind::IndividualStart;
     switch (TimeText::checkTime(time, clock ? TimeText::TimeOfDayMaxHours : TimeText::StopwatchMaxHours)) {
     case TimeText::TimeCheck::NotTwoDigits:
         return timeFormatMessage(time);

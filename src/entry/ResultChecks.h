@@ -14,11 +14,6 @@
 
 namespace kelvane {
 
-enum class ResultType { Rank, Stopwatch, ClockTime, IndividualStart };
-
-/// The result type of a class's result kind; none reads as finishing places.
-ResultType resultTypeOf(std::optional<ResultKind> kind);
-
 namespace ResultChecks {
 
 /// The codes result entry accepts, in the code list's order: the 15 from RDG to DPI, and under
@@ -51,8 +46,8 @@ QString rankWithCodeMessage(const QString &code);
 
 /// The individual start time of a line: empty pattern passes (it clears the start).
 std::optional<QString> checkStartTime(const QString &time, const QString &code);
-/// The finish time of a line of a class of the given type; empty pattern passes.
-std::optional<QString> checkFinishTime(const QString &time, const QString &code, ResultType type);
+/// The finish time of a line of a class of the given result kind; empty pattern passes.
+std::optional<QString> checkFinishTime(const QString &time, const QString &code, ResultKind kind);
 
 /// Sailed time "hh:mm:ss" of finish minus start; empty when either is empty. A negative
 /// difference gives "00:00:00" and sets negative.

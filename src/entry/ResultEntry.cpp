@@ -4,6 +4,7 @@
 #include "common/TimeText.h"
 #include "common/UserInterface.h"
 #include "common/ValueChecks.h"
+#include "data/EntryIdentity.h"
 #include "data/FileGroup.h"
 #include "data/RecordRules.h"
 #include "data/TDataModule2.h"
@@ -195,7 +196,7 @@ void ResultEntry::loadClassInfo()
 {
     m_info.fill(ResultClassInfo{});
     for (int k = 1; k <= MaxClasses; ++k)
-        m_info[static_cast<size_t>(k)].type = resultTypeOf(m_dm.classCache[k].resultKind);
+        m_info[static_cast<size_t>(k)].type = m_dm.classCache[k].resultKind.value_or(ResultKind::Place);
     if (!m_dm.Klassen.isOpen())
         return;
     TableScan scan(m_dm.Klassen.filePath(), {QStringLiteral("KlNr"), QStringLiteral("Gewert_Wf"), QStringLiteral("StartZeit")});
@@ -219,26 +220,27 @@ void ResultEntry::load()
     QStringList otherKeys;
     QHash<QString, int> byKey;
     {
+        constexpr int PKl = EntryIdentityColumns, StmName = PKl + 1, StmVName = PKl + 2;
         TableScan seg(m_dm.Segler.filePath(),
-                      {QStringLiteral("SSNr"), QStringLiteral("PKl"), QStringLiteral("Nat"), QStringLiteral("SNr"), QStringLiteral("YachtName"),
-                       QStringLiteral("BugNr"), QStringLiteral("StmName"), QStringLiteral("StmVName")});
+                      entryIdentityFields() << QStringLiteral("PKl") << QStringLiteral("StmName") << QStringLiteral("StmVName"));
         while (seg.next()) {
-            const int k = parseClassNumber(seg.text(1).trimmed()).value_or(0);
+            EntryIdentity id = entryIdentity(seg);
+            const int k = parseClassNumber(seg.text(PKl).trimmed()).value_or(0);
             if (k < 1 || !m_selected[static_cast<size_t>(k)]) {
-                otherKeys << seg.text(0);
+                otherKeys << id.key;
                 continue;
             }
             ResultLine l;
-            l.key = seg.text(0);
+            l.key = std::move(id.key);
             l.classNr = k;
-            l.nat = seg.text(2);
-            l.sailNr = seg.text(3);
-            l.yachtName = seg.text(4);
-            l.bowNr = seg.text(5);
-            l.helmName = seg.text(6);
-            l.helmFirstName = seg.text(7);
-            const ResultType type = m_info[static_cast<size_t>(k)].type;
-            if (type == ResultType::Stopwatch || type == ResultType::ClockTime)
+            l.nat = std::move(id.nationality);
+            l.sailNr = std::move(id.sailNumber);
+            l.yachtName = std::move(id.yachtName);
+            l.bowNr = std::move(id.bowNumber);
+            l.helmName = seg.text(StmName);
+            l.helmFirstName = seg.text(StmVName);
+            const ResultKind type = m_info[static_cast<size_t>(k)].type;
+            if (type == ResultKind::StoppedTime || type == ResultKind::ClockTime)
                 l.startTime = m_info[static_cast<size_t>(k)].startSlot(m_race);
             byKey.insert(l.key.toUpper(), static_cast<int>(m_lines.size()));
             m_lines.push_back(std::move(l));
@@ -260,9 +262,9 @@ void ResultEntry::load()
             l.code = erg.text(4).trimmed().toUpper();
             l.value = erg.text(5).trimmed();
             l.zfpCount = std::max(0, erg.integer(6));
-            if (typeOf(l) == ResultType::IndividualStart)
+            if (typeOf(l) == ResultKind::IndividualStart)
                 l.startTime = ResultChecks::normalTime(erg.text(2));
-            if (typeOf(l) != ResultType::Rank) {
+            if (typeOf(l) != ResultKind::Place) {
                 bool neg = false;
                 l.sailedTime = ResultChecks::sailedTime(l.startTime, l.finishTime, &neg);
                 negative = negative || neg;
@@ -324,7 +326,7 @@ void ResultEntry::refreshSortKey(ResultLine &l) const
 {
     if (!l.code.isEmpty())
         l.sortKey = QStringLiteral("7") + l.code;
-    else if (typeOf(l) != ResultType::Rank)
+    else if (typeOf(l) != ResultKind::Place)
         l.sortKey = QStringLiteral("3000") + l.finishTime;
     else
         l.sortKey = QStringLiteral("5") + l.rank.rightJustified(3, u' ');
@@ -504,8 +506,8 @@ bool ResultEntry::checkCode()
         m_edit.zfpCount = std::max(1, m_edit.zfpCount);
     else
         m_edit.zfpCount = 0;
-    const ResultType type = typeOf(m_edit);
-    if (ResultChecks::isNoFinishCode(code) && type != ResultType::IndividualStart) {
+    const ResultKind type = typeOf(m_edit);
+    if (ResultChecks::isNoFinishCode(code) && type != ResultKind::IndividualStart) {
         m_edit.finishTime.clear();
         m_edit.sailedTime.clear();
         if (!m_edit.rank.isEmpty()) {
@@ -514,7 +516,7 @@ bool ResultEntry::checkCode()
             m_silentGap = true;
         }
     }
-    if (ResultChecks::isNotStartedCode(code) && type == ResultType::IndividualStart) {
+    if (ResultChecks::isNotStartedCode(code) && type == ResultKind::IndividualStart) {
         m_edit.startTime.clear();
         m_edit.sailedTime.clear();
     }
@@ -596,7 +598,7 @@ bool ResultEntry::checkRank(std::vector<std::pair<int, QString>> &moved)
         if (r > 0 && !rankHeldElsewhere(self, k, r)
             && (m_silentGap || m_ui.message(MsgKind::Confirmation, ResultChecks::rankDeletedQuestion(), Buttons::YesNo) == Answer::Yes)) {
             closeGap(self, k, r, moved);
-            if (m_finishMode && typeOf(m_edit) == ResultType::Rank)
+            if (m_finishMode && typeOf(m_edit) == ResultKind::Place)
                 m_dm.classCache[k].finishCounter = std::max(0, m_dm.classCache[k].finishCounter - 1);
         }
         return true;
@@ -659,7 +661,7 @@ bool ResultEntry::checkStart()
     if (!(m_modified & bit(ResultField::StartTime)))
         return true;
     m_modified &= ~bit(ResultField::StartTime);
-    if (typeOf(m_edit) != ResultType::IndividualStart)
+    if (typeOf(m_edit) != ResultKind::IndividualStart)
         return true;
     if (m_edit.startTime.isEmpty()) {
         m_edit.sailedTime.clear();
@@ -683,7 +685,7 @@ bool ResultEntry::checkFinish()
         m_edit.sailedTime.clear();
         return true;
     }
-    const ResultType type = typeOf(m_edit);
+    const ResultKind type = typeOf(m_edit);
     if (const auto msg = ResultChecks::checkFinishTime(m_edit.finishTime, m_edit.code, type)) {
         m_edit.finishTime.clear();
         m_edit.sailedTime.clear();
@@ -691,11 +693,11 @@ bool ResultEntry::checkFinish()
         return false;
     }
     const int k = m_edit.classNr;
-    if (type == ResultType::ClockTime && m_info[static_cast<size_t>(k)].startSlot(m_race) == TimeText::ZeroTime && !m_clockWarned) {
+    if (type == ResultKind::ClockTime && m_info[static_cast<size_t>(k)].startSlot(m_race) == TimeText::ZeroTime && !m_clockWarned) {
         m_clockWarned = true;
         m_ui.message(MsgKind::Warning, ResultChecks::clockStartMissingMessage(k), Buttons::Ok);
     }
-    if (type == ResultType::Stopwatch || type == ResultType::ClockTime) {
+    if (type == ResultKind::StoppedTime || type == ResultKind::ClockTime) {
         const int self = indexOfRow(m_editRow);
         for (size_t i = 0; i < m_lines.size(); ++i) {
             if (static_cast<int>(i) == self || m_lines[i].classNr != k || m_lines[i].finishTime != m_edit.finishTime)
@@ -719,9 +721,9 @@ bool ResultEntry::post()
     std::vector<std::pair<int, QString>> moved;
     if (!checkCode() || !checkValue() || !checkRank(moved) || !checkStart() || !checkFinish())
         return false;
-    const ResultType type = typeOf(m_edit);
-    if (type != ResultType::Rank) {
-        if (type != ResultType::IndividualStart)
+    const ResultKind type = typeOf(m_edit);
+    if (type != ResultKind::Place) {
+        if (type != ResultKind::IndividualStart)
             m_edit.startTime = m_info[static_cast<size_t>(m_edit.classNr)].startSlot(m_race);
         bool negative = false;
         m_edit.sailedTime = ResultChecks::sailedTime(m_edit.startTime, m_edit.finishTime, &negative);
@@ -760,26 +762,28 @@ void ResultEntry::store(const std::vector<int> &lineIndexes)
 {
     if (lineIndexes.empty() || !m_dm.Ergeb.isOpen())
         return;
+    std::vector<ResultBuffer> results;
+    results.reserve(lineIndexes.size());
+    for (int i : lineIndexes) {
+        const ResultLine &l = m_lines[static_cast<size_t>(i)];
+        ResultBuffer &b = results.emplace_back();
+        b.key = l.key;
+        b.race = m_race;
+        b.rank = l.rank;
+        if (typeOf(l) == ResultKind::IndividualStart)
+            b.startTime = l.startTime;
+        b.finishTime = l.finishTime;
+        b.sailedTime = l.sailedTime;
+        b.redress = l.value;
+        b.code = l.code;
+        b.zfpCount = l.zfpCount;
+        if (m_dm.classCache[l.classNr].groupScoring)
+            b.groupClass = QString::number(l.classNr);
+        m_unwritten.push_back(i);
+    }
     {
         TransactionScope scope({&m_dm.Ergeb});
-        for (int i : lineIndexes) {
-            const ResultLine &l = m_lines[static_cast<size_t>(i)];
-            ResultBuffer b;
-            b.key = l.key;
-            b.race = m_race;
-            b.rank = l.rank;
-            if (typeOf(l) == ResultType::IndividualStart)
-                b.startTime = l.startTime;
-            b.finishTime = l.finishTime;
-            b.sailedTime = l.sailedTime;
-            b.redress = l.value;
-            b.code = l.code;
-            b.zfpCount = l.zfpCount;
-            if (m_dm.classCache[l.classNr].groupScoring)
-                b.groupClass = QString::number(l.classNr);
-            m_rules.writeThrough(b, l.key, m_race);
-            m_unwritten.push_back(i);
-        }
+        m_store.write(m_race, results);
         scope.commit();
     }
     m_group.MarkChanged();
@@ -813,11 +817,11 @@ bool ResultEntry::fieldEnabled(int row, ResultField field) const
     if (row < 0 || row >= rowCount())
         return false;
     const ResultLine &l = line(row);
-    const ResultType type = typeOf(l);
+    const ResultKind type = typeOf(l);
     switch (field) {
-    case ResultField::Rank: return type == ResultType::Rank;
-    case ResultField::StartTime: return type == ResultType::IndividualStart;
-    case ResultField::FinishTime: return type != ResultType::Rank;
+    case ResultField::Rank: return type == ResultKind::Place;
+    case ResultField::StartTime: return type == ResultKind::IndividualStart;
+    case ResultField::FinishTime: return type != ResultKind::Place;
     case ResultField::Code: return true;
     case ResultField::Value: return ResultChecks::isValueCode(l.code);
     case ResultField::ZfpCount: return l.code == QLatin1String("ZFP");
@@ -827,18 +831,18 @@ bool ResultEntry::fieldEnabled(int row, ResultField field) const
 
 bool ResultEntry::showsRank() const
 {
-    return std::any_of(m_classes.begin(), m_classes.end(), [this](int k) { return m_info[static_cast<size_t>(k)].type == ResultType::Rank; });
+    return std::any_of(m_classes.begin(), m_classes.end(), [this](int k) { return m_info[static_cast<size_t>(k)].type == ResultKind::Place; });
 }
 
 bool ResultEntry::showsTimes() const
 {
-    return std::any_of(m_classes.begin(), m_classes.end(), [this](int k) { return m_info[static_cast<size_t>(k)].type != ResultType::Rank; });
+    return std::any_of(m_classes.begin(), m_classes.end(), [this](int k) { return m_info[static_cast<size_t>(k)].type != ResultKind::Place; });
 }
 
 bool ResultEntry::showsIndividualStart() const
 {
     return std::any_of(m_classes.begin(), m_classes.end(),
-                       [this](int k) { return m_info[static_cast<size_t>(k)].type == ResultType::IndividualStart; });
+                       [this](int k) { return m_info[static_cast<size_t>(k)].type == ResultKind::IndividualStart; });
 }
 
 // --- bulk actions -------------------------------------------------------------------------------
@@ -855,7 +859,7 @@ void ResultEntry::assignCodeToRest(const QString &code)
         l.code = code;
         l.zfpCount = 0;
         l.value.clear();
-        if (ResultChecks::isNotStartedCode(code) && typeOf(l) == ResultType::IndividualStart) {
+        if (ResultChecks::isNotStartedCode(code) && typeOf(l) == ResultKind::IndividualStart) {
             l.startTime.clear();
             l.sailedTime.clear();
         }
@@ -881,7 +885,7 @@ bool ResultEntry::clearAll(bool ask)
     for (size_t i = 0; i < m_lines.size(); ++i) {
         ResultLine &l = m_lines[i];
         clearResult(l);
-        if (typeOf(l) == ResultType::IndividualStart)
+        if (typeOf(l) == ResultKind::IndividualStart)
             l.startTime.clear();
         refreshSortKey(l);
         changed.push_back(static_cast<int>(i));
@@ -954,7 +958,7 @@ bool ResultEntry::recordFinish(int lineIndex)
     if (!post())
         return false;
     ResultLine &l = m_lines[static_cast<size_t>(lineIndex)];
-    if (typeOf(l) == ResultType::Rank)
+    if (typeOf(l) == ResultKind::Place)
         l.rank = QString::number(++m_dm.classCache[l.classNr].finishCounter);
     l.count = 1000 + m_recorded++;
     refreshSortKey(l);
@@ -985,7 +989,7 @@ bool ResultEntry::deleteLastFinish()
     m_order.pop_back();
     m_rowOf[static_cast<size_t>(i)] = -1;
     emit rowRemoved();
-    if (typeOf(l) == ResultType::Rank)
+    if (typeOf(l) == ResultKind::Place)
         m_dm.classCache[l.classNr].finishCounter = highestRank(l.classNr);
     m_recorded = std::max(1, m_recorded - 1);
     m_current = std::min(m_current, rowCount() - 1);
@@ -1004,8 +1008,8 @@ void ResultEntry::startTimesChanged()
     std::vector<int> changed;
     for (size_t i = 0; i < m_lines.size(); ++i) {
         ResultLine &l = m_lines[i];
-        const ResultType type = typeOf(l);
-        if (type != ResultType::Stopwatch && type != ResultType::ClockTime)
+        const ResultKind type = typeOf(l);
+        if (type != ResultKind::StoppedTime && type != ResultKind::ClockTime)
             continue;
         l.startTime = m_info[static_cast<size_t>(l.classNr)].startSlot(m_race);
         bool neg = false;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "common/Numbers.h"
 #include "entry/ResultChecks.h"
+#include "entry/ResultStore.h"
 
 #include <QObject>
 #include <QString>
@@ -35,7 +37,7 @@ struct ResultLine {
 
 /// Per class, what the working copy needs of the class record.
 struct ResultClassInfo {
-    ResultType type = ResultType::Rank;
+    ResultKind type = ResultKind::Place;
     QString marks;     ///< `Gewert_Wf`
     QString startTime; ///< `StartZeit`, fifteen slots of "hh:mm:ss"
     /// Slot w of the start times; "00:00:00" when the record holds fewer than fifteen.
@@ -99,7 +101,7 @@ public:
     ResultField refusedField() const { return m_refused; }
 
     // --- what each line may take ---
-    ResultType typeOf(const ResultLine &line) const { return m_info[static_cast<size_t>(line.classNr)].type; }
+    ResultKind typeOf(const ResultLine &line) const { return m_info[static_cast<size_t>(line.classNr)].type; }
     bool fieldEnabled(int row, ResultField field) const;
     /// Over all selected classes: which columns the tab shows.
     bool showsRank() const;
@@ -187,10 +189,11 @@ private:
     FileGroup &m_group;
     RecordRules &m_rules;
     UserInterface &m_ui;
+    ResultStore m_store{m_dm, m_rules};
 
     QList<int> m_classes;
-    std::array<bool, 16> m_selected{};
-    std::array<ResultClassInfo, 16> m_info{};
+    std::array<bool, MaxClasses + 1> m_selected{};
+    std::array<ResultClassInfo, MaxClasses + 1> m_info{};
     int m_race = 0;
     std::vector<ResultLine> m_lines; ///< lines of the selected classes
     std::vector<int> m_order;        ///< row -> line index

@@ -58,7 +58,7 @@ QList<ResultFileLine> parseResultFile(const QByteArray &bytes)
     return lines;
 }
 
-std::optional<QString> checkResultFileLine(const ResultFileLine &line, ResultType classType)
+std::optional<QString> checkResultFileLine(const ResultFileLine &line, ResultKind classType)
 {
     if (line.usedFields > LineFields)
         return QStringLiteral("Die Zeile hat %1 Felder; eine Ergebniszeile hat höchstens %2:\r"
@@ -74,7 +74,7 @@ std::optional<QString> checkResultFileLine(const ResultFileLine &line, ResultTyp
         if (!line.value.isEmpty() && !ResultChecks::isValueCode(code))
             return QStringLiteral("Ein Wert (Wiedergutmachung oder Strafplätze) gehört nur zu den Codes RDG, SCP und DPI.");
     }
-    if (!line.startTime.isEmpty() && classType != ResultType::IndividualStart)
+    if (!line.startTime.isEmpty() && classType != ResultKind::IndividualStart)
         return QStringLiteral("Eine Startzeit je Boot gehört nur zu einer Klasse mit Einzelstart.");
     return std::nullopt;
 }

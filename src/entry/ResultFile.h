@@ -30,7 +30,7 @@ QList<ResultFileLine> parseResultFile(const QByteArray &bytes);
 /// entered: the number of fields, a ZFP count (1 to 5, and only with the code ZFP), a value
 /// only with RDG, SCP or DPI, an individual start time only for a class with individual starts.
 /// The refusal, or nothing. A code the tab does not know is left to the tab's own message.
-std::optional<QString> checkResultFileLine(const ResultFileLine &line, ResultType classType);
+std::optional<QString> checkResultFileLine(const ResultFileLine &line, ResultKind classType);
 
 /// The same boat a second time in one file.
 QString boatTwiceMessage(const QString &boat, int firstLine);

@@ -59,8 +59,8 @@ ResultColumn ResultsPage::focusColumn() const
     if (row < 0)
         return ResultColumn::Rank;
     switch (m_entry.typeOf(m_entry.line(row))) {
-    case ResultType::Rank: return ResultColumn::Rank;
-    case ResultType::IndividualStart: return ResultColumn::StartTime;
+    case ResultKind::Place: return ResultColumn::Rank;
+    case ResultKind::IndividualStart: return ResultColumn::StartTime;
     default: return ResultColumn::FinishTime;
     }
 }
@@ -87,12 +87,12 @@ void ResultsPage::refreshControls()
         value.enabled = false;
     } else {
         const ResultLine &l = m_entry.line(row);
-        const ResultType type = m_entry.typeOf(l);
+        const ResultKind type = m_entry.typeOf(l);
         kl.text = QString::number(l.classNr);
-        start.visible = type != ResultType::Rank;
-        start.caption = type == ResultType::Stopwatch ? QStringLiteral("Zeitversatz") : QStringLiteral("Startzeit");
+        start.visible = type != ResultKind::Place;
+        start.caption = type == ResultKind::StoppedTime ? QStringLiteral("Zeitversatz") : QStringLiteral("Startzeit");
         const QString slot = m_entry.classInfo(l.classNr).startSlot(m_entry.race());
-        start.text = type == ResultType::IndividualStart ? l.startTime : slot;
+        start.text = type == ResultKind::IndividualStart ? l.startTime : slot;
         value.enabled = ResultChecks::isValueCode(l.code);
         if (l.code == QLatin1String("RDG")) {
             value.caption = QStringLiteral("W´&GutPkt");
@@ -207,7 +207,7 @@ void ResultsPage::searchLeft(const QString &text)
         }
         search.text.clear();
         m_focus = QStringLiteral("EdESNr");
-        if (chosen >= 0 && m_entry.recordFinish(chosen) && m_entry.typeOf(m_entry.lineAtIndex(chosen)) != ResultType::Rank) {
+        if (chosen >= 0 && m_entry.recordFinish(chosen) && m_entry.typeOf(m_entry.lineAtIndex(chosen)) != ResultKind::Place) {
             m_focus = QStringLiteral("tvGrid");
             m_focusSearchAfterPost = true;
         }
@@ -302,7 +302,7 @@ void ResultsPage::finishRowClicked(int row)
     const int line = m_finishWindow.lineOfRow(row);
     if (!m_finishWindow.rowClicked(row))
         return;
-    const bool timed = m_entry.typeOf(m_entry.lineAtIndex(line)) != ResultType::Rank;
+    const bool timed = m_entry.typeOf(m_entry.lineAtIndex(line)) != ResultKind::Place;
     m_focus = timed ? QStringLiteral("tvGrid") : QStringLiteral("EdESNr");
     m_focusSearchAfterPost = timed;
     refreshControls();

@@ -35,8 +35,8 @@ void TDlgStartZt::fill(int race)
         r.time = TimeText::ZeroTime.toString();
         const ClassCacheEntry &c = m_dm.classCache[k];
         r.label = QString::number(k) + QStringLiteral("  ") + (c.exists ? c.name : QString());
-        const ResultType type = resultTypeOf(c.resultKind);
-        r.enabled = c.exists && c.kind == ClassKind::Primary && (type == ResultType::Stopwatch || type == ResultType::ClockTime);
+        const ResultKind type = c.resultKind.value_or(ResultKind::Place);
+        r.enabled = c.exists && c.kind == ClassKind::Primary && (type == ResultKind::StoppedTime || type == ResultKind::ClockTime);
     }
     if (!m_dm.Klassen.isOpen())
         return;
@@ -88,7 +88,7 @@ bool TDlgStartZt::takeProtocolStart(TDataModule2 &dm, int classNr, int race, con
         return false;
     const ClassCacheEntry &c = dm.classCache[classNr];
     // Only a time of day is a start time; a stopwatch class keeps its offset.
-    if (!c.exists || c.kind != ClassKind::Primary || resultTypeOf(c.resultKind) != ResultType::ClockTime)
+    if (!c.exists || c.kind != ClassKind::Primary || c.resultKind.value_or(ResultKind::Place) != ResultKind::ClockTime)
         return false;
     const QString wanted = slotOfClock(now);
     TableView &kl = dm.Klassen;
@@ -124,7 +124,7 @@ bool TDlgStartZt::OkClick()
         const Row &r = m_rows[static_cast<size_t>(k - 1)];
         if (!r.enabled)
             continue;
-        const auto msg = ResultChecks::checkFinishTime(r.time, QString(), resultTypeOf(m_dm.classCache[k].resultKind));
+        const auto msg = ResultChecks::checkFinishTime(r.time, QString(), m_dm.classCache[k].resultKind.value_or(ResultKind::Place));
         if (msg) {
             m_ui.message(MsgKind::Error, *msg, Buttons::Ok);
             return false;

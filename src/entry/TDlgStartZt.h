@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ModalDialogModel.h"
+#include "common/Numbers.h"
 
 #include <QString>
 
@@ -54,7 +55,7 @@ private:
     UserInterface &m_ui;
     ResultEntry *m_entry = nullptr;
     int m_race = 0;
-    std::array<Row, 15> m_rows{};
+    std::array<Row, MaxClasses> m_rows{};
 };
 
 } // namespace kelvane

@@ -26,7 +26,7 @@ QString TSeglerWahlZE::hint() const
 {
     bool places = false, times = false;
     for (int k : m_entry.selectedClasses())
-        (m_entry.classInfo(k).type == ResultType::Rank ? places : times) = true;
+        (m_entry.classInfo(k).type == ResultKind::Place ? places : times) = true;
     if (!times)
         return text();
     if (!places)

@@ -1,6 +1,7 @@
 #include "exchange/RegattaCsvExport.h"
 
 #include "common/ErrorReport.h"
+#include "common/Numbers.h"
 #include "common/TextFile.h"
 #include "data/FileGroup.h"
 #include "data/TDataModule2.h"
@@ -159,7 +160,7 @@ QStringList RegattaCsvExport::sectionLines(Section section)
     for (scan->first(); !scan->eof(); scan->next()) {
         if (section == Section::Classes) {
             const int nr = scan->integer(QStringLiteral("KlNr"));
-            if (nr < 1 || nr > 15)
+            if (nr < 1 || nr > MaxClasses)
                 continue;
         }
         lines << recordLine(section, *scan);

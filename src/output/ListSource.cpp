@@ -218,7 +218,7 @@ ListSource loadListSource(TDataModule2 &dm, int classNumber, QChar separator)
             if (key.size() != 6 || !key.startsWith(prefix) || !key.endsWith(QLatin1String("G1")))
                 continue;
             const int race = storedInteger(key.mid(2, 2), 0);
-            if (race < 1 || race > 15)
+            if (race < 1 || race > MaxRaces)
                 continue;
             ListRace &r = src.races[static_cast<size_t>(race - 1)];
             auto number = [&](int column) { return withDecimalMark(wf.text(column), separator); };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Numbers.h"
 #include "output/ListCaptions.h"
 #include "output/ListChoice.h"
 
@@ -104,7 +105,7 @@ struct ListSource {
     ListClass cls;
     std::vector<ListEntry> entries; ///< the entries of the class in the table's order
     QHash<QString, int> entryIndex; ///< `SSNr` → position in entries
-    std::array<ListRace, 15> races{};
+    std::array<ListRace, MaxRaces> races{};
 
     const ListEntry *entry(const QString &key) const;
 };

@@ -96,7 +96,7 @@ OfficeSource loadOfficeSource(TDataModule2 &dm, int race)
         while (c.next())
             src.clubs.push_back({c.text(0), c.text(1), c.text(2)});
     }
-    if (race >= 1 && race <= 15 && dm.Ergeb.isOpen()) {
+    if (race >= 1 && race <= MaxRaces && dm.Ergeb.isOpen()) {
         src.race = race;
         TableScan e(dm.Ergeb.filePath(), {"SSNr", "Wfx", "Nat", "SNr", "GesegRang", "GesegZeit", "DNF", "PKlGr"});
         while (e.next())

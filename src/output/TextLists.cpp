@@ -1,6 +1,7 @@
 #include "output/TextLists.h"
 
 #include "common/DecimalText.h"
+#include "common/Numbers.h"
 #include "output/ListCells.h"
 #include "scoring/SeriesRanking.h"
 
@@ -57,7 +58,7 @@ QString resultsScoringLine(const ListSource &src, const ListChoice &choice, QCha
     const ListClass &c = src.cls;
     const bool single = choice.singleRace();
     QString courseLength;
-    if (single && c.scoringKind == ScoringKind::TimeOnDistance && choice.race >= 1 && choice.race <= 15) {
+    if (single && c.scoringKind == ScoringKind::TimeOnDistance && choice.race >= 1 && choice.race <= MaxRaces) {
         // The time-on-distance line names the race's course length.
         const ListRace &race = src.races[static_cast<size_t>(choice.race - 1)];
         courseLength = race.found ? race.courseNm : QString();
@@ -87,7 +88,7 @@ ListTable resultsTable(const ListSource &src, const ScoredClass &scored, const L
     ListTable table;
     table.title = single ? cap(60) + choice.raceText : spacedResultTitle(r.language, choice.status);
     QStringList block = headerBlock(src, single, separator);
-    if (single && r.open && c.scoringKind == ScoringKind::TimeOnDistance && choice.race >= 1 && choice.race <= 15)
+    if (single && r.open && c.scoringKind == ScoringKind::TimeOnDistance && choice.race >= 1 && choice.race <= MaxRaces)
         block[r.jury ? 6 : 5] = resultsScoringLine(src, choice, separator);
     table.headBlock = block;
 

@@ -26,7 +26,7 @@ void startRun(ScoringWorkspace &workspace, const ScoringParameters &params)
         }
         entry.totalPoints = 0.0f;
         entry.rankingPoints = 0.0f;
-        if (params.finalRole != 5)
+        if (params.finalRole != FinalRole::Combined)
             entry.overallRank = 0;
     }
 }

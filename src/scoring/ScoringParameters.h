@@ -59,10 +59,9 @@ struct ScoringParameters {
     /// group scores a DNF alike. 0 for a class without group scoring.
     int largestFleet = 0;
 
-    /// Final-series role of the class (0 none, 1 qualifying, 3 final, 4 fleet, 5 combined).
-    /// Role 1 lets fully tied entries share a rank; role 5 keeps the loaded overall ranks
-    /// when a run starts.
-    int finalRole = 0;
+    /// Final-series role of the class. The qualifying class lets fully tied entries share a
+    /// rank; a combined class keeps the loaded overall ranks when a run starts.
+    FinalRole finalRole = FinalRole::NoRole;
     /// Multiplier of the final-phase race points (races marked "3" and "4"): 1.0, 1.5 or 2.0.
     float finalMultiplier = 2.0f;
     /// The fleet final was not sailed: every entry of a race marked "4" gets 20 points.

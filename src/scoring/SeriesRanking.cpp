@@ -235,7 +235,7 @@ void rank(ScoringWorkspace &workspace, const ScoringParameters &params, int sing
 
     const int ranked = rankedEntryCount(workspace, params.marks);
     workspace.rankedCount = ranked;
-    const bool sharedRanks = params.finalRole == 1 && singleRace == 0;
+    const bool sharedRanks = params.finalRole == FinalRole::Qualifying && singleRace == 0;
     for (int position = 1; position <= workspace.size(); ++position) {
         int overall = params.rankOffset ? *params.rankOffset + position
                                         : (position <= ranked ? position : ranked + 1);

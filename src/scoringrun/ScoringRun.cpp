@@ -158,7 +158,7 @@ int ScoringRun::highestBox() const
     // The boats of a fleet final that was not sailed have no result in the final race, yet
     // the race is scored for them.
     const int n = m_classNumber != 0 ? m_classNumber : m_params.classNumber;
-    if (n >= 1 && n <= MaxClasses && m_dm.classCache[n].finalRole == 4 && m_final.fleetFinalNotHeld)
+    if (n >= 1 && n <= MaxClasses && m_dm.classCache[n].finalRole == FinalRole::Fleet && m_final.fleetFinalNotHeld)
         return std::max(m_load.highestClassRace, std::min(m_final.finalRace, MaxRaces));
     return m_load.highestClassRace;
 }
@@ -185,9 +185,9 @@ void ScoringRun::clickRaceBox(int race, bool on)
     const size_t i = static_cast<size_t>(race - 1);
     if (!on)
         m_fixChecked[i] = false;
-    else if (cls.finalRole == 3 || cls.finalRole == 4)
+    else if (cls.finalRole == FinalRole::Final || cls.finalRole == FinalRole::Fleet)
         m_fixChecked[i] = false;
-    else if (cls.finalRole == 5)
+    else if (cls.finalRole == FinalRole::Combined)
         m_fixChecked[i] = true;
     clickedFinalSeriesBox(race, on);
 }
@@ -205,9 +205,9 @@ void ScoringRun::clickFixBox(int race, bool on)
     m_fixChecked[i] = on && fixBoxesVisible();
     if (!on) {
         m_raceChecked[i] = false;
-    } else if (cls.finalRole >= 3 && cls.finalRole <= 5) {
+    } else if (isFinalPhaseRole(cls.finalRole)) {
         m_raceChecked[i] = true;
-        if (cls.finalRole != 5)
+        if (cls.finalRole != FinalRole::Combined)
             m_fixChecked[i] = false;
     }
     clickedFinalSeriesBox(race, on);
@@ -235,7 +235,7 @@ bool ScoringRun::fixBoxesVisible() const
     if (n < 1 || n > MaxClasses)
         return false;
     const ClassCacheEntry &cls = m_dm.classCache[n];
-    return cls.groupScoring || (cls.finalRole >= 3 && cls.finalRole <= 5);
+    return cls.groupScoring || isFinalPhaseRole(cls.finalRole);
 }
 
 void ScoringRun::setFixChecked(int race, bool on)
@@ -298,11 +298,11 @@ bool ScoringRun::startRun()
     const int finalRace = m_final.finalRace;
     if (cls.finalSeries && finalRace >= 1 && finalRace <= MaxRaces
         && (marks.at(finalRace) == '1' || marks.at(finalRace) == '2')) {
-        if (cls.finalRole == 5)
+        if (cls.finalRole == FinalRole::Combined)
             marks.set(finalRace, '5');
-        else if (cls.finalRole == 3)
+        else if (cls.finalRole == FinalRole::Final)
             marks.set(finalRace, '3');
-        else if (cls.finalRole == 4)
+        else if (cls.finalRole == FinalRole::Fleet)
             marks.set(finalRace, '4');
     }
 
@@ -315,7 +315,7 @@ bool ScoringRun::startRun()
     // A combined class of a final series adds up the points of the final and fleet classes:
     // those are scored first. Group-scoring secondary classes will be re-scored through their
     // groups here the same way.
-    if (cls.kind == ClassKind::Secondary && cls.finalRole == 5 && !rescoreFinalClasses())
+    if (cls.kind == ClassKind::Secondary && cls.finalRole == FinalRole::Combined && !rescoreFinalClasses())
         return false;
 
     m_runTakeOver = takeOverChoiceVisible() && m_takeOver;

@@ -163,12 +163,12 @@ WorkspaceLoad loadWorkspace(TDataModule2 &dm, int classNumber, const ScoringPara
     workspace.clear();
     WorkspaceLoad load;
 
-    std::array<QString, MaxRaces + 1> startTimes;
+    std::array<QString, MaxClasses + 1> startTimes;
     if (params.resultKind == ResultKind::StoppedTime || params.resultKind == ResultKind::ClockTime) {
         auto klassen = readerFor(dm.Klassen);
         for (klassen->first(); !klassen->eof(); klassen->next()) {
             const int n = klassen->integer(QStringLiteral("KlNr"));
-            if (n >= 1 && n <= MaxRaces)
+            if (n >= 1 && n <= MaxClasses)
                 startTimes[static_cast<size_t>(n)] = klassen->text(QStringLiteral("StartZeit"));
         }
     }
@@ -186,7 +186,7 @@ WorkspaceLoad loadWorkspace(TDataModule2 &dm, int classNumber, const ScoringPara
                   TDataModule2::classAnyFilter(classNumber));
     const int overallRankColumn = SSk1 + 5;
     const int totalColumn = overallRankColumn + 1, rankingColumn = overallRankColumn + 2;
-    const bool readOverallRank = params.finalRole == 5;
+    const bool readOverallRank = params.finalRole == FinalRole::Combined;
     QHash<QString, int> positionOf;
     load.onePrimaryClass = true;
     while (seg.next()) {
@@ -246,7 +246,7 @@ WorkspaceLoad loadWorkspace(TDataModule2 &dm, int classNumber, const ScoringPara
         RaceScore &r = e.race(q);
         load.highestClassRace = std::max(load.highestClassRace, ergeb.integer(EWf));
         r.sailedRank = static_cast<qint16>(storedInteger(ergeb.text(ERank)));
-        const int startClass = e.primaryClass >= 1 && e.primaryClass <= MaxRaces ? e.primaryClass : classNumber;
+        const int startClass = e.primaryClass >= 1 && e.primaryClass <= MaxClasses ? e.primaryClass : classNumber;
         // Classes scored by places have no sailed time: their time fields are not read.
         const SailedTime sailed = params.resultKind == ResultKind::Place
             ? SailedTime{}
@@ -324,10 +324,10 @@ void writeBack(TDataModule2 &dm, int classNumber, const ScoringParameters &param
                 stored.totalPoints = total;
                 stored.rankingPoints = ranking;
             }
-            if (e.primaryClass >= 1 && e.primaryClass <= MaxRaces)
+            if (e.primaryClass >= 1 && e.primaryClass <= MaxClasses)
                 touchedClasses.insert(e.primaryClass);
             for (qint16 k : e.secondaryClasses)
-                if (k >= 1 && k <= MaxRaces)
+                if (k >= 1 && k <= MaxClasses)
                     touchedClasses.insert(k);
             for (int q = 1; q <= lastRace; ++q) {
                 if (!params.marks.counts(q))

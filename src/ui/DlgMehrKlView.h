@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Numbers.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -25,7 +27,7 @@ private:
 
     TDlgMehrKl &m_model;
     QLabel *m_heading = nullptr;
-    QCheckBox *m_boxes[15] = {};
+    QCheckBox *m_boxes[MaxClasses] = {};
 };
 
 /// Shows the class selection (modal, over parent, at its last place) whenever it is opened.

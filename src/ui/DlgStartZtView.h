@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Numbers.h"
+
 #include <QDialog>
 
 #include <array>
@@ -30,8 +32,8 @@ private:
 
     TDlgStartZt &m_model;
     QLabel *m_title = nullptr;
-    std::array<QLabel *, 15> m_labels{};
-    std::array<QLineEdit *, 15> m_fields{};
+    std::array<QLabel *, MaxClasses> m_labels{};
+    std::array<QLineEdit *, MaxClasses> m_fields{};
 };
 
 } // namespace kelvane

@@ -105,7 +105,7 @@ ScoringPageView::ScoringPageView(ScoringPage &page, QWidget *parent) : QWidget(p
         });
     }
     boxes->addWidget(m_fixRow, 1, 0);
-    boxes->setColumnStretch(16, 1);
+    boxes->setColumnStretch(MaxRaces + 1, 1);
     layout->addLayout(boxes);
 
     auto *controls = new QHBoxLayout;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Numbers.h"
+
 #include <QWidget>
 
 #include <array>
@@ -37,8 +39,8 @@ private:
     QLabel *m_className = nullptr;
     QLabel *m_stale = nullptr; ///< the class changed after its last run
     QPlainTextEdit *m_classNote = nullptr;
-    std::array<QCheckBox *, 15> m_races{};
-    std::array<QCheckBox *, 15> m_fixes{};
+    std::array<QCheckBox *, MaxRaces> m_races{};
+    std::array<QCheckBox *, MaxRaces> m_fixes{};
     QWidget *m_fixRow = nullptr;
     QSpinBox *m_discards = nullptr;
     QGroupBox *m_takeOverBox = nullptr;

@@ -79,6 +79,7 @@ TEST_F(ListCli, RefusesBadInputAndWritesNothing)
         {{"--type", "250", "--class", "1", "--format", "txt", "--out", out}, 1, "Listentyp 250 gibt es nicht als Text-Datei."},
         {{"--type", "235", "--class", "1", "--format", "txt", "--out", out, "--status", "3"}, 1, "Ergebnis-Status '3' gibt es nicht"},
         {{"--type", "235", "--class", "16", "--format", "txt", "--out", out}, 1, "'16' ist keine gültige Klassen-Nr."},
+        {{"--type", "235", "--class", "1,02", "--format", "txt", "--out", out}, 1, "'1,02' ist keine gültige Klassen-Nr."},
         {{"--type", "235", "--class", "7", "--format", "txt", "--out", out}, 1, "Die Klassen-Nr. 7  existiert nicht!"},
         {{"--type", "235", "--class", "1", "--format", "odt", "--out", out}, 1, "--format erwartet txt, html oder pdf"},
         {{"--type", "248", "--class", "1", "--format", "pdf", "--out", out}, 1, "Listentyp 248 gibt es (noch) nicht als PDF-Datei"},

@@ -186,6 +186,7 @@ TEST(ScoreCli, ARefusedRunWritesNothingAndSaysWhy)
 
     EXPECT_EQ(runCli({"score", group, "--class", "1", "--races", "1-3"}).exitCode, 1);
     EXPECT_EQ(runCli({"score", group, "--class", "16"}).exitCode, 2);
+    EXPECT_EQ(runCli({"score", group, "--class", "01"}).exitCode, 2);
 }
 
 TEST(ScoreCli, RulesEditionChosenForTheRunIsSavedWithItsPoints)

@@ -223,7 +223,7 @@ TEST_F(ResultEntryTest, RefusedValuesCodesAndCountsKeepWhatTheLineHeld)
 struct TimeCase {
     const char *time;
     const char *code;
-    ResultType type;
+    ResultKind type;
     const char *message; ///< nullptr: accepted
 };
 
@@ -234,16 +234,16 @@ TEST(ResultChecks, FinishAndStartTimes)
     const char *clock = "Der eingegebene Wert \"%1\" stellt keine gültige Uhrzeit dar!\rFür die Ergebnisart \"Uhrzeit/Funkuhr\" darf die Stundenzahl max. 23 sein.\rFür mehrtägige Wettfahrten bitte eine Stoppuhr verwenden.\rDie gestoppte Zeit kann bis zu 99 Stunden betragen.";
     const char *noFinish = "Für diese Wettfahrt wurde bereits  \"%2\"  als Ergebnis eingegeben!\rEine Gestoppte Zeit kann nicht eingegeben werden, da kein Zieldurchgang vorliegt!";
     const TimeCase finishes[] = {
-        {"26:10:00", "", ResultType::Stopwatch, nullptr},
-        {"26:10:00", "", ResultType::ClockTime, clock},
-        {"26:10:00", "", ResultType::IndividualStart, clock},
-        {"12:60:00", "", ResultType::Stopwatch, minutes},
-        {"12:00:61", "", ResultType::ClockTime, minutes},
-        {" 9:00:00", "", ResultType::Stopwatch, format},
-        {"09:00", "", ResultType::Stopwatch, format},
-        {"  :  :", "DNF", ResultType::Stopwatch, nullptr},
-        {"09:00:00", "DNF", ResultType::Stopwatch, noFinish},
-        {"09:00:00", "RET", ResultType::ClockTime, nullptr},
+        {"26:10:00", "", ResultKind::StoppedTime, nullptr},
+        {"26:10:00", "", ResultKind::ClockTime, clock},
+        {"26:10:00", "", ResultKind::IndividualStart, clock},
+        {"12:60:00", "", ResultKind::StoppedTime, minutes},
+        {"12:00:61", "", ResultKind::ClockTime, minutes},
+        {" 9:00:00", "", ResultKind::StoppedTime, format},
+        {"09:00", "", ResultKind::StoppedTime, format},
+        {"  :  :", "DNF", ResultKind::StoppedTime, nullptr},
+        {"09:00:00", "DNF", ResultKind::StoppedTime, noFinish},
+        {"09:00:00", "RET", ResultKind::ClockTime, nullptr},
     };
     for (const TimeCase &c : finishes) {
         SCOPED_TRACE(std::string(c.time) + " " + c.code);
@@ -359,6 +359,19 @@ TEST_F(ResultEntryTest, DncForTheRestAndClearingTheRace)
     EXPECT_TRUE(stored(1).empty());
     ASSERT_TRUE(dm.Klassen.findKey({1}));
     EXPECT_EQ(dm.Klassen.text("Gewert_Wf").left(1), "0");
+}
+
+TEST_F(ResultEntryTest, APostKeepsTheResultsViewsFilterAndPutsTheScoresOutOfDate)
+{
+    // Whoever shows the results view narrowed to a race keeps it so through a post.
+    dm.Ergeb.setIndexAndFilter(dm.Ergeb.indexName(), QStringLiteral("Wf = 1"), true);
+    dm.classCache[1].scored = true;
+    open(1, 1);
+    ASSERT_TRUE(enter("11", ResultField::Rank, "1"));
+    EXPECT_EQ(dm.Ergeb.filter(), "Wf = 1");
+    EXPECT_TRUE(dm.Ergeb.filtered());
+    EXPECT_TRUE(dm.Ergeb.locate("SSNr", "00        11GER&&&0100")); // it sees the new result at once
+    EXPECT_TRUE(dm.classCache[1].changedSinceScored);
 }
 
 TEST_F(ResultEntryTest, SortKeyOrderFollowsEveryPost)

@@ -79,10 +79,10 @@ TEST(ScoringEngine, ARunStartsFromTheLoadedValuesOfItsComputedRacesOnly)
     // A combined class of a final series keeps the loaded overall ranks until it is ranked.
     ScoringWorkspace combined = placesClass({{"1"}});
     combined.at(0).overallRank = 7;
-    params.finalRole = 5;
+    params.finalRole = FinalRole::Combined;
     startRun(combined, params);
     EXPECT_EQ(combined.at(0).overallRank, 7);
-    params.finalRole = 0;
+    params.finalRole = FinalRole::NoRole;
     startRun(combined, params);
     EXPECT_EQ(combined.at(0).overallRank, 0);
 }

@@ -164,7 +164,7 @@ TEST(TieBreaks, FullyTiedEntriesShareARankOnlyInAQualifyingClass)
     EXPECT_EQ(boat(ordinary, 2).overallRank, 2);
     EXPECT_EQ(boat(ordinary, 3).overallRank, 3);
 
-    params.finalRole = 1;
+    params.finalRole = FinalRole::Qualifying;
     ScoringWorkspace qualifying = scored(workspace(), params);
     EXPECT_EQ(boat(qualifying, 1).overallRank, 1);
     EXPECT_EQ(boat(qualifying, 2).overallRank, 1);

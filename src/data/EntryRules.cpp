@@ -1,0 +1,355 @@
+#include "data/EntryRules.h"
+
+#include "common/Numbers.h"
+#include "common/UserInterface.h"
+#include "data/Filter.h"
+#include "data/Keys.h"
+#include "data/RulesContext.h"
+#include "data/TDataModule2.h"
+#include "data/TableBulk.h"
+
+#include <algorithm>
+
+namespace kelvane {
+
+using rules::classNumberOf;
+using rules::openScan;
+using rules::sameKey;
+using rules::ScanGuard;
+using rules::SSNr;
+
+EntryRules::EntryRules(RulesContext &context) : m_ctx(context), m_dm(context.dm), m_ui(context.ui)
+{
+    m_resultScan.setCaseInsensitiveFilter(true);
+}
+
+void EntryRules::install()
+{
+    auto &s = m_dm.Segler.events;
+    s.onNewRecord = m_ctx.whenActive([this](TableView &v) { newRecord(v); });
+    s.beforeInsert = m_ctx.whenActive([this](TableView &v) { beforeInsert(v); });
+    s.afterInsert = m_ctx.whenActive([this](TableView &v) { afterInsert(v); });
+    s.beforeEdit = m_ctx.whenActive([this](TableView &v) { beforeEdit(v); });
+    s.beforePost = m_ctx.whenActive([this](TableView &v) { beforePost(v); });
+    s.afterPost = m_ctx.whenActive([this](TableView &v) { afterPost(v); });
+    s.beforeDelete = m_ctx.whenActive([this](TableView &v) { beforeDelete(v); });
+    s.afterDelete = m_ctx.whenActive([this](TableView &v) { afterDelete(v); });
+    s.afterCancel = m_ctx.whenActive([this](TableView &) {
+        if (!m_dm.ruleFlags.renumbering)
+            forgetEntry();
+    });
+    s.afterClose = m_ctx.whenActive([this](TableView &) {
+        if (m_ctx.entryForm)
+            m_ctx.entryForm->entriesClosed();
+    });
+}
+
+void EntryRules::forgetEntry()
+{
+    m_entryNat.clear();
+    m_entrySailNr.clear();
+    m_entryKey.clear();
+    m_entryClass = 0;
+    m_entryKeyFieldsChanged = false;
+}
+
+void EntryRules::newRecord(TableView &v)
+{
+    TableView &reg = m_dm.Regatta;
+    if (reg.isOpen() && !reg.isEmpty() && reg.logical(QStringLiteral("Land")))
+        v.setText(QStringLiteral("Nat"), reg.text(QStringLiteral("LastLK")));
+    for (const char *f : {"CheckIn", "SegelAnw", "MeldeKarte"})
+        v.setLogical(QLatin1String(f), false);
+}
+
+void EntryRules::beforeInsert(TableView &v)
+{
+    forgetEntry();
+    m_gridWasEmpty = v.isEmpty();
+    if (m_ctx.entryForm)
+        m_ctx.entryForm->entryInserting();
+}
+
+void EntryRules::afterInsert(TableView &)
+{
+    if (m_gridWasEmpty && m_ctx.entryForm)
+        m_ctx.entryForm->entriesCountChanged();
+}
+
+void EntryRules::beforeEdit(TableView &v)
+{
+    if (m_dm.ruleFlags.renumbering)
+        return;
+    m_entryNat = v.text(QStringLiteral("Nat"));
+    m_entrySailNr = v.text(QStringLiteral("SNr"));
+    m_entryKey = v.text(SSNr);
+    m_entryClass = classNumberOf(v.text(QStringLiteral("PKl")));
+}
+
+bool EntryRules::keyFieldsChanged() const
+{
+    const TableView &v = m_dm.Segler;
+    return v.text(QStringLiteral("Nat")).toUpper() != m_entryNat.toUpper()
+        || v.text(QStringLiteral("SNr")).toUpper() != m_entrySailNr.toUpper();
+}
+
+void EntryRules::beforePost(TableView &v)
+{
+    const RuleFlags &flags = m_dm.ruleFlags;
+    if (flags.exchangeImport || flags.renumbering)
+        return;
+    m_entryWasNew = v.state() == ViewState::Insert;
+    if (m_ctx.entryForm && !m_ctx.entryForm->runFieldChecks())
+        throw Abort{};
+    m_entryKeyFieldsChanged = keyFieldsChanged();
+    if (!acceptSailNumber()) {
+        if (m_ctx.entryForm && (v.state() == ViewState::Edit || v.state() == ViewState::Insert))
+            m_ctx.entryForm->focusSailNumber();
+        throw Abort{};
+    }
+    if (m_ctx.entryForm && !flags.clubBoatChecksOff && !m_ctx.entryForm->runClubAndBoatChecks())
+        throw Abort{};
+    if (m_ctx.entryForm && !m_ctx.entryForm->runYardstickCorrectionCheck())
+        throw Abort{};
+}
+
+bool EntryRules::acceptSailNumber()
+{
+    TableView &v = m_dm.Segler;
+    const int selected = m_ctx.entryForm ? m_ctx.entryForm->selectedClass() : 0;
+    if (selected >= 1 && selected <= MaxClasses && v.text(QStringLiteral("PKl")).trimmed().isEmpty())
+        v.setText(QStringLiteral("PKl"), QString::number(selected));
+    const int pkl = classNumberOf(v.text(QStringLiteral("PKl")));
+    const bool classChanged = pkl != m_entryClass;
+    const bool keyFields = keyFieldsChanged();
+    const QString sailNr = v.text(QStringLiteral("SNr"));
+    if (!sailNr.trimmed().isEmpty() && !keyFields && !classChanged)
+        return true;
+    if (sailNr.trimmed().isEmpty()) {
+        m_ui.message(MsgKind::Error,
+                     QStringLiteral("Bitte eine Segel-Nummer eingeben! Dies Feld darf nicht leer bleiben!\r\rZum Löschen dieses Seglers in "
+                                    "der Navigationsleiste (links unten)\rauf \"x\" oder \"-\" klicken."),
+                     Buttons::Ok);
+        return false;
+    }
+
+    QString key = Keys::makeSSNr(sailNr, v.text(QStringLiteral("Nat")), pkl, 0);
+    {
+        ScanGuard guard(m_entryScan);
+        openScan(m_entryScan, v);
+        int counter = 0;
+        while (!sameKey(key, m_entryKey) && m_entryScan.locate(SSNr, key)) {
+            if (pkl > 0 || counter >= 99) {
+                m_ui.message(MsgKind::Error,
+                             QStringLiteral("Diese Segel-Nummer ist unter diesem Nationalitäts-Kennzeichen\rin dieser Klasse bereits "
+                                            "vorhanden! \rGleiche Segel-Nummern sind nur mit unterschiedlichen\r"
+                                            "Nationalitäts-Kennzeichen oder in unterschiedlichen Klassen erlaubt."),
+                             Buttons::Ok);
+                return false;
+            }
+            key = Keys::withCounter(key, ++counter);
+        }
+    }
+
+    if (v.state() == ViewState::Insert)
+        CrewFollowKey(key, QString());
+    v.setText(SSNr, key);
+    if (classChanged && pkl == 0)
+        for (const char *f : {"SK1", "SK2", "SK3", "SK4", "SK5"})
+            v.clearField(QLatin1String(f));
+
+    if (!sameKey(key, m_entryKey) && !m_entryKey.isEmpty()) {
+        if (keyFields) {
+            const Answer a = m_ui.message(MsgKind::Confirmation,
+                                          QStringLiteral("Sie haben die Segel-Nr. oder das Landeskennzeichen geändert!\rSoll die "
+                                                         "geänderte Segel-Nr. Übernommen werden?"),
+                                          Buttons::YesNo);
+            if (a != Answer::Yes) {
+                v.cancel();
+                return false;
+            }
+        }
+        rekeyResults(key, m_entryKey);
+        CrewFollowKey(key, m_entryKey);
+    }
+    return true;
+}
+
+void EntryRules::afterPost(TableView &v)
+{
+    if (m_dm.ruleFlags.renumbering)
+        return;
+    const bool wasNew = m_entryWasNew;
+    const bool keyChanged = m_entryKeyFieldsChanged;
+    if (m_ctx.entryForm)
+        m_ctx.entryForm->entryPosted(wasNew, keyChanged);
+    if (keyChanged) {
+        if (!wasNew) {
+            renumberEntries(0);
+        } else {
+            TableView &reg = m_dm.Regatta;
+            if (reg.isOpen() && !reg.isEmpty() && reg.logical(QStringLiteral("Land"))) {
+                const QString nat = v.text(QStringLiteral("Nat"));
+                if (reg.text(QStringLiteral("LastLK")) != nat && reg.edit()) {
+                    reg.setText(QStringLiteral("LastLK"), nat);
+                    reg.post();
+                }
+            }
+            renumberEntries(std::max(0, v.recNo() - 1));
+        }
+    }
+    // A boat new to a class changes its scores (it sails the races without a result).
+    if (wasNew || keyChanged)
+        m_ctx.markEntryClassesChanged(v);
+    forgetEntry();
+    m_entryWasNew = false;
+    m_ctx.markChanged();
+}
+
+void EntryRules::beforeDelete(TableView &v)
+{
+    m_deletedKey = v.text(SSNr);
+    m_deletedPos = v.recNo();
+    // The boat's results go with it.
+    m_ctx.markEntryClassesChanged(v);
+}
+
+void EntryRules::afterDelete(TableView &v)
+{
+    if (!m_ctx.entryForm || !m_ctx.entryForm->multiSelectMode())
+        renumberEntries(std::max(0, m_deletedPos - 1));
+    if (v.isEmpty() && m_ctx.entryForm)
+        m_ctx.entryForm->entriesCountChanged();
+    if (!m_deletedKey.isEmpty()) {
+        deleteResultsOf(m_deletedKey);
+        CrewFollowKey(QString(), m_deletedKey);
+    }
+    m_deletedKey.clear();
+    m_ctx.markChanged();
+}
+
+void EntryRules::rekeyResults(const QString &newKey, const QString &oldKey)
+{
+    if (!m_dm.Ergeb.isOpen() || sameKey(newKey, oldKey))
+        return;
+    {
+        ScanGuard guard(m_resultScan);
+        openScan(m_resultScan, m_dm.Ergeb);
+        TransactionScope tx{&m_resultScan};
+        removeScannedResults(newKey);
+        m_resultScan.setIndexAndFilter(QString(), SSNr + QStringLiteral(" = ") + filterLiteral(oldKey), true);
+        while (!m_resultScan.isEmpty()) {
+            m_resultScan.first();
+            if (!m_resultScan.edit())
+                break;
+            m_resultScan.setText(SSNr, newKey);
+            m_resultScan.setText(QStringLiteral("SNr"), Keys::sailNumberOf(newKey));
+            m_resultScan.setText(QStringLiteral("Nat"), Keys::nationalityOf(newKey));
+            m_resultScan.post();
+        }
+    }
+    refreshResultViews();
+}
+
+void EntryRules::deleteResultsOf(const QString &key)
+{
+    if (!m_dm.Ergeb.isOpen())
+        return;
+    {
+        ScanGuard guard(m_resultScan);
+        openScan(m_resultScan, m_dm.Ergeb);
+        TransactionScope tx{&m_resultScan};
+        removeScannedResults(key);
+    }
+    refreshResultViews();
+}
+
+void EntryRules::removeScannedResults(const QString &key)
+{
+    m_resultScan.setIndexAndFilter(QString(), SSNr + QStringLiteral(" = ") + filterLiteral(key), true);
+    while (!m_resultScan.isEmpty()) {
+        m_resultScan.first();
+        m_resultScan.remove();
+    }
+}
+
+void EntryRules::refreshResultViews()
+{
+    for (TableView *e : {&m_dm.Ergeb, &m_dm.ErgDr})
+        if (e->isOpen() && e->state() == ViewState::Browse)
+            e->refresh();
+}
+
+void EntryRules::CrewFollowKey(const QString &newKey, const QString &oldKey)
+{
+    TableView &crew = m_dm.Crew;
+    if (!crew.isOpen())
+        return;
+    const bool link = crew.masterLinkActive();
+    crew.disableControls();
+    crew.setMasterLinkActive(false);
+    if (!newKey.isEmpty() && crew.locate(SSNr, newKey) && !sameKey(newKey, oldKey))
+        crew.remove();
+    if (!newKey.isEmpty() && oldKey.isEmpty()) {
+        crew.insert();
+        crew.setText(SSNr, newKey);
+    } else if (!newKey.isEmpty()) {
+        if (crew.locate(SSNr, oldKey) && crew.edit())
+            crew.setText(SSNr, newKey);
+    } else if (!oldKey.isEmpty() && crew.locate(SSNr, oldKey)) {
+        crew.remove();
+    }
+    crew.postIfEditing();
+    crew.setMasterLinkActive(link);
+    crew.enableControls();
+}
+
+void EntryRules::renumberEntries(int fromPosition)
+{
+    TableView &v = m_dm.Segler;
+    if (!v.isOpen() || v.isEmpty())
+        return;
+    v.postIfEditing();
+    // The running numbers follow the view's order. They are read and written in bulk: walking
+    // and posting every entry of a large regatta would take longer than a key may.
+    const std::vector<qint64> order = v.rowIdsInOrder();
+    const int from = std::clamp(fromPosition, 0, static_cast<int>(order.size()) - 1);
+    QHash<qint64, QPair<QString, int>> stored;
+    {
+        TableScan scan(v.filePath(), {SSNr, QStringLiteral("LNr")}, QString(), TableScan::StoredOrder);
+        while (scan.next())
+            stored.insert(scan.rowId(), {scan.text(0), scan.integer(1)});
+    }
+    int n = 1;
+    if (from > 0) {
+        n = stored.value(order[static_cast<size_t>(from)]).second;
+        if (n <= 0)
+            n = from + 1;
+    }
+    bool written = false;
+    {
+        TransactionScope tx{&v};
+        TableUpdate update(v.filePath(), {QStringLiteral("LNr")});
+        for (size_t i = static_cast<size_t>(from); i < order.size(); ++i, ++n) {
+            const auto row = stored.value(order[i]);
+            if (row.second != n && update.applyToRow(order[i], {row.first}, {n}))
+                written = true;
+        }
+        tx.commit();
+    }
+    if (!written)
+        return;
+    const QString keep = v.text(SSNr);
+    const int keepPos = v.recNo();
+    const bool wasRenumbering = m_dm.ruleFlags.renumbering;
+    m_dm.ruleFlags.renumbering = true;
+    {
+        const QuietView quiet(v);
+        v.refresh();
+        if (keep.isEmpty() || !v.findKey({keep}))
+            v.moveTo(keepPos);
+    }
+    m_dm.ruleFlags.renumbering = wasRenumbering;
+}
+
+} // namespace kelvane

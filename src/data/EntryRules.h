@@ -1,0 +1,70 @@
+#pragma once
+
+#include "data/TableView.h"
+
+#include <QString>
+
+namespace kelvane {
+
+class RulesContext;
+class TDataModule2;
+class UserInterface;
+
+/// The rules of the entries table: the entry key built from sail number, nationality and
+/// class, unique within a class; results and crew record following a changed key; running
+/// numbers kept in the entries' order; a deleted entry's results going with it.
+class EntryRules {
+public:
+    explicit EntryRules(RulesContext &context);
+    void install();
+
+    /// Sail-number acceptance of the entry being edited in `Segler`: builds its key, refuses a
+    /// duplicate within a class or counts it up without one, asks before rekeying. false
+    /// refuses the post (after No the edit is cancelled).
+    bool acceptSailNumber();
+    /// Whether the nationality or sail number differs from the start of the current edit.
+    bool keyFieldsChanged() const;
+    /// Moves the results of oldKey to newKey (results with newKey are deleted first).
+    void rekeyResults(const QString &newKey, const QString &oldKey);
+    /// Keeps the crew table in step with an entry key: created (old empty), rekeyed (both) or
+    /// deleted (new empty).
+    void CrewFollowKey(const QString &newKey, const QString &oldKey);
+    /// Deletes every stored result of an entry.
+    void deleteResultsOf(const QString &key);
+    /// Rewrites `LNr` 1, 2, 3 … in the order of `Segler`; from a position on, continuing the
+    /// running number of the entry there.
+    void renumberEntries(int fromPosition = 0);
+
+private:
+    void newRecord(TableView &v);
+    void beforeInsert(TableView &v);
+    void afterInsert(TableView &v);
+    void beforeEdit(TableView &v);
+    void beforePost(TableView &v);
+    void afterPost(TableView &v);
+    void beforeDelete(TableView &v);
+    void afterDelete(TableView &v);
+    void forgetEntry();
+    /// Deletes the results of the key through the open result scan.
+    void removeScannedResults(const QString &key);
+    /// The result views read the table again when nothing is being edited in them.
+    void refreshResultViews();
+
+    RulesContext &m_ctx;
+    TDataModule2 &m_dm;
+    UserInterface &m_ui;
+
+    // what the entry had when its edit began
+    QString m_entryNat, m_entrySailNr, m_entryKey;
+    int m_entryClass = 0;
+    bool m_entryWasNew = false;
+    bool m_entryKeyFieldsChanged = false;
+    bool m_gridWasEmpty = false;
+    QString m_deletedKey;
+    int m_deletedPos = -1;
+
+    TableView m_entryScan{QStringLiteral("SeglerScan")};
+    TableView m_resultScan{QStringLiteral("ErgebScan")};
+};
+
+} // namespace kelvane
