@@ -20,7 +20,8 @@ void ResultStore::write(int race, const std::vector<ResultBuffer> &results)
         for (const ResultBuffer &b : results) {
             const bool found = m_cursor.locate(rules::SSNr, b.key);
             if (found && b.isEmpty()) {
-                m_cursor.remove();
+                if (m_cursor.remove())
+                    m_rules.resultStored(b.key);
             } else if (found ? m_cursor.edit() : !b.isEmpty() && m_cursor.insert()) {
                 writeResultRecord(m_cursor, b, !found);
                 if (m_cursor.post())

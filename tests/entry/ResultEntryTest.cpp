@@ -372,6 +372,13 @@ TEST_F(ResultEntryTest, APostKeepsTheResultsViewsFilterAndPutsTheScoresOutOfDate
     EXPECT_TRUE(dm.Ergeb.filtered());
     EXPECT_TRUE(dm.Ergeb.locate("SSNr", "00        11GER&&&0100")); // it sees the new result at once
     EXPECT_TRUE(dm.classCache[1].changedSinceScored);
+
+    // Taking the result away again puts the scores out of date as well.
+    dm.classCache[1].changedSinceScored = false;
+    ui.answerNext(Answer::No); // keep the gap
+    ASSERT_TRUE(enter("11", ResultField::Rank, ""));
+    EXPECT_FALSE(dm.Ergeb.locate("SSNr", "00        11GER&&&0100"));
+    EXPECT_TRUE(dm.classCache[1].changedSinceScored);
 }
 
 TEST_F(ResultEntryTest, SortKeyOrderFollowsEveryPost)
