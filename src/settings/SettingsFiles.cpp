@@ -1,5 +1,6 @@
 #include "settings/SettingsFiles.h"
 
+#include "common/ProgramData.h"
 #include "common/UserInterface.h"
 #include "data/FileGroup.h"
 #include "data/TableEngine.h"
@@ -7,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 
 namespace kelvane {
@@ -27,6 +29,12 @@ QString SettingsFiles::sampleDataFolder() const
     return IniFolderRules::sampleDataFolder(m_programFolder);
 }
 
+QString SettingsFiles::defaultUserFolder()
+{
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return config.isEmpty() ? QString() : config + QStringLiteral("/Kelvane");
+}
+
 bool SettingsFiles::canWriteIn(const QString &folder)
 {
     if (!QFileInfo(folder).isDir())
@@ -37,7 +45,8 @@ bool SettingsFiles::canWriteIn(const QString &folder)
 
 void SettingsFiles::ResolveIniFolder(UserInterface &ui)
 {
-    resolve(ui, canWriteIn(m_programFolder));
+    // An installation's folder belongs to the system, whoever runs it.
+    resolve(ui, canWriteIn(m_programFolder) && !ProgramData::isInstallation(m_programFolder));
 }
 
 void SettingsFiles::resolve(UserInterface &ui, bool programFolderWritable)
@@ -46,7 +55,10 @@ void SettingsFiles::resolve(UserInterface &ui, bool programFolderWritable)
     bool tellAboutUserFolder = false;
     if (!programFolderWritable && !m_userFolder.isEmpty() && QDir().mkpath(m_userFolder)) {
         m_homeFolder = m_userFolder;
-        tellAboutUserFolder = !QFileInfo::exists(m_homeFolder + QString::fromLatin1(PointerFile));
+        // An installed program keeps its settings per user as every desktop program does: only a
+        // copy run from a folder of its own is worth a word.
+        tellAboutUserFolder = !QFileInfo::exists(m_homeFolder + QString::fromLatin1(PointerFile))
+            && !ProgramData::isInstallation(m_programFolder);
     }
 
     // Settings that cannot be written are simply not kept; the program runs on its defaults.

@@ -49,6 +49,10 @@ public:
 
     IniFile loadProgramIni() const { return IniFile::load(programIniPath()); }
 
+    /// The per-user folder of the program and the command line alike: the desktop's folder of
+    /// configuration files + "Kelvane" ("~/.config/Kelvane").
+    static QString defaultUserFolder();
+
     /// Whether a file can be created in folder (the folder must exist).
     static bool canWriteIn(const QString &folder);
 
