@@ -5,6 +5,7 @@
 #include "data/FileGroup.h"
 #include "data/TableEngine.h"
 #include "settings/IniFolderRules.h"
+#include "settings/ProgramOptions.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -69,7 +70,14 @@ void SettingsFiles::resolve(UserInterface &ui, bool programFolderWritable)
 
     IniFile second = IniFile::load(m_iniFolder + QString::fromLatin1(SecondPointerFile));
     IniFile programIni = loadProgramIni();
+    const QString savedBefore = ProgramOptions(programIni).folder(ProgramOptions::Folder::GroupSave);
     updateIniFolderFiles(m_programFolder, m_iniFolder, programIniPath(), second, programIni);
+    if (ProgramData::isInstallation(m_programFolder)) {
+        ProgramOptions options(programIni);
+        const QString saved = options.folder(ProgramOptions::Folder::GroupSave);
+        if (saved != savedBefore && sameFolder(saved, sampleDataFolder()))
+            writeToOwnFolders(options);
+    }
     second.saveIfModified();
     programIni.saveIfModified();
 
@@ -79,6 +87,21 @@ void SettingsFiles::resolve(UserInterface &ui, bool programFolderWritable)
                                   "Kelvane legt seine Ini-Dateien deshalb im Ordner\r%2\ran.")
                        .arg(QDir::toNativeSeparators(m_programFolder), QDir::toNativeSeparators(m_homeFolder)),
                    Buttons::Ok);
+}
+
+void SettingsFiles::writeToOwnFolders(ProgramOptions &options)
+{
+    // The installed samples cannot be written: what the person saves, exports or keeps (regattas,
+    // lists, the master database, bitmaps) starts in their documents, else their home.
+    QString own = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (own.isEmpty() || !QFileInfo(own).isDir())
+        own = QDir::homePath();
+    own = withTrailingSeparator(own);
+    using F = ProgramOptions::Folder;
+    for (F folder : {F::GroupSave, F::TextList, F::HtmlList, F::RegistrationCsv, F::MasterOpen, F::MasterSaveAs,
+                     F::MasterDelete, F::MasterExport, F::BackupTarget})
+        options.setFolder(folder, own);
+    options.setGraphicsFolder(own);
 }
 
 QString SettingsFiles::findIniFolder() const

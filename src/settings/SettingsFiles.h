@@ -6,6 +6,7 @@
 
 namespace kelvane {
 
+class ProgramOptions;
 class UserInterface;
 
 /// The settings files on disk: the pointer files, the ini folder and the program ini in it.
@@ -57,6 +58,9 @@ public:
     static bool canWriteIn(const QString &folder);
 
 private:
+    /// A fresh installation's folders for what is written: the user's own, not the samples'.
+    static void writeToOwnFolders(ProgramOptions &options);
+
     QString m_programFolder;
     QString m_programIniName;
     QString m_userFolder;

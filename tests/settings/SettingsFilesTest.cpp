@@ -150,8 +150,15 @@ TEST_F(SettingsFilesTest, AnInstallationKeepsItsSettingsPerUserWithoutAsking)
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(QDir(bin).entryList(QDir::Files), QStringList());
     EXPECT_EQ(files.sampleDataFolder(), samples);
+    // The samples open from the installation; what is saved starts in a folder of the user's.
     IniFile programIni = files.loadProgramIni();
-    EXPECT_EQ(ProgramOptions(programIni).folder(ProgramOptions::Folder::GroupOpen), samples);
+    const ProgramOptions options(programIni);
+    EXPECT_EQ(options.folder(ProgramOptions::Folder::GroupOpen), samples);
+    for (ProgramOptions::Folder f : {ProgramOptions::Folder::GroupSave, ProgramOptions::Folder::HtmlList,
+                                     ProgramOptions::Folder::MasterSaveAs}) {
+        EXPECT_NE(options.folder(f), samples);
+        EXPECT_TRUE(SettingsFiles::canWriteIn(options.folder(f))) << options.folder(f).toStdString();
+    }
     EXPECT_EQ(SettingsFiles(bin, bin + "/kelvane", userFolder).findIniFolder(), userFolder + "/");
 }
 
