@@ -14,6 +14,10 @@ PACKAGES=(
 if [ "${1:-}" = "--gui" ]; then
   PACKAGES+=(xvfb xauth)
 fi
+# The Debian package (scripts/build-deb.sh): dpkg-shlibdeps works out its library dependencies.
+if [ "${1:-}" = "--deb" ]; then
+  PACKAGES+=(dpkg-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

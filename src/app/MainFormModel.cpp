@@ -1,6 +1,7 @@
 #include "app/MainFormModel.h"
 
 #include "common/ErrorReport.h"
+#include "common/ProgramData.h"
 #include "data/FileGroup.h"
 #include "data/TDataModule2.h"
 
@@ -365,7 +366,7 @@ void MainFormModel::setProgramLocation(const QString &folder, const QString &fil
 
 QString MainFormModel::helpFilePath() const
 {
-    return QDir(m_programFolder).filePath(QString::fromLatin1(HelpFileName));
+    return ProgramData::find(m_programFolder, QString::fromLatin1(HelpFileName));
 }
 
 void MainFormModel::setOpenDocumentHandler(std::function<void(const QString &)> handler)

@@ -8,14 +8,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QStandardPaths>
+#include <QFileInfo>
 
 namespace kelvane {
 
 ProgramLocation ProgramLocation::current()
 {
     return {QCoreApplication::applicationDirPath(), QCoreApplication::applicationFilePath(),
-            QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)};
+            SettingsFiles::defaultUserFolder()};
 }
 
 Program::Program(UserInterface &ui, const ProgramLocation &location)
@@ -89,6 +89,21 @@ Program::~Program()
     m_formA.setLeaveGuard(Tab::WfProtokoll, {});
     m_formA.setEnterHandler(Tab::WfProtokoll, {});
     m_formA.setEnterHandler(Tab::Drucken, {});
+}
+
+void Program::openAtStart(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    const QFileInfo file(path);
+    if (file.suffix().compare(QStringLiteral("r47"), Qt::CaseInsensitive) != 0) {
+        m_ui.message(MsgKind::Warning,
+                     QStringLiteral("Die Datei \"%1\"\rist keine Regatta-Datei (*.r47) und wird nicht geöffnet.")
+                         .arg(QDir::toNativeSeparators(file.absoluteFilePath())),
+                     Buttons::Ok);
+        return;
+    }
+    m_fileGroup.openGroupAt(file.absoluteFilePath());
 }
 
 void Program::pointDataModuleAtProgramFolder()

@@ -47,6 +47,11 @@ public:
     Program(const Program &) = delete;
     Program &operator=(const Program &) = delete;
 
+    /// A regatta named on the command line (a double click in the file manager): its R file is
+    /// opened as "Oeffnen..." opens a picked one. Any other file is refused with a message; an
+    /// empty path does nothing.
+    void openAtStart(const QString &path);
+
     UserInterface &ui() { return m_ui; }
     TDataModule2 &dataModule() { return m_dm; }
     FileGroup &fileGroup() { return m_fileGroup; }

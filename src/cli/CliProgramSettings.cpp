@@ -13,7 +13,7 @@ namespace kelvane {
 CliProgramSettings CliProgramSettings::read(const QString &iniFolder)
 {
     const QString programFolder = QCoreApplication::applicationDirPath();
-    const SettingsFiles files(programFolder, programFolder + QStringLiteral("/kelvane"), QString());
+    const SettingsFiles files(programFolder, programFolder + QStringLiteral("/kelvane"), SettingsFiles::defaultUserFolder());
     const QString folder = iniFolder.isEmpty() ? files.findIniFolder() : IniFolderRules::withTrailingSeparator(iniFolder);
     IniFile file = IniFile::load(folder + files.programIniName());
     const ProgramOptions ini(file);

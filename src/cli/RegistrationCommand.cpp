@@ -49,7 +49,7 @@ ExitCode RegistrationCommand::prepare(CommandCall &call)
     // The settings as the program reads them: the ini folder given, else the one the pointer
     // files name.
     const QString programFolder = QCoreApplication::applicationDirPath();
-    const SettingsFiles files(programFolder, programFolder + QStringLiteral("/kelvane"), QString());
+    const SettingsFiles files(programFolder, programFolder + QStringLiteral("/kelvane"), SettingsFiles::defaultUserFolder());
     const QString iniFolder = call.iniFolder().isEmpty() ? files.findIniFolder() : IniFolderRules::withTrailingSeparator(call.iniFolder());
 
     QString mapPath = options.mapPath.isEmpty() ? QString() : QFileInfo(options.mapPath).absoluteFilePath();

@@ -1,5 +1,6 @@
 #include "data/DefaultDatabases.h"
 
+#include "common/ProgramData.h"
 #include "data/ClubBoatRules.h"
 #include "data/LongLivedDatabases.h"
 #include "data/TableDefs.h"
@@ -89,11 +90,7 @@ int build(const QString &dbPath, const QVector<FieldDef> &fields, const QString 
 
 QStringList sourceFolders(const QString &programFolder)
 {
-    // The build names the source tree's data/ folder; a compiler cache may hand this file a
-    // relative path, so its own location is no guide.
-    return {QDir(programFolder).absoluteFilePath(QStringLiteral("data")),
-            QDir(programFolder).absoluteFilePath(QStringLiteral("../share/kelvane")),
-            QDir::cleanPath(QStringLiteral(KELVANE_SOURCE_DATA_DIR))};
+    return ProgramData::folders(programFolder);
 }
 
 int buildClubs(const QString &csvPath, const QString &dbPath)

@@ -10,8 +10,8 @@ namespace kelvane::DefaultDatabases {
 /// the fields, '#' lines are comments). They are sample data that the race office replaces with
 /// its federation's current lists.
 
-/// Folders searched for the text lists, in order: "data" beside the program, the shared data
-/// folder of an installation, and the source tree the program was built from.
+/// Folders searched for the text lists and the field-map templates: those of ProgramData (the
+/// program's folder, then the shared data folder beside it; a build copies them there too).
 QStringList sourceFolders(const QString &programFolder);
 
 /// Builds a clubs database file from a text list (keys numbered as the record rules number

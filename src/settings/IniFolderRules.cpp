@@ -1,7 +1,10 @@
 #include "settings/IniFolderRules.h"
 
+#include "common/ProgramData.h"
 #include "settings/IniFile.h"
 #include "settings/ProgramOptions.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 #include <utility>
@@ -102,7 +105,12 @@ bool sameFolder(const QString &a, const QString &b)
 
 QString sampleDataFolder(const QString &programFolder)
 {
-    return subFolder(programFolder, QString::fromLatin1(SampleDataFolderName));
+    // An installation keeps the samples in its shared data folder, a build beside the program.
+    const QString name = QString::fromLatin1(SampleDataFolderName);
+    const QString found = ProgramData::find(programFolder, name);
+    if (QFileInfo(found).isDir() && !sameFolder(found, subFolder(programFolder, name)))
+        return withTrailingSeparator(found);
+    return subFolder(programFolder, name);
 }
 
 QString programIniName(const QString &programFileName)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ProgramData.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,7 +24,7 @@ inline constexpr const char *PointerFile = "IniDateiOrdner.ini";
 inline constexpr const char *PointerBackupFile = "IniDateiOrdnerBU.ini";
 inline constexpr const char *SecondPointerFile = "IniDateiOrdner_2.ini";
 inline constexpr const char *GridViewFile = "GridView.ini";
-inline constexpr const char *SampleDataFolderName = "Beisp-Daten";
+inline constexpr const char *SampleDataFolderName = ProgramData::SamplesFolder;
 
 QString driveLetter(const QString &path);
 /// path with its first character replaced by drive; an empty path stays empty.
@@ -37,7 +39,8 @@ QString subFolder(const QString &folder, const QString &name);
 bool sameApartFromDrive(const QString &a, const QString &b);
 bool sameFolder(const QString &a, const QString &b);
 
-/// program folder + "Beisp-Daten" + separator
+/// program folder + "Beisp-Daten" + separator; for an installation, whose program folder has no
+/// samples, the "Beisp-Daten" of its shared data folder (ProgramData).
 QString sampleDataFolder(const QString &programFolder);
 
 /// The program ini's file name: the program's file name with ".ini" instead of its extension.

@@ -1,12 +1,15 @@
 #include "settings/SettingsFiles.h"
 
+#include "common/ProgramData.h"
 #include "common/UserInterface.h"
 #include "data/FileGroup.h"
 #include "data/TableEngine.h"
 #include "settings/IniFolderRules.h"
+#include "settings/ProgramOptions.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 
 namespace kelvane {
@@ -27,6 +30,12 @@ QString SettingsFiles::sampleDataFolder() const
     return IniFolderRules::sampleDataFolder(m_programFolder);
 }
 
+QString SettingsFiles::defaultUserFolder()
+{
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return config.isEmpty() ? QString() : config + QStringLiteral("/Kelvane");
+}
+
 bool SettingsFiles::canWriteIn(const QString &folder)
 {
     if (!QFileInfo(folder).isDir())
@@ -37,7 +46,8 @@ bool SettingsFiles::canWriteIn(const QString &folder)
 
 void SettingsFiles::ResolveIniFolder(UserInterface &ui)
 {
-    resolve(ui, canWriteIn(m_programFolder));
+    // An installation's folder belongs to the system, whoever runs it.
+    resolve(ui, canWriteIn(m_programFolder) && !ProgramData::isInstallation(m_programFolder));
 }
 
 void SettingsFiles::resolve(UserInterface &ui, bool programFolderWritable)
@@ -46,7 +56,10 @@ void SettingsFiles::resolve(UserInterface &ui, bool programFolderWritable)
     bool tellAboutUserFolder = false;
     if (!programFolderWritable && !m_userFolder.isEmpty() && QDir().mkpath(m_userFolder)) {
         m_homeFolder = m_userFolder;
-        tellAboutUserFolder = !QFileInfo::exists(m_homeFolder + QString::fromLatin1(PointerFile));
+        // An installed program keeps its settings per user as every desktop program does: only a
+        // copy run from a folder of its own is worth a word.
+        tellAboutUserFolder = !QFileInfo::exists(m_homeFolder + QString::fromLatin1(PointerFile))
+            && !ProgramData::isInstallation(m_programFolder);
     }
 
     // Settings that cannot be written are simply not kept; the program runs on its defaults.
@@ -57,7 +70,14 @@ void SettingsFiles::resolve(UserInterface &ui, bool programFolderWritable)
 
     IniFile second = IniFile::load(m_iniFolder + QString::fromLatin1(SecondPointerFile));
     IniFile programIni = loadProgramIni();
+    const QString savedBefore = ProgramOptions(programIni).folder(ProgramOptions::Folder::GroupSave);
     updateIniFolderFiles(m_programFolder, m_iniFolder, programIniPath(), second, programIni);
+    if (ProgramData::isInstallation(m_programFolder)) {
+        ProgramOptions options(programIni);
+        const QString saved = options.folder(ProgramOptions::Folder::GroupSave);
+        if (saved != savedBefore && sameFolder(saved, sampleDataFolder()))
+            writeToOwnFolders(options);
+    }
     second.saveIfModified();
     programIni.saveIfModified();
 
@@ -67,6 +87,21 @@ void SettingsFiles::resolve(UserInterface &ui, bool programFolderWritable)
                                   "Kelvane legt seine Ini-Dateien deshalb im Ordner\r%2\ran.")
                        .arg(QDir::toNativeSeparators(m_programFolder), QDir::toNativeSeparators(m_homeFolder)),
                    Buttons::Ok);
+}
+
+void SettingsFiles::writeToOwnFolders(ProgramOptions &options)
+{
+    // The installed samples cannot be written: what the person saves, exports or keeps (regattas,
+    // lists, the master database, bitmaps) starts in their documents, else their home.
+    QString own = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (own.isEmpty() || !QFileInfo(own).isDir())
+        own = QDir::homePath();
+    own = withTrailingSeparator(own);
+    using F = ProgramOptions::Folder;
+    for (F folder : {F::GroupSave, F::TextList, F::HtmlList, F::RegistrationCsv, F::MasterOpen, F::MasterSaveAs,
+                     F::MasterDelete, F::MasterExport, F::BackupTarget})
+        options.setFolder(folder, own);
+    options.setGraphicsFolder(own);
 }
 
 QString SettingsFiles::findIniFolder() const

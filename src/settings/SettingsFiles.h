@@ -6,6 +6,7 @@
 
 namespace kelvane {
 
+class ProgramOptions;
 class UserInterface;
 
 /// The settings files on disk: the pointer files, the ini folder and the program ini in it.
@@ -49,10 +50,17 @@ public:
 
     IniFile loadProgramIni() const { return IniFile::load(programIniPath()); }
 
+    /// The per-user folder of the program and the command line alike: the desktop's folder of
+    /// configuration files + "Kelvane" ("~/.config/Kelvane").
+    static QString defaultUserFolder();
+
     /// Whether a file can be created in folder (the folder must exist).
     static bool canWriteIn(const QString &folder);
 
 private:
+    /// A fresh installation's folders for what is written: the user's own, not the samples'.
+    static void writeToOwnFolders(ProgramOptions &options);
+
     QString m_programFolder;
     QString m_programIniName;
     QString m_userFolder;

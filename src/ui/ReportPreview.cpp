@@ -71,7 +71,7 @@ void showOrPrintReports(QWidget *parent, const QList<Report::PageModel> &lists, 
     if (preview) {
         QPrintPreviewDialog dialog(&printer, parent);
         dialog.setWindowTitle(QStringLiteral("Vorschau"));
-        dialog.resize(900, 1000);
+        WindowPlacement::resizeWithinScreen(dialog, 900, 1000);
         if (previewPositions())
             WindowPlacement::follow(dialog, *previewPositions(), QStringLiteral("Vorschau"), true);
         QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, paint);

@@ -19,12 +19,24 @@ bool restore(QWidget &window, const WindowPositions &positions, const QString &k
         return false;
     window.move(p->left, p->top);
     if (sizeable) {
+        // A size stored at another scale factor or on a larger screen is cut to this one.
         if (p->width > 0 && p->height > 0)
-            window.resize(p->width, p->height);
+            resizeWithinScreen(window, p->width, p->height);
         if (p->state == WindowPosition::Maximised)
             window.setWindowState(window.windowState() | Qt::WindowMaximized);
     }
     return true;
+}
+
+void resizeWithinScreen(QWidget &window, int width, int height)
+{
+    const QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    QSize size(width, height);
+    if (screen) {
+        const QSize room = screen->availableGeometry().size();
+        size = size.boundedTo(QSize(room.width(), room.height() * 19 / 20));
+    }
+    window.resize(size);
 }
 
 void remember(const QWidget &window, WindowPositions &positions, const QString &key)

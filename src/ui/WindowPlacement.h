@@ -18,6 +18,10 @@ namespace WindowPlacement {
 /// Call it before the window is shown.
 bool restore(QWidget &window, const WindowPositions &positions, const QString &key, bool sizeable);
 
+/// Gives the window the wanted size, or less where its screen has no room for it (a large
+/// scale factor: 1000 pixels are 2000 at 200 %), leaving room for the title bar.
+void resizeWithinScreen(QWidget &window, int width, int height);
+
 /// Stores where the window stands: its normal place and size, and whether it is maximised.
 void remember(const QWidget &window, WindowPositions &positions, const QString &key);
 

@@ -215,6 +215,36 @@ TEST_F(MainFormModelTest, HelpWithoutTheHelpFileWarnsAndOpensNothing)
     EXPECT_EQ(ui.messages.size(), 1u);
 }
 
+// The file manager starts the program with the regatta's path: that group opens; another file
+// or a missing one is named in a message and nothing opens.
+TEST_F(MainFormModelTest, ARegattaNamedAtStartOpensAndOtherFilesAreRefused)
+{
+    newGroup();
+    const QString saved = dir.filePath("Start.r47");
+    ui.fileNext(saved);
+    program->fileGroup().SaveFileGroupAs();
+    program->fileGroup().CloseFileGroup();
+    ASSERT_FALSE(program->fileGroup().isOpen());
+    ui.messages.clear();
+
+    const QString other = dir.filePath("Start.K47");
+    const QString missing = dir.filePath("Fehlt.r47");
+    program->openAtStart(other);
+    program->openAtStart(missing);
+    EXPECT_EQ(ui.texts(),
+              (QStringList{QStringLiteral("Die Datei \"%1\"\rist keine Regatta-Datei (*.r47) und wird nicht geöffnet.")
+                               .arg(QDir::toNativeSeparators(other)),
+                           QStringLiteral("Die Datei  \"%1\"\rwurde nicht gefunden!").arg(missing)}));
+    EXPECT_FALSE(program->fileGroup().isOpen());
+
+    ui.messages.clear();
+    program->openAtStart(saved);
+    EXPECT_TRUE(ui.messages.empty());
+    ASSERT_TRUE(program->fileGroup().isOpen());
+    EXPECT_EQ(program->formA().title(), saved);
+    EXPECT_TRUE(model().isEnabled("ActFileClose"));
+}
+
 TEST_F(MainFormModelTest, CommandTableShapes)
 {
     QSet<QString> names;

@@ -4,6 +4,7 @@
 #include "support/Printers.h"
 #include "support/ScriptedUserInterface.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,17 +16,23 @@
 namespace kelvane {
 namespace {
 
+/// The tests run from the build's bin folder, which finds the lists as the program does.
+QString programFolder()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
 TEST(DefaultDatabasesTest, TheSampleDatabasesAreBuiltOnceIntoTheIniFolderAndOpen)
 {
     QTemporaryDir ini;
     ASSERT_TRUE(ini.isValid());
     const QString clubs = QDir(ini.path()).filePath(LongLivedDatabases::DefaultClubsFile);
     const QString boats = QDir(ini.path()).filePath(LongLivedDatabases::DefaultBoatsFile);
-    EXPECT_EQ(DefaultDatabases::ensureDefaults(ini.path(), ini.path(), clubs, boats), (QStringList{clubs, boats}));
+    EXPECT_EQ(DefaultDatabases::ensureDefaults(ini.path(), programFolder(), clubs, boats), (QStringList{clubs, boats}));
     // Never over a file that is there, and never for a path that is not the default one.
-    EXPECT_TRUE(DefaultDatabases::ensureDefaults(ini.path(), ini.path(), clubs, boats).isEmpty());
+    EXPECT_TRUE(DefaultDatabases::ensureDefaults(ini.path(), programFolder(), clubs, boats).isEmpty());
     QFile::remove(boats);
-    EXPECT_TRUE(DefaultDatabases::ensureDefaults(ini.path(), ini.path(), clubs, ini.path() + "/Andere.db").isEmpty());
+    EXPECT_TRUE(DefaultDatabases::ensureDefaults(ini.path(), programFolder(), clubs, ini.path() + "/Andere.db").isEmpty());
 
     ScriptedUserInterface ui;
     TDataModule2 dm;
@@ -53,7 +60,7 @@ TEST(DefaultDatabasesTest, TheSampleBoatListHoldsUsableYardsticks)
 {
     QTemporaryDir dir;
     QString list;
-    for (const QString &folder : DefaultDatabases::sourceFolders(dir.path()))
+    for (const QString &folder : DefaultDatabases::sourceFolders(programFolder()))
         if (QFileInfo::exists(folder + "/Boote-4_2013.csv"))
             list = folder + "/Boote-4_2013.csv";
     ASSERT_FALSE(list.isEmpty());

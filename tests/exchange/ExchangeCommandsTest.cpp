@@ -1,4 +1,5 @@
 #include "app/Program.h"
+#include "support/DeliveredFiles.h"
 #include "support/ExchangeFixtures.h"
 #include "support/Printers.h"
 #include "support/ScriptedUserInterface.h"
@@ -20,6 +21,7 @@ namespace {
 TEST(ExchangeCommands, TheFrameImportsAndExportsThroughItsDialogs)
 {
     QTemporaryDir dir;
+    placeDeliveredFiles(dir.path());
     ScriptedUserInterface ui;
     auto program = std::make_unique<Program>(ui, ProgramLocation{dir.path(), dir.filePath("kelvane")});
     MainFormModel &frame = program->mainForm();

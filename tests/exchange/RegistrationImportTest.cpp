@@ -522,10 +522,11 @@ TEST(RegistrationFieldMap, TheOnlineMapIsRestoredFromItsBackUp)
     EXPECT_TRUE(ui.messages[1].text.endsWith("wurde auch nicht gefunden!"));
     ui.messages.clear();
 
-    // The back-up delivered with the program is placed in the folder and restores the map.
-    const QString programFolder = tmp.filePath("prog");
-    ASSERT_TRUE(QDir().mkpath(programFolder + "/data"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(KELVANE_FIXTURES "/../../data/MeldeDatenRaceOfficeBU.ini"), programFolder + "/data/MeldeDatenRaceOfficeBU.ini"));
+    // The back-up delivered with an installation is placed in the folder and restores the map.
+    const QString programFolder = tmp.filePath("prog/bin");
+    ASSERT_TRUE(QDir().mkpath(programFolder));
+    ASSERT_TRUE(QDir().mkpath(tmp.filePath("prog/share/kelvane")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KELVANE_FIXTURES "/../../data/MeldeDatenRaceOfficeBU.ini"), tmp.filePath("prog/share/kelvane/MeldeDatenRaceOfficeBU.ini")));
     EXPECT_TRUE(RegistrationFieldMap::ensureOnlineMap(folder, programFolder, ui));
     EXPECT_EQ(ui.messages.size(), 1u);
     const RegistrationFieldMap online = RegistrationFieldMap::load(folder + "MeldeDatenRaceOffice.ini");

@@ -1,6 +1,7 @@
 #include "app/Program.h"
 #include "app/WindowPositions.h"
 #include "settings/IniFile.h"
+#include "settings/ProgramOptions.h"
 #include "settings/SettingsFiles.h"
 #include "support/Printers.h"
 #include "support/ScriptedUserInterface.h"
@@ -130,6 +131,35 @@ TEST_F(SettingsFilesTest, AReadOnlyProgramFolderSendsTheSettingsToTheUserFolderA
     EXPECT_TRUE(QFileInfo::exists(userFolder + "/IniDateiOrdner.ini"));
     EXPECT_TRUE(QFileInfo::exists(userFolder + "/kelvane.ini"));
     EXPECT_FALSE(QFileInfo::exists(file("IniDateiOrdner.ini")));
+}
+
+// An installation's folder belongs to the system: its settings go to the user's folder even
+// when the program folder could be written (root), without a word, and the fresh defaults point
+// at the installed samples. The command line finds the same ini folder.
+TEST_F(SettingsFilesTest, AnInstallationKeepsItsSettingsPerUserWithoutAsking)
+{
+    QTemporaryDir user;
+    const QString userFolder = user.filePath("Kelvane");
+    const QString bin = dir.filePath("bin");
+    const QString samples = dir.filePath("share/kelvane/Beisp-Daten") + "/";
+    ASSERT_TRUE(QDir().mkpath(bin));
+    ASSERT_TRUE(QDir().mkpath(samples));
+    SettingsFiles files(bin, bin + "/kelvane", userFolder);
+    files.ResolveIniFolder(ui);
+    EXPECT_EQ(files.iniFolder(), userFolder + "/");
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(QDir(bin).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(files.sampleDataFolder(), samples);
+    // The samples open from the installation; what is saved starts in a folder of the user's.
+    IniFile programIni = files.loadProgramIni();
+    const ProgramOptions options(programIni);
+    EXPECT_EQ(options.folder(ProgramOptions::Folder::GroupOpen), samples);
+    for (ProgramOptions::Folder f : {ProgramOptions::Folder::GroupSave, ProgramOptions::Folder::HtmlList,
+                                     ProgramOptions::Folder::MasterSaveAs}) {
+        EXPECT_NE(options.folder(f), samples);
+        EXPECT_TRUE(SettingsFiles::canWriteIn(options.folder(f))) << options.folder(f).toStdString();
+    }
+    EXPECT_EQ(SettingsFiles(bin, bin + "/kelvane", userFolder).findIniFolder(), userFolder + "/");
 }
 
 TEST(WindowPositionTest, OnlyCompleteValuesArePositions)

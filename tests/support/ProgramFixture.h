@@ -5,6 +5,7 @@
 
 #include "app/EntryTabs.h"
 #include "app/Program.h"
+#include "support/DeliveredFiles.h"
 #include "support/ExchangeFixtures.h"
 #include "support/ScriptedUserInterface.h"
 
@@ -20,6 +21,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
+        placeDeliveredFiles(dir.path());
         program = std::make_unique<Program>(ui, ProgramLocation{dir.path(), dir.filePath(QStringLiteral("kelvane"))});
     }
     void TearDown() override

@@ -1,4 +1,5 @@
 #include "app/Program.h"
+#include "support/DeliveredFiles.h"
 #include "support/Printers.h"
 #include "support/ScriptedUserInterface.h"
 #include "ui/DatabaseTabView.h"
@@ -48,6 +49,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         g_modelFaults.clear();
         m_previousHandler = qInstallMessageHandler(collectModelFaults);
+        placeDeliveredFiles(dir.path());
         program = std::make_unique<Program>(ui, ProgramLocation{dir.path(), dir.filePath("kelvane")});
         frame = std::make_unique<MainFormView>(*program);
         frame->resize(1280, 800);

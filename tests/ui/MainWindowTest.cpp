@@ -1,6 +1,7 @@
 #include "app/Program.h"
 #include "common/Clock.h"
 #include "entry/PrintPage.h"
+#include "support/DeliveredFiles.h"
 #include "support/ExchangeFixtures.h"
 #include "support/Printers.h"
 #include "support/PreviewLook.h"
@@ -40,6 +41,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
+        placeDeliveredFiles(dir.path());
         program = std::make_unique<Program>(ui, ProgramLocation{dir.path(), dir.filePath("kelvane")});
         frame = std::make_unique<MainFormView>(*program, &clock);
         frame->show();
