@@ -198,6 +198,9 @@ void Program::wirePrintTab()
     m_printPage.setBoatSelection(m_settings.prizeGivingChoice - 1);
     m_printPage.setBoatSelectionStore([this](int index) { m_settings.prizeGivingChoice = index + 1; });
     m_printPage.setListSettingsSource([this] { return m_option.listSettings(); });
+    // A team-discards setting never written counts as none.
+    m_printPage.setTeamDiscards(QString::number(std::max(0, m_settings.teamDiscards)));
+    m_printPage.setTeamDiscardsStore([this](int discards) { m_settings.teamDiscards = discards; });
     QObject::connect(&m_option, &TOption::checkInSwitchedOff, &m_printPage, &PrintPage::checkInSwitchedOff);
 
     // "Ergebnisse veröffentlichen...": the lists as the print page writes them, into the folder
