@@ -38,7 +38,8 @@ Program::Program(UserInterface &ui, const ProgramLocation &location)
       m_publisher(m_dm, ui, &m_fileGroup, m_clock),
       m_receiptPrint(m_dm, ui, m_clock),
       m_meldeImpProt(ui),
-      m_meldeImp(m_dm, m_fileGroup, ui, m_entryTabs.rules(), m_meldeImpProt)
+      m_meldeImp(m_dm, m_fileGroup, ui, m_entryTabs.rules(), m_meldeImpProt),
+      m_kaenguruh(m_dm, ui, m_clock)
 {
     // The frame: title and commands come from its model; with no group every group command
     // and the Bearbeiten and Optionen menus start disabled.
@@ -143,6 +144,12 @@ void Program::wireExchangeCommands()
             m_meldeImp.Show(true);
     });
     m_mainForm.wire(QStringLiteral("MnMeldeIni"), [this] { m_meldeImp.OpenIniFile(); });
+    m_kaenguruh.setIniPathSource([this] { return m_settingsFiles.programIniPath(); });
+    m_kaenguruh.setOrganiserSource([this] { return m_option.clubText(TOption::Abkuerzung); });
+    m_mainForm.wire(QStringLiteral("MnKaenguruh"), [this] {
+        m_fileGroup.PostAll();
+        m_kaenguruh.Show();
+    });
 }
 
 void Program::wireProtocolTab()

@@ -125,9 +125,9 @@ ExitCode ListCommand::parse(CommandCall &call, const QStringList &words)
             typeGiven = true;
             o.choice.listType = ListType::fromText(value);
             if (o.choice.listType == 0)
-                refusal = QStringLiteral("Listentyp '%1' gibt es nicht als Datei (Text: 12, 131, 233, 235, 238, 245, 246, "
-                                         "248; HTML: 12, 131, 233, 235, 238, 245, 246, 249, 250; PDF: 11, 12, 13, 14, "
-                                         "21, 22, 23, 24, 25, 26, 131, 233, 235, 238, 245, 246, 249, 250).")
+                refusal = QStringLiteral("Listentyp '%1' gibt es nicht als Datei (Text: 12, 131, 233, 235, 238, 240, 245, "
+                                         "246, 248; HTML: 12, 131, 233, 235, 238, 245, 246, 249, 250; PDF: 11, 12, 13, "
+                                         "14, 21, 22, 23, 24, 25, 26, 131, 233, 235, 238, 240, 245, 246, 249, 250).")
                               .arg(value);
         } else if (a == QLatin1String("--class")) {
             classGiven = true;

@@ -15,6 +15,7 @@
 #include "ui/ResultsPageView.h"
 #include "ui/ScoringPageView.h"
 #include "ui/FormAView.h"
+#include "ui/KaenguruhView.h"
 #include "ui/RegistrationViews.h"
 #include "ui/SettingsDialogs.h"
 #include "ui/DlgMehrKlView.h"
@@ -121,6 +122,12 @@ MainFormView::MainFormView(Program &program, const Clock *clock, QWidget *parent
         if (auto *window = results->findChild<QWidget *>(QLatin1String(name)))
             WindowPlacement::follow(*window, positions, QLatin1String(name), sizeable);
     m_formA->setPageContent(Tab::Drucken, new PrintPageView(m_program.printPage()));
+    // The pursuit start dialog comes back where it stood; its list goes to the preview or printer.
+    auto *kangaroo = new KaenguruhView(m_program.kaenguruh(), this);
+    WindowPlacement::follow(*kangaroo, positions, QStringLiteral("Kaenguruh"), true);
+    m_program.kaenguruh().setPrintTarget([this](const Report::PageModel &list, bool preview, int copies) {
+        showOrPrintReports(this, {list}, preview, copies);
+    });
 
     // The preview window of the lists and receipts comes back where it stood.
     setPreviewPositions(&positions);
@@ -163,6 +170,7 @@ MainFormView::~MainFormView()
     setPreviewPositions(nullptr);
     m_program.meldeImp().setOpenDocumentHandler({});
     m_program.receiptPrint().setPrintTarget({});
+    m_program.kaenguruh().setPrintTarget({});
 }
 
 QAction *MainFormView::makeAction(const Command &command)
