@@ -3,14 +3,14 @@
 #include "entry/TKaenguruh.h"
 #include "ui/PageBinding.h"
 
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kelvane {
@@ -56,11 +56,13 @@ KaenguruhView::KaenguruhView(TKaenguruh &model, QWidget *parent) : QDialog(paren
     fields->setColumnStretch(1, 1);
     layout->addLayout(fields);
 
-    auto *heading = new QLabel(KangarooStart::listHeading(), this);
-    layout->addWidget(heading);
-    m_list = new QListWidget(this);
+    // The rows' tab-separated columns under the heading's captions.
+    m_list = new QTreeWidget(this);
     m_list->setObjectName(QStringLiteral("lbKaenguruh"));
-    m_list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_list->setRootIsDecorated(false);
+    m_list->setUniformRowHeights(true);
+    m_list->setHeaderLabels(KangarooStart::listHeading().split(u' ', Qt::SkipEmptyParts));
+    m_list->setToolTip(KangarooStart::listHeading().simplified());
     m_list->setMinimumSize(720, 260);
     layout->addWidget(m_list, 1);
     m_zeroBoat = new QLabel(KangarooStart::zeroBoatNote().replace(u'\r', u'\n'), this);
@@ -92,7 +94,17 @@ KaenguruhView::KaenguruhView(TKaenguruh &model, QWidget *parent) : QDialog(paren
 
     bindLineEdit(
         m_duration, [this](const QString &text) { m_model.durationEdited(text == QLatin1String(":") ? QString() : text); },
-        [this] { m_model.EdUWfDauerExit(); });
+        [this] {
+            const bool typed = !m_model.EdUWfDauer.text.isEmpty();
+            m_model.EdUWfDauerExit();
+            // A refused duration is cleared and typed again in place.
+            // (after the message box has given the focus back to where it was)
+            if (typed && m_model.EdUWfDauer.text.isEmpty())
+                QTimer::singleShot(0, m_duration, [this] {
+                    m_duration->setFocus(Qt::OtherFocusReason);
+                    m_duration->setCursorPosition(0);
+                });
+        });
     connect(m_race, &QSpinBox::valueChanged, this, [this](int n) {
         if (!m_syncing)
             m_model.setRace(n);
@@ -129,12 +141,17 @@ void KaenguruhView::sync()
     m_preview->setEnabled(m_model.BtnVorschau.enabled);
     m_print->setEnabled(m_model.BtnDruck.enabled);
     m_zeroBoat->setVisible(m_model.LaUNullboot.visible);
-    QStringList shownRows;
-    for (int i = 0; i < m_list->count(); ++i)
-        shownRows << m_list->item(i)->text();
-    if (shownRows != m_model.rows()) {
+    if (m_shownRows != m_model.rows()) {
+        m_shownRows = m_model.rows();
         m_list->clear();
-        m_list->addItems(m_model.rows());
+        for (const QString &row : m_shownRows) {
+            auto *item = new QTreeWidgetItem(row.split(u'\t'));
+            for (int c : {0, 1, 2})
+                item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+            m_list->addTopLevelItem(item);
+        }
+        for (int c = 0; c < m_list->columnCount(); ++c)
+            m_list->resizeColumnToContents(c);
     }
     m_syncing = false;
 }

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QTreeWidget;
 class QPushButton;
 class QSpinBox;
 
@@ -31,7 +32,8 @@ private:
     QLineEdit *m_classNumber = nullptr, *m_className = nullptr, *m_duration = nullptr;
     QSpinBox *m_race = nullptr, *m_copies = nullptr;
     QPushButton *m_start = nullptr, *m_preview = nullptr, *m_print = nullptr, *m_close = nullptr;
-    QListWidget *m_list = nullptr;
+    QTreeWidget *m_list = nullptr;
+    QStringList m_shownRows;
     QLabel *m_zeroBoat = nullptr;
 };
 

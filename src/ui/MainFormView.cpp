@@ -308,6 +308,17 @@ QMenu *MainFormView::menuOfAccelerator(const QKeyEvent &key) const
     return nullptr;
 }
 
+QAction *MainFormView::frameShortcut(const QKeyEvent &key) const
+{
+    if (!(key.modifiers() & Qt::ControlModifier))
+        return nullptr;
+    const QKeySequence pressed(key.keyCombination());
+    for (QAction *action : findChildren<QAction *>())
+        if (action->isEnabled() && action->shortcuts().contains(pressed))
+            return action;
+    return nullptr;
+}
+
 bool MainFormView::eventFilter(QObject *watched, QEvent *event)
 {
     // The menu bar's accelerators win over a page's mnemonics with the same letter while their
@@ -322,6 +333,16 @@ bool MainFormView::eventFilter(QObject *watched, QEvent *event)
                     return true;
                 }
                 event->accept();
+                return true;
+            }
+            // The frame's commands win over the editing keys of a text field: Ctrl+U opens the
+            // pursuit start dialog rather than clearing the field up to the cursor. The
+            // override keeps the key from the field, the press runs the command.
+            if (QAction *command = frameShortcut(*static_cast<QKeyEvent *>(event))) {
+                if (type == QEvent::KeyPress)
+                    command->trigger();
+                else
+                    event->accept();
                 return true;
             }
         }
