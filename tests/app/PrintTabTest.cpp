@@ -193,6 +193,9 @@ TEST_F(PrintTabTest, FileCommandsFollowTheListType)
 
 TEST_F(PrintTabTest, TheTeamListTakesOnlyClassesWithTeamScoringAndKeepsItsDiscards)
 {
+    // No team discards kept in the settings yet: none.
+    EXPECT_EQ(program->settings().teamDiscards, -1);
+    EXPECT_EQ(page().teamDiscards(), 0);
     int stored = -1;
     page().setTeamDiscardsStore([&stored](int n) { stored = n; });
     typeClass(QStringLiteral("2"));
