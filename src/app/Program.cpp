@@ -38,7 +38,8 @@ Program::Program(UserInterface &ui, const ProgramLocation &location)
       m_publisher(m_dm, ui, &m_fileGroup, m_clock),
       m_receiptPrint(m_dm, ui, m_clock),
       m_meldeImpProt(ui),
-      m_meldeImp(m_dm, m_fileGroup, ui, m_entryTabs.rules(), m_meldeImpProt)
+      m_meldeImp(m_dm, m_fileGroup, ui, m_entryTabs.rules(), m_meldeImpProt),
+      m_kaenguruh(m_dm, ui, m_clock)
 {
     // The frame: title and commands come from its model; with no group every group command
     // and the Bearbeiten and Optionen menus start disabled.
@@ -158,6 +159,12 @@ void Program::wireExchangeCommands()
             m_meldeImp.Show(true);
     });
     m_mainForm.wire(QStringLiteral("MnMeldeIni"), [this] { m_meldeImp.OpenIniFile(); });
+    m_kaenguruh.setIniPathSource([this] { return m_settingsFiles.programIniPath(); });
+    m_kaenguruh.setOrganiserSource([this] { return m_option.clubText(TOption::Abkuerzung); });
+    m_mainForm.wire(QStringLiteral("MnKaenguruh"), [this] {
+        m_fileGroup.PostAll();
+        m_kaenguruh.Show();
+    });
 }
 
 void Program::wireProtocolTab()
@@ -213,6 +220,9 @@ void Program::wirePrintTab()
     m_printPage.setBoatSelection(m_settings.prizeGivingChoice - 1);
     m_printPage.setBoatSelectionStore([this](int index) { m_settings.prizeGivingChoice = index + 1; });
     m_printPage.setListSettingsSource([this] { return m_option.listSettings(); });
+    // A team-discards setting never written counts as none.
+    m_printPage.setTeamDiscards(QString::number(std::max(0, m_settings.teamDiscards)));
+    m_printPage.setTeamDiscardsStore([this](int discards) { m_settings.teamDiscards = discards; });
     QObject::connect(&m_option, &TOption::checkInSwitchedOff, &m_printPage, &PrintPage::checkInSwitchedOff);
 
     // "Ergebnisse veröffentlichen...": the lists as the print page writes them, into the folder

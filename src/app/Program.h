@@ -16,6 +16,7 @@
 #include "entry/ReceiptPrint.h"
 #include "entry/ResultsPage.h"
 #include "entry/TDlgMehrKl.h"
+#include "entry/TKaenguruh.h"
 #include "exchange/TMeldeImp.h"
 #include "output/Publisher.h"
 #include "scoringrun/ScoringPage.h"
@@ -81,6 +82,7 @@ public:
     /// The registration import dialog and its error protocol window.
     TMeldeImp &meldeImp() { return m_meldeImp; }
     TMeldeImpProt &meldeImpProt() { return m_meldeImpProt; }
+    TKaenguruh &kaenguruh() { return m_kaenguruh; }
 
     // FileGroupObserver
     void savedStateChanged(bool saved) override;
@@ -126,6 +128,7 @@ private:
     ReceiptPrint m_receiptPrint;
     TMeldeImpProt m_meldeImpProt;
     TMeldeImp m_meldeImp;
+    TKaenguruh m_kaenguruh;
 };
 
 } // namespace kelvane

@@ -4,6 +4,7 @@
 #include "cli/ExportCsvCommand.h"
 #include "cli/ImportCsvCommand.h"
 #include "cli/InfoCommand.h"
+#include "cli/KangarooCommand.h"
 #include "cli/ListCommand.h"
 #include "cli/NewCommand.h"
 #include "cli/PublishCommand.h"
@@ -28,6 +29,7 @@ CommandRegistry::CommandRegistry()
     m_commands.push_back(std::make_unique<ScoreCommand>());
     m_commands.push_back(std::make_unique<EnterResultsCommand>());
     m_commands.push_back(std::make_unique<ListCommand>());
+    m_commands.push_back(std::make_unique<KangarooCommand>());
     m_commands.push_back(std::make_unique<PublishCommand>());
     m_commands.push_back(std::make_unique<RegistrationCommand>());
 }

@@ -9,6 +9,7 @@
 #include "output/CheckListSource.h"
 #include "output/PrintedLists.h"
 #include "output/Publisher.h"
+#include "output/TeamScoring.h"
 
 #include <QFileInfo>
 
@@ -81,7 +82,7 @@ QStringList ListCommand::synopsis() const
     return {QStringLiteral("GRUPPE.r47 --type T --class N[,N...]|all --format txt|html|pdf --out ORDNER"),
             QStringLiteral("[--status S] [--race W] [--lang de|en] [--print-flags F] [--boats all|third|N] [--without-club]"),
             QStringLiteral("[--home-town] [--sailors all|with-check-in|without-check-in] [--empty-rows N]"),
-            QStringLiteral("[--columns auto|1|2|3] [--boat-count N]")};
+            QStringLiteral("[--columns auto|1|2|3] [--boat-count N] [--team-discards K]")};
 }
 
 QStringList ListCommand::description() const
@@ -103,6 +104,7 @@ QList<CommandOption> ListCommand::options() const
             {QStringLiteral("--empty-rows"), QStringLiteral("N")},
             {QStringLiteral("--columns"), QStringLiteral("auto|1|2|3")},
             {QStringLiteral("--boat-count"), QStringLiteral("N")},
+            {QStringLiteral("--team-discards"), QStringLiteral("K")},
             {QStringLiteral("--print-flags"), QStringLiteral("F")},
             {QStringLiteral("--without-club"), QString()},
             {QStringLiteral("--home-town"), QString()},
@@ -122,9 +124,9 @@ ExitCode ListCommand::parse(CommandCall &call, const QStringList &words)
             typeGiven = true;
             o.choice.listType = ListType::fromText(value);
             if (o.choice.listType == 0)
-                refusal = QStringLiteral("Listentyp '%1' gibt es nicht als Datei (Text: 12, 131, 233, 235, 238, 245, 246, "
-                                         "248; HTML: 12, 131, 233, 235, 238, 245, 246, 249, 250; PDF: 11, 12, 13, 14, "
-                                         "21, 22, 23, 24, 25, 26, 131, 233, 235, 238, 245, 246, 249, 250).")
+                refusal = QStringLiteral("Listentyp '%1' gibt es nicht als Datei (Text: 12, 131, 233, 235, 238, 240, 245, "
+                                         "246, 248; HTML: 12, 131, 233, 235, 238, 245, 246, 249, 250; PDF: 11, 12, 13, "
+                                         "14, 21, 22, 23, 24, 25, 26, 131, 233, 235, 238, 240, 245, 246, 249, 250).")
                               .arg(value);
         } else if (a == QLatin1String("--class")) {
             classGiven = true;
@@ -184,6 +186,11 @@ ExitCode ListCommand::parse(CommandCall &call, const QStringList &words)
             o.boatCountGiven = true;
             if (!ok || o.choice.boatCount < 1 || o.choice.boatCount > 999)
                 refusal = QStringLiteral("--boat-count erwartet eine Anzahl von 1 bis 999, nicht '%1'.").arg(value);
+        } else if (a == QLatin1String("--team-discards")) {
+            bool ok = false;
+            o.choice.teamDiscards = value.toInt(&ok);
+            if (!ok || o.choice.teamDiscards < 0 || o.choice.teamDiscards > TeamScoring::MaxDiscards)
+                refusal = QStringLiteral("--team-discards erwartet 0 bis 3, nicht '%1'.").arg(value);
         } else if (a == QLatin1String("--print-flags")) {
             bool ok = false;
             o.choice.printFlags = value.toInt(&ok);
@@ -214,7 +221,7 @@ ExitCode ListCommand::parse(CommandCall &call, const QStringList &words)
         return call.refuse(QStringLiteral("Listentyp %1 gibt es nicht als HTML-Datei.").arg(o.choice.listType));
     if (o.format == ListFormat::Pdf && !PrintedLists::isPrintable(o.choice.listType))
         return call.refuse(QStringLiteral("Listentyp %1 gibt es (noch) nicht als PDF-Datei (PDF: 11, 12, 13, 14, 21, 22, 23, 24, "
-                                          "25, 26, 131, 233, 235, 238, 245, 246, 249, 250).")
+                                          "25, 26, 131, 233, 235, 238, 240, 245, 246, 249, 250).")
                                .arg(o.choice.listType));
     if (o.format == ListFormat::Text && !ListType::hasTextFile(o.choice.listType))
         return call.refuse(QStringLiteral("Listentyp %1 gibt es nicht als Text-Datei.").arg(o.choice.listType));

@@ -8,6 +8,7 @@
 #include "entry/TDlgMehrKl.h"
 #include "output/CheckListSource.h"
 #include "output/PrintedLists.h"
+#include "output/TeamScoring.h"
 
 #include <QFileInfo>
 
@@ -80,8 +81,8 @@ QStringList PrintPage::languageCaptions()
 
 QString PrintPage::notAvailableText()
 {
-    // Every list type prints but the team results, whose scoring the program does not have yet.
-    return QStringLiteral("Die Teamwertung kann in dieser Version noch nicht gedruckt werden.");
+    // Shown for a list type the report engine has no layout for.
+    return QStringLiteral("Diese Liste kann in dieser Version noch nicht gedruckt werden.");
 }
 
 QString PrintPage::noPrinterText()
@@ -104,6 +105,7 @@ PrintPage::PrintPage(TDataModule2 &dm, UserInterface &ui, FileGroup &group, TDlg
     RGrSpalten.index = 0;
     RGrSiegerehrung.index = 0;
     SpinErsteBoote.text = QStringLiteral("3");
+    SpinEdTeamStreich.text = QStringLiteral("0");
     updateControls();
 }
 
@@ -132,7 +134,41 @@ void PrintPage::chooseList(int listType)
     }
     m_listType = listType;
     presetBoatCount();
+    teamCheck();
     updateControls();
+}
+
+bool PrintPage::teamCheck()
+{
+    if (m_listType != ListType::Team)
+        return true;
+    const QList<int> classes = selectedClasses();
+    const bool refused = std::any_of(classes.begin(), classes.end(),
+                                     [this](int n) { return !m_dm.classCache[n].teamScoring; });
+    if (!refused)
+        return true;
+    m_ui.message(MsgKind::Error, TeamScoring::classRefusal(), Buttons::Ok);
+    for (int n : classes)
+        m_dm.classCache[n].printSelected = false;
+    EdDrKlNr.text.clear();
+    EdDrKlName.text.clear();
+    loadClassSettings();
+    return false;
+}
+
+void PrintPage::setTeamDiscards(const QString &text)
+{
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    SpinEdTeamStreich.text = QString::number(ok ? std::clamp(n, 0, TeamScoring::MaxDiscards) : 0);
+    if (m_teamDiscardsStore)
+        m_teamDiscardsStore(teamDiscards());
+    emit changed();
+}
+
+int PrintPage::teamDiscards() const
+{
+    return std::clamp(SpinEdTeamStreich.text.trimmed().toInt(), 0, TeamScoring::MaxDiscards);
 }
 
 QList<int> PrintPage::selectedClasses() const
@@ -172,6 +208,7 @@ void PrintPage::EdDrKlNrExit()
         }
     }
     loadClassSettings();
+    teamCheck();
     updateControls();
 }
 
@@ -425,6 +462,8 @@ void PrintPage::updateControls()
     SpinErsteBoote.enabled = RGrSiegerehrung.index == 2;
     ChBOhneClub.visible = t == ListType::PrizeGiving;
     ChBWohnort.visible = t == ListType::Press;
+    SpinEdTeamStreich.visible = t == ListType::Team;
+    SpinEdTeamStreich.enabled = open;
     const bool results = ListType::needsScoring(t) && t != ListType::Certificates;
     RGrErgStatus.enabled = results && open;
     ChBWindBahn.enabled = ChBWfZeiten.enabled = ChBHinweis.enabled = results && open;
@@ -475,6 +514,7 @@ ListChoice PrintPage::choice() const
     c.emptyRows = std::max(0, SpinLeerzeilen.text.toInt());
     c.pageColumns = std::clamp(RGrSpalten.index, 0, 3);
     c.boatCount = EdAnzBoote.text.trimmed().toInt();
+    c.teamDiscards = teamDiscards();
     return c;
 }
 

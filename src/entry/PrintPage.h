@@ -108,6 +108,12 @@ public:
     void setWithoutClubData(bool on);
     void setHomeTown(bool on);
     static QStringList boatSelectionCaptions();
+    /// "Team-Streicher" of the team results (240), 0 to 3, with its hint; kept in the program
+    /// settings as `TeamStreicher` (a value never set counts as 0).
+    ControlState SpinEdTeamStreich;
+    void setTeamDiscards(const QString &text);
+    int teamDiscards() const;
+    void setTeamDiscardsStore(std::function<void(int)> store) { m_teamDiscardsStore = std::move(store); }
 
     // --- commands ---
     ControlState BtnVorschau, BtnDrucken, BtnTextDatei, BtnHtmlDatei;
@@ -151,6 +157,9 @@ private:
     void writeFiles(ListFormat format);
     void printLists(bool preview);
     void followLoweredFirstBoats(int boats);
+    /// Team results only for classes with team scoring: otherwise the refusal, and the class
+    /// field is cleared. false when refused.
+    bool teamCheck();
 
     TDataModule2 &m_dm;
     UserInterface &m_ui;
@@ -159,6 +168,7 @@ private:
     ListWriter m_writer;
     std::function<ListSettings()> m_listSettings;
     std::function<void(int)> m_boatSelectionStore;
+    std::function<void(int)> m_teamDiscardsStore;
     PrintTarget m_printTarget;
     std::function<bool()> m_printerCheck;
     int m_group = 0;

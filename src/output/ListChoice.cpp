@@ -6,7 +6,8 @@ namespace kelvane::ListType {
 
 bool hasTextFile(int t)
 {
-    return t == EntryList || isResultsList(t) || t == Certificates;
+    // Team results as text too, so a script can read them.
+    return t == EntryList || isResultsList(t) || t == Certificates || t == Team;
 }
 
 bool hasHtmlFile(int t)

@@ -97,6 +97,7 @@ struct ListChoice {
     int emptyRows = 0;   ///< "&Leerzeilen": empty rows after the boats (11, 21, 23)
     int pageColumns = 0; ///< "&Spalten": 1 to 3 page columns, 0 for "Auto" (21 to 24)
     int boatCount = 0;   ///< "Max. Anzahl Boote für Zieleinlauf": rows of 22 and 24
+    int teamDiscards = 0; ///< team results (240): the worst boats struck per team, 0 to 3
     /// The regatta's list language unless set.
     std::optional<ListLanguage> language;
 

@@ -145,7 +145,7 @@ ListSource loadListSource(TDataModule2 &dm, int classNumber, QChar separator)
     QStringList fields = entryIdentityFields()
                          << QStringList{"Boot", "Ystck", "YstckK", "YKGrund", "ILC", "GPH", "PLT", "PLD", "Gruppe", "PKl",
                                         "SK1", "SK2", "SK3", "SK4", "SK5", "CheckIn", "GesamtRg", "GesamtPk", "RLPk",
-                                        "StmPLZOrt"};
+                                        "StmPLZOrt", "Team"};
     const int personStart = static_cast<int>(fields.size());
     fields << personFields(QStringLiteral("Stm")) << personFields(QStringLiteral("Vsch"))
            << personFields(QStringLiteral("Vsch2"));
@@ -169,6 +169,7 @@ ListSource loadListSource(TDataModule2 &dm, int classNumber, QChar separator)
         e.totalPoints = seg.text(22);
         e.rankingPoints = seg.text(23);
         e.homeTown = seg.text(24);
+        e.team = seg.text(25);
         for (int p = 0; p < 3; ++p)
             e.persons[static_cast<size_t>(p)] = personAt(seg, personStart + 5 * p);
         src.entryIndex.insert(e.key, static_cast<int>(src.entries.size()));

@@ -90,6 +90,7 @@ struct ListEntry {
     std::array<QString, 6> classes; ///< `PKl`, `SK1` to `SK5`
     bool checkedIn = false;
     QString overallRank, totalPoints, rankingPoints;
+    QString team; ///< `Team`: one digit, blank for none
 };
 
 /// One race-protocol record ("G1") of the class.

@@ -9,6 +9,7 @@
 #include "output/HtmlLists.h"
 #include "output/OfficeLists.h"
 #include "output/PrintedLists.h"
+#include "output/TeamList.h"
 #include "output/TextLists.h"
 #include "scoring/ScoreText.h"
 #include "scoringrun/ScoringRun.h"
@@ -77,6 +78,7 @@ QString ListWriter::proposedName(int listType, const QString &className, ListFor
         return safeFileName(QStringLiteral("Ziel_%1_Wf%2.pdf").arg(className).arg(race));
     const QString prefix = listType == ListType::Certificates ? QStringLiteral("Urk_")
         : listType == ListType::EntryList                     ? QStringLiteral("Mel_")
+        : listType == ListType::Team                          ? QStringLiteral("Team_")
                                                               : QStringLiteral("Erg_");
     const QString ext = format == ListFormat::Html ? QStringLiteral(".htm")
         : format == ListFormat::Pdf                ? QStringLiteral(".pdf")
@@ -187,6 +189,24 @@ std::optional<BuiltList> ListWriter::build(int classNumber, const ListChoice &gi
         return built;
     }
 
+    // Team results: the class must keep team scoring, and no team may lose all its boats to
+    // the team discards.
+    TeamScoring::Count teams;
+    if (choice.listType == ListType::Team) {
+        const ClassCacheEntry &cached = m_dm.classCache[classNumber];
+        if (!cached.teamScoring) {
+            m_ui.message(MsgKind::Error, TeamScoring::classRefusal(), Buttons::Ok);
+            return std::nullopt;
+        }
+        teams = TeamList::count(src, cached.kind != ClassKind::Secondary);
+        if (teams.refused(choice.teamDiscards)) {
+            m_ui.message(MsgKind::Error, TeamScoring::discardsRefusal(), Buttons::Ok);
+            return std::nullopt;
+        }
+        if (!teams.anyTeam)
+            m_ui.message(MsgKind::Warning, TeamScoring::noTeamWarning(src.cls.name), Buttons::Ok);
+    }
+
     // The class is scored again, silently; the single-race list scores its race alone and
     // writes nothing back.
     ScoringRun run(m_dm, m_ui, m_group);
@@ -226,7 +246,17 @@ std::optional<BuiltList> ListWriter::build(int classNumber, const ListChoice &gi
     const bool prizeGiving = choice.listType == ListType::PrizeGiving || choice.listType == ListType::Press;
     if (prizeGiving && choice.boats == BoatSelection::FirstN && choice.firstBoats > run.workspace().size())
         built.firstBoatsLoweredTo = run.workspace().size();
-    if (format == ListFormat::Pdf && prizeGiving) {
+    if (choice.listType == ListType::Team) {
+        // The team columns show the totals as the run has just stored them.
+        ListSource scoredSource = loadListSource(m_dm, classNumber, m_separator);
+        scoredSource.regatta = src.regatta;
+        scoredSource.cls = src.cls;
+        if (format == ListFormat::Pdf)
+            built.pages = Report::layout(TeamList::printed(scoredSource, scored, choice, m_separator, stamp, teams,
+                                                           graphicsFor(src.regatta, true)));
+        else
+            built.lines = TeamList::table(scoredSource, scored, choice, m_separator, teams).lines();
+    } else if (format == ListFormat::Pdf && prizeGiving) {
         built.pages = Report::layout(
             PrintedLists::prizeGiving(src, scored, choice, m_separator, stamp, graphicsFor(src.regatta, true)));
     } else if (format == ListFormat::Pdf) {

@@ -101,7 +101,7 @@ bool isPrintable(int listType)
 {
     return listType == ListType::EntryList || ListType::isResultsList(listType) || listType == ListType::PrizeGiving
         || listType == ListType::Press || listType == ListType::ClubsList || listType == ListType::FeeStatement
-        || listType == ListType::FinishOrder || ListType::printsOnceForAllClasses(listType);
+        || listType == ListType::FinishOrder || listType == ListType::Team || ListType::printsOnceForAllClasses(listType);
 }
 
 Report::Definition fromTable(const ListTable &table, const ListSource &src, const QString &timeStamp)

@@ -746,9 +746,13 @@ void paintPage(QPainter &painter, const PageModel &model, int pageIndex)
                     painter.drawLine(QPointF(cell.x, foot), QPointF(cell.x + cell.width, foot));
                     continue;
                 }
+                if (cell.bold && !line.bold)
+                    painter.setFont(listFont(line.fontPt * 72.0 / dpiY, true));
                 const QRectF box(cell.x, line.y, std::max(cell.width, 1.0), line.height);
                 const Qt::Alignment across = cell.right ? Qt::AlignRight : cell.centred ? Qt::AlignHCenter : Qt::AlignLeft;
                 painter.drawText(box, Qt::AlignVCenter | across | Qt::TextDontClip, cell.text);
+                if (cell.bold && !line.bold)
+                    painter.setFont(listFont(line.fontPt * 72.0 / dpiY, false));
             }
         }
         for (const Box &box : band.boxes)

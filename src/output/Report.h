@@ -33,6 +33,8 @@ struct Cell {
     bool centred = false; ///< centred in its width
     /// A line to write or sign on along the foot of the cell (the cell holds no text then).
     bool writeOn = false;
+    /// Bold in a line that is not (set by a definition's beforeBand hook).
+    bool bold = false;
 };
 
 struct Line {

@@ -33,7 +33,7 @@ QStringList lead(int cells)
 bool hasCrewLines(int listType)
 {
     return listType == ListType::Results4 || listType == ListType::Results4Times || listType == ListType::Results6
-        || listType == ListType::Results15 || listType == ListType::SingleRace;
+        || listType == ListType::Results15 || listType == ListType::SingleRace || listType == ListType::Team;
 }
 
 } // namespace

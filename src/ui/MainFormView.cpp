@@ -15,6 +15,7 @@
 #include "ui/ResultsPageView.h"
 #include "ui/ScoringPageView.h"
 #include "ui/FormAView.h"
+#include "ui/KaenguruhView.h"
 #include "ui/RegistrationViews.h"
 #include "ui/SettingsDialogs.h"
 #include "ui/DlgMehrKlView.h"
@@ -121,6 +122,12 @@ MainFormView::MainFormView(Program &program, const Clock *clock, QWidget *parent
         if (auto *window = results->findChild<QWidget *>(QLatin1String(name)))
             WindowPlacement::follow(*window, positions, QLatin1String(name), sizeable);
     m_formA->setPageContent(Tab::Drucken, new PrintPageView(m_program.printPage()));
+    // The pursuit start dialog comes back where it stood; its list goes to the preview or printer.
+    auto *kangaroo = new KaenguruhView(m_program.kaenguruh(), this);
+    WindowPlacement::follow(*kangaroo, positions, QStringLiteral("Kaenguruh"), true);
+    m_program.kaenguruh().setPrintTarget([this](const Report::PageModel &list, bool preview, int copies) {
+        showOrPrintReports(this, {list}, preview, copies);
+    });
 
     // The preview window of the lists and receipts comes back where it stood.
     setPreviewPositions(&positions);
@@ -163,6 +170,7 @@ MainFormView::~MainFormView()
     setPreviewPositions(nullptr);
     m_program.meldeImp().setOpenDocumentHandler({});
     m_program.receiptPrint().setPrintTarget({});
+    m_program.kaenguruh().setPrintTarget({});
 }
 
 QAction *MainFormView::makeAction(const Command &command)
@@ -300,6 +308,17 @@ QMenu *MainFormView::menuOfAccelerator(const QKeyEvent &key) const
     return nullptr;
 }
 
+QAction *MainFormView::frameShortcut(const QKeyEvent &key) const
+{
+    if (!(key.modifiers() & Qt::ControlModifier))
+        return nullptr;
+    const QKeySequence pressed(key.keyCombination());
+    for (QAction *action : findChildren<QAction *>())
+        if (action->isEnabled() && action->shortcuts().contains(pressed))
+            return action;
+    return nullptr;
+}
+
 bool MainFormView::eventFilter(QObject *watched, QEvent *event)
 {
     // The menu bar's accelerators win over a page's mnemonics with the same letter while their
@@ -314,6 +333,16 @@ bool MainFormView::eventFilter(QObject *watched, QEvent *event)
                     return true;
                 }
                 event->accept();
+                return true;
+            }
+            // The frame's commands win over the editing keys of a text field: Ctrl+U opens the
+            // pursuit start dialog rather than clearing the field up to the cursor. The
+            // override keeps the key from the field, the press runs the command.
+            if (QAction *command = frameShortcut(*static_cast<QKeyEvent *>(event))) {
+                if (type == QEvent::KeyPress)
+                    command->trigger();
+                else
+                    event->accept();
                 return true;
             }
         }

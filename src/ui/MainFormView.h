@@ -44,6 +44,8 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
+    /// The enabled command of the frame whose Ctrl key this is; none for any other key.
+    QAction *frameShortcut(const QKeyEvent &key) const;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -1,5 +1,7 @@
 #include "ui/PrintPageView.h"
 
+#include "output/TeamScoring.h"
+
 #include "entry/PrintPage.h"
 #include "ui/ReportPreview.h"
 
@@ -210,6 +212,20 @@ QWidget *PrintPageView::buildOptions()
     m_emptyRowsLabel->setBuddy(m_emptyRows);
     form->addRow(m_emptyRowsLabel, m_emptyRows);
 
+    m_teamDiscards = new QSpinBox(box);
+    m_teamDiscards->setObjectName(QStringLiteral("SpinEdTeamStreich"));
+    m_teamDiscards->setRange(0, TeamScoring::MaxDiscards);
+    m_teamDiscards->setFixedWidth(70);
+    m_teamDiscards->setToolTip(TeamScoring::discardsHint());
+    connect(m_teamDiscards, &QSpinBox::valueChanged, this, [this](int n) {
+        if (!m_syncing)
+            m_page.setTeamDiscards(QString::number(n));
+    });
+    m_teamDiscardsLabel = new QLabel(QStringLiteral("&Team-Streicher"), box);
+    m_teamDiscardsLabel->setBuddy(m_teamDiscards);
+    m_teamDiscardsLabel->setToolTip(TeamScoring::discardsHint());
+    form->addRow(m_teamDiscardsLabel, m_teamDiscards);
+
     m_pageColumns = new QComboBox(box);
     m_pageColumns->setObjectName(QStringLiteral("RGrSpalten"));
     m_pageColumns->addItems(PrintPage::pageColumnCaptions());
@@ -333,6 +349,10 @@ void PrintPageView::sync()
     m_emptyRows->setVisible(m_page.SpinLeerzeilen.visible);
     m_emptyRowsLabel->setVisible(m_page.SpinLeerzeilen.visible);
     m_emptyRows->setValue(m_page.SpinLeerzeilen.text.toInt());
+    m_teamDiscards->setVisible(m_page.SpinEdTeamStreich.visible);
+    m_teamDiscardsLabel->setVisible(m_page.SpinEdTeamStreich.visible);
+    m_teamDiscards->setEnabled(m_page.SpinEdTeamStreich.enabled);
+    m_teamDiscards->setValue(m_page.teamDiscards());
     m_pageColumns->setVisible(m_page.RGrSpalten.visible);
     m_pageColumnsLabel->setVisible(m_page.RGrSpalten.visible);
     m_pageColumns->setCurrentIndex(m_page.RGrSpalten.index);

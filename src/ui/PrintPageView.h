@@ -58,6 +58,8 @@ private:
     QLabel *m_boatsLabel = nullptr;
     QSpinBox *m_emptyRows = nullptr;
     QLabel *m_emptyRowsLabel = nullptr;
+    QSpinBox *m_teamDiscards = nullptr;
+    QLabel *m_teamDiscardsLabel = nullptr;
     QComboBox *m_pageColumns = nullptr;
     QLabel *m_pageColumnsLabel = nullptr;
     QWidget *m_prizeGiving = nullptr; ///< "Drucken ..." of the prize-giving and press lists

@@ -8,6 +8,7 @@
 #include "entry/TDlgMehrKl.h"
 #include "output/ListGraphics.h"
 #include "output/OfficeLists.h"
+#include "output/TeamScoring.h"
 #include "scoringrun/ScoringPage.h"
 #include "scoringrun/ScoringRun.h"
 
@@ -135,7 +136,7 @@ TEST_F(PrintTabTest, FileCommandsFollowTheListType)
     // list type, text file, HTML file, preview and print
     const int cases[][4] = {{11, 0, 0, 1},  {12, 1, 1, 1},  {13, 0, 0, 1},  {14, 0, 0, 1},  {21, 0, 0, 1},
                             {22, 0, 0, 1},  {23, 0, 0, 1},  {24, 0, 0, 1},  {25, 0, 0, 1},  {26, 0, 0, 1},
-                            {131, 1, 1, 1}, {233, 1, 1, 1}, {235, 1, 1, 1}, {238, 1, 1, 1}, {240, 0, 0, 1},
+                            {131, 1, 1, 1}, {233, 1, 1, 1}, {235, 1, 1, 1}, {238, 1, 1, 1}, {240, 1, 0, 1},
                             {245, 1, 1, 1}, {246, 1, 1, 1}, {248, 1, 0, 0}, {249, 0, 1, 1}, {250, 0, 1, 1}};
     for (const auto &c : cases) {
         page().chooseList(c[0]);
@@ -183,11 +184,44 @@ TEST_F(PrintTabTest, FileCommandsFollowTheListType)
     EXPECT_EQ(printed.size(), 3u);
     ui.messages.clear();
 
-    // A list the engine has no layout for yet says so.
+    // The team list of a class whose boats have no team: the warning, and the list prints
+    // without team results.
     page().chooseList(240);
-    page().BtnDruckenClick();
-    EXPECT_EQ(ui.texts(), QStringList{PrintPage::notAvailableText()});
-    EXPECT_EQ(printed.size(), 3u);
+    page().BtnVorschauClick();
+    EXPECT_EQ(ui.texts().value(0), TeamScoring::noTeamWarning(QStringLiteral("Opti B")));
+}
+
+TEST_F(PrintTabTest, TheTeamListTakesOnlyClassesWithTeamScoringAndKeepsItsDiscards)
+{
+    // No team discards kept in the settings yet: none.
+    EXPECT_EQ(program->settings().teamDiscards, -1);
+    EXPECT_EQ(page().teamDiscards(), 0);
+    int stored = -1;
+    page().setTeamDiscardsStore([&stored](int n) { stored = n; });
+    typeClass(QStringLiteral("2"));
+    page().chooseList(240);
+    EXPECT_EQ(ui.texts(), QStringList{TeamScoring::classRefusal()});
+    EXPECT_TRUE(page().EdDrKlNr.text.isEmpty());
+    EXPECT_TRUE(page().EdDrKlName.text.isEmpty());
+    EXPECT_FALSE(page().BtnVorschau.enabled);
+    EXPECT_TRUE(page().SpinEdTeamStreich.visible);
+    ui.messages.clear();
+
+    // Typed while the team list is chosen, the same; a class with team scoring is taken.
+    typeClass(QStringLiteral("3"));
+    EXPECT_EQ(ui.texts(), QStringList{TeamScoring::classRefusal()});
+    EXPECT_TRUE(page().EdDrKlNr.text.isEmpty());
+    ui.messages.clear();
+    typeClass(QStringLiteral("1"));
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(page().EdDrKlName.text, QStringLiteral("Opti B"));
+
+    page().setTeamDiscards(QStringLiteral("2"));
+    EXPECT_EQ(stored, 2);
+    page().setTeamDiscards(QStringLiteral("7"));
+    EXPECT_EQ(page().teamDiscards(), 3);
+    page().chooseList(235);
+    EXPECT_FALSE(page().SpinEdTeamStreich.visible);
 }
 
 TEST_F(PrintTabTest, SeveralClassesShareStatusAndPrintFlags)

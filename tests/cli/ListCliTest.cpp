@@ -91,6 +91,9 @@ TEST_F(ListCli, RefusesBadInputAndWritesNothing)
         {{"--type", "14", "--format", "txt", "--out", out}, 1, "Listentyp 14 gibt es nicht als Text-Datei."},
         {{"--type", "249", "--class", "1", "--format", "html", "--out", out, "--boats", "0"}, 1, "--boats erwartet all, third oder eine Anzahl ab 1"},
         {{"--type", "250", "--class", "1", "--format", "html", "--out", out, "--boats", "half"}, 1, "--boats erwartet all, third oder eine Anzahl ab 1"},
+        {{"--type", "240", "--class", "1", "--format", "txt", "--out", out, "--team-discards", "4"}, 1, "--team-discards erwartet 0 bis 3"},
+        {{"--type", "240", "--class", "2", "--format", "pdf", "--out", out}, 1, "Diese Klasse ist nicht als \"Teamwertung\" gekennzeichnet!"},
+        {{"--type", "240", "--class", "1", "--format", "html", "--out", out}, 1, "Listentyp 240 gibt es nicht als HTML-Datei."},
         // Never scored: the run's warning, no file.
         {{"--type", "235", "--class", "1", "--format", "txt", "--out", out}, 1, "Es wurden keine Wettfahrten zur Wertung markiert!"},
         {{"--type", "235", "--class", "1", "--format", "txt"}, 2, "list erwartet GRUPPE.r47"},

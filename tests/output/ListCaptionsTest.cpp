@@ -96,7 +96,7 @@ TEST(ListTypesTest, FileCommandsAndCapacity)
     // list type, text file, HTML file, race capacity
     const int cases[][4] = {{11, 0, 0, 0},   {12, 1, 1, 0},   {13, 0, 0, 0},   {14, 0, 0, 0},   {21, 0, 0, 0},
                             {25, 0, 0, 0},   {26, 0, 0, 0},   {131, 1, 1, 0},  {233, 1, 1, 3},  {235, 1, 1, 4},
-                            {238, 1, 1, 4},  {240, 0, 0, 0},  {245, 1, 1, 6},  {246, 1, 1, 0},  {248, 1, 0, 0},
+                            {238, 1, 1, 4},  {240, 1, 0, 0},  {245, 1, 1, 6},  {246, 1, 1, 0},  {248, 1, 0, 0},
                             {249, 0, 1, 0},  {250, 0, 1, 0}};
     for (const auto &c : cases) {
         EXPECT_EQ(ListType::hasTextFile(c[0]), c[1] == 1) << c[0];

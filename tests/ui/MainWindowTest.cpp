@@ -189,6 +189,27 @@ TEST_F(MainWindowTest, CtrlOOpensTheOpenDialogAsCtrlFDoes)
     EXPECT_EQ(ui.fileDialogs[1].kind, ScriptedUserInterface::DialogKind::Open);
 }
 
+TEST_F(MainWindowTest, CtrlUInATextFieldRunsTheCommandAndLeavesTheField)
+{
+    // A text field would clear itself up to the cursor on Ctrl+U; the frame's command wins.
+    QApplication::setActiveWindow(frame.get());
+    action("ActFileNew")->trigger();
+    QLineEdit *field = nullptr;
+    for (QLineEdit *edit : frame->formA()->tabs()->currentWidget()->findChildren<QLineEdit *>())
+        if (edit->isEnabled() && edit->isVisible() && !edit->isReadOnly()) {
+            field = edit;
+            break;
+        }
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("Pokal"));
+    ui.messages.clear();
+    QTest::keyClick(field, Qt::Key_U, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), QStringLiteral("Pokal"));
+    EXPECT_EQ(ui.texts().value(0), QStringLiteral("Es wurde keine Klasse mit der Wertungsart \"Känguruh-Start\" gefunden!\r"
+                                                  "In der Funktion \"Klassen\" definieren Sie bitte eine Klasse mit \"Känguruh-Start."));
+}
+
 TEST_F(MainWindowTest, ClosingTheFrameAsksFirst)
 {
     ui.answerNext(Answer::No);
