@@ -40,6 +40,7 @@ public:
     /// The pages whose field checks the rules run first; null without a working window.
     void setClassForm(ClassForm *form) { m_classForm = form; }
     void setEntryForm(EntryForm *form) { m_entryForm = form; }
+    EntryForm *entryForm() const { return m_entryForm; }
     void setResultForm(ResultForm *form) { m_resultForm = form; }
     void setProtocolForm(ProtocolForm *form) { m_protocolForm = form; }
     /// Told after the class cache was rebuilt (tabs for groups and final series).
