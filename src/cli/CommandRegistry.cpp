@@ -2,6 +2,7 @@
 
 #include "cli/EnterResultsCommand.h"
 #include "cli/ExportCsvCommand.h"
+#include "cli/GroupsCommand.h"
 #include "cli/ImportCsvCommand.h"
 #include "cli/InfoCommand.h"
 #include "cli/ListCommand.h"
@@ -27,6 +28,7 @@ CommandRegistry::CommandRegistry()
     m_commands.push_back(std::make_unique<ExportCsvCommand>());
     m_commands.push_back(std::make_unique<ScoreCommand>());
     m_commands.push_back(std::make_unique<EnterResultsCommand>());
+    m_commands.push_back(std::make_unique<GroupsCommand>());
     m_commands.push_back(std::make_unique<ListCommand>());
     m_commands.push_back(std::make_unique<PublishCommand>());
     m_commands.push_back(std::make_unique<RegistrationCommand>());
