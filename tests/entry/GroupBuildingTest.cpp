@@ -1,4 +1,5 @@
 #include "entry/GroupBuilding.h"
+#include "entry/TDlgGrup.h"
 
 #include "data/FileGroup.h"
 #include "data/RecordRules.h"
@@ -449,6 +450,87 @@ TEST_F(GroupBuildingTest, ResetClearsTheGroupBoatsBeforeTheFirstRaceAndKeepsThem
     EXPECT_EQ(classesOf(4), "1233");
     dm.Regatta.first();
     EXPECT_EQ(GroupRecord::read(dm.Regatta).kind, GroupKind::None);
+}
+
+TEST_F(GroupBuildingTest, TheDialogWalksItsPagesForwardAndBack)
+{
+    addBoats(6);
+    TDlgGrup dialog(building);
+    bool stored = false;
+    dialog.setWarningSetting([&] { return stored; }, [&](bool off) { stored = off; });
+
+    // Meander, three groups, automatic: 1 → 2 → 11 → 3, with a step back on the way.
+    ASSERT_TRUE(dialog.begin(TDlgGrup::Command::First));
+    EXPECT_EQ(dialog.page(), 1);
+    EXPECT_FALSE(dialog.backEnabled());
+    dialog.WeiterClick();
+    EXPECT_EQ(dialog.page(), 2);
+    dialog.groups = 3;
+    dialog.WeiterClick();
+    EXPECT_EQ(dialog.page(), 11);
+    dialog.ZurueckClick();
+    EXPECT_EQ(dialog.page(), 2);
+    dialog.WeiterClick();
+    dialog.WeiterClick();
+    EXPECT_EQ(dialog.page(), 3);
+    EXPECT_EQ(dialog.nextCaption(), "Beenden");
+    dialog.WeiterClick();
+    EXPECT_TRUE(dialog.finished());
+    EXPECT_TRUE(dialog.done());
+    EXPECT_EQ(classesOf(6), "123321");
+    EXPECT_EQ(ui.texts().size(), 2); // the class usage, once per class check passed
+    ui.messages.clear();
+
+    // Fixed letters by hand: 1 → 12 → 13 → 14 clears the boats and waits for the letters.
+    ASSERT_TRUE(dialog.begin(TDlgGrup::Command::First));
+    dialog.fixed = true;
+    dialog.WeiterClick();
+    EXPECT_EQ(dialog.page(), 12);
+    dialog.manual = true;
+    dialog.WeiterClick();
+    EXPECT_EQ(dialog.page(), 13);
+    dialog.pairing = 3;
+    dialog.WeiterClick();
+    EXPECT_EQ(dialog.page(), 14);
+    dialog.WeiterClick();
+    EXPECT_TRUE(dialog.done());
+    EXPECT_EQ(building.record().kind, GroupKind::ManualFixed);
+    EXPECT_EQ(building.record().pairing, 3);
+    EXPECT_EQ(classesOf(6), "");
+
+    // A new split opens only after the manual building ended and races were sailed; the
+    // warning comes first until it is switched off.
+    EXPECT_FALSE(dialog.begin(TDlgGrup::Command::New));
+    for (int i = 1; i <= 6; ++i)
+        ASSERT_TRUE(building.setLetter(keyOf(QString::number(i)), i % 2 ? QStringLiteral("B") : QStringLiteral("G")));
+    ASSERT_TRUE(building.endManual());
+    setMarks(1, QStringLiteral("1"));
+    ui.messages.clear();
+    ASSERT_TRUE(dialog.begin(TDlgGrup::Command::New));
+    EXPECT_EQ(dialog.page(), 10);
+    EXPECT_EQ(dialog.header(), "Warnung !!!");
+    dialog.warningOff = true;
+    dialog.WeiterClick();
+    EXPECT_TRUE(stored);
+    EXPECT_EQ(dialog.page(), 7);
+    dialog.AbbrechenClick();
+    EXPECT_TRUE(dialog.finished());
+    EXPECT_FALSE(dialog.done());
+    ASSERT_TRUE(dialog.begin(TDlgGrup::Command::Final));
+    EXPECT_EQ(dialog.page(), 8);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(GroupBuildingTest, ADialogCheckThatRefusesClosesTheDialog)
+{
+    addBoats(3);
+    addEntry(QStringLiteral("9"), 1, 5, 0);
+    TDlgGrup dialog(building);
+    ASSERT_TRUE(dialog.begin(TDlgGrup::Command::First));
+    dialog.WeiterClick();
+    EXPECT_TRUE(dialog.finished());
+    EXPECT_FALSE(dialog.done());
+    EXPECT_EQ(ui.texts(), QStringList{QualiGap});
 }
 
 } // namespace
