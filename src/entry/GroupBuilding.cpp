@@ -600,6 +600,7 @@ bool GroupBuilding::rescoreOverall()
                      Buttons::Ok);
         return false;
     }
+    BusyCursor busy(m_ui);
     ScoringRun run(m_dm, m_ui, m_group);
     run.setSilent(true);
     return run.selectClass(QString::number(m_classes.overall)) && run.start();
@@ -619,6 +620,7 @@ bool GroupBuilding::writeEntries(const std::vector<Change> &changes)
     if (changes.empty())
         return true;
     EntryFormAside aside(m_rules);
+    BusyCursor busy(m_ui);
     // One split is one change: a boat refused on the way leaves every boat where it was.
     bool written = false;
     {
