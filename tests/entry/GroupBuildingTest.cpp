@@ -1,4 +1,5 @@
 #include "entry/GroupBuilding.h"
+#include "entry/GroupsPage.h"
 #include "entry/TDlgGrup.h"
 
 #include "data/FileGroup.h"
@@ -531,6 +532,40 @@ TEST_F(GroupBuildingTest, ADialogCheckThatRefusesClosesTheDialog)
     EXPECT_TRUE(dialog.finished());
     EXPECT_FALSE(dialog.done());
     EXPECT_EQ(ui.texts(), QStringList{QualiGap});
+}
+
+TEST_F(GroupBuildingTest, TheTabShowsTheGroupBoatsAndOpensItsColumnsByKind)
+{
+    addBoats(3);
+    GroupsPage page(dm, group, *rules, ui);
+    page.enter();
+    ASSERT_EQ(page.rowCount(), 3); // the ordinary boats are not listed
+    EXPECT_EQ(page.cell(0, GroupsPage::SailNumber), "1");
+    EXPECT_EQ(page.cell(0, GroupsPage::Quali), "1");
+    EXPECT_EQ(page.cell(0, GroupsPage::Rank), "");
+    EXPECT_EQ(page.cell(0, GroupsPage::Secondary), "5");
+    EXPECT_FALSE(page.buttonEnabled(QStringLiteral("BtnManualDone")));
+    EXPECT_FALSE(page.cellEditable(GroupsPage::Letter));
+    EXPECT_FALSE(page.cellEditable(GroupsPage::Primary));
+
+    ASSERT_TRUE(page.building().startManual(true, 2, 1));
+    page.enter();
+    EXPECT_TRUE(page.buttonEnabled(QStringLiteral("BtnManualDone")));
+    EXPECT_TRUE(page.cellEditable(GroupsPage::Letter));
+    page.cellEdited(0, GroupsPage::Letter, QStringLiteral("Q"));
+    page.cellEdited(1, GroupsPage::Letter, QStringLiteral("y"));
+    EXPECT_EQ(ui.texts(), QStringList{BadLetter});
+    EXPECT_EQ(page.cell(1, GroupsPage::Letter), "Y");
+    EXPECT_EQ(page.cell(1, GroupsPage::Primary), "2");
+    page.BtnManualDoneClick();
+    EXPECT_EQ(ui.texts().last(), MissingGroup);
+
+    // A scored race closes the first building; the dialog is not opened.
+    setMarks(1, QStringLiteral("1"));
+    ui.messages.clear();
+    page.BtnAnfangClick();
+    EXPECT_TRUE(ui.texts().value(0).startsWith("In der Gruppenwertung wurden bereits Wettfahrten gesegelt und gewertet!"));
+    EXPECT_TRUE(page.dialog().finished());
 }
 
 } // namespace
