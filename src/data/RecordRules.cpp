@@ -675,6 +675,8 @@ void RecordRules::rekeyResults(const QString &newKey, const QString &oldKey)
             m_resultScan.post();
         }
     }
+    if (m_dm.ruleFlags.resultViewsRefreshedLater)
+        return;
     for (TableView *e : {&m_dm.Ergeb, &m_dm.ErgDr})
         if (e->isOpen() && e->state() == ViewState::Browse)
             e->refresh();

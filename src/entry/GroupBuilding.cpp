@@ -624,6 +624,12 @@ bool GroupBuilding::writeEntries(const std::vector<Change> &changes)
     // One split is one change: a boat refused on the way leaves every boat where it was.
     bool written = false;
     {
+        // The results views are refreshed once below, not after every boat's rekey.
+        struct RefreshLater {
+            bool &flag;
+            explicit RefreshLater(bool &f) : flag(f) { flag = true; }
+            ~RefreshLater() { flag = false; }
+        } later(m_dm.ruleFlags.resultViewsRefreshedLater);
         ViewStateKeeper keep(m_dm.Segler);
         TransactionScope transaction({&m_dm.Segler, &m_dm.Ergeb, &m_dm.Crew});
         written = writeEntriesIn(changes);
@@ -632,9 +638,11 @@ bool GroupBuilding::writeEntries(const std::vector<Change> &changes)
         else
             transaction.rollback();
     }
+    for (TableView *v : {&m_dm.Ergeb, &m_dm.ErgDr})
+        if (v->isOpen() && v->state() == ViewState::Browse)
+            v->refresh();
     if (!written) {
         m_dm.Segler.refresh();
-        m_dm.Ergeb.refresh();
         return false;
     }
     if (m_group)

@@ -568,5 +568,25 @@ TEST_F(GroupBuildingTest, TheTabShowsTheGroupBoatsAndOpensItsColumnsByKind)
     EXPECT_TRUE(page.dialog().finished());
 }
 
+TEST_F(GroupBuildingTest, ABoatRefusedOnTheWayLeavesEveryBoatOfTheSplitWhereItWas)
+{
+    // Two boats "7" may sail in different groups, never in the same one.
+    addEntry(QStringLiteral("7"), 1, 5, 1);
+    addEntry(QStringLiteral("8"), 1, 5, 2);
+    addEntry(QStringLiteral("9"), 1, 5, 3);
+    addEntry(QStringLiteral("7"), 2, 5, 4);
+    building.reload();
+    EXPECT_FALSE(building.firstMeander(2));
+    EXPECT_EQ(ui.texts().value(0).left(40), QStringLiteral("Diese Segel-Nummer ist unter diesem Nati"));
+    QStringList classes;
+    TableScan scan(dm.Segler.filePath(), {QStringLiteral("SNr"), QStringLiteral("PKl")}, {}, TableScan::StoredOrder);
+    while (scan.next())
+        classes << scan.text(0) + u'/' + scan.text(1).trimmed();
+    classes.sort();
+    EXPECT_EQ(classes, (QStringList{"7/1", "7/2", "8/1", "9/1", "O1/4", "O2/4"}));
+    dm.Regatta.first();
+    EXPECT_EQ(GroupRecord::read(dm.Regatta).kind, GroupKind::None);
+}
+
 } // namespace
 } // namespace kelvane
