@@ -8,6 +8,7 @@
 #include "data/TDataModule2.h"
 #include "data/TableBulk.h"
 #include "data/ViewStateKeeper.h"
+#include "entry/NumberField.h"
 #include "scoringrun/ScoringRun.h"
 
 #include <QDateTime>
@@ -477,6 +478,28 @@ bool GroupBuilding::setClass(const QString &key, const QString &text)
                != Answer::Yes)
         return false;
     return writeEntries({{key, std::nullopt, c, true}});
+}
+
+bool GroupBuilding::setQuali(const QString &key, const QString &text)
+{
+    double value = 0;
+    const TypedNumber typed = readTypedNumber(text, NumberFormat::wholeNumber(999), value, m_ui);
+    if (typed == TypedNumber::Refused || (typed == TypedNumber::Number && value < 1)) {
+        // Only a text that is no number has had its message.
+        const QString t = text.trimmed();
+        if (std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); }))
+            m_ui.message(MsgKind::Error, QStringLiteral("Ungültige Eingabe!\rDer Qualifikations-Rang ist eine Zahl von 1 bis 999."),
+                         Buttons::Ok);
+        return false;
+    }
+    {
+        TableUpdate update(m_dm.Segler.filePath(), {QStringLiteral("QualRg")});
+        update.apply({key}, {typed == TypedNumber::Empty ? QVariant() : QVariant(static_cast<int>(value))});
+    }
+    m_dm.Segler.refresh();
+    if (m_group)
+        m_group->MarkChanged();
+    return true;
 }
 
 bool GroupBuilding::endManual()

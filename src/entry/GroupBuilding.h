@@ -95,6 +95,8 @@ public:
     bool classEditable() const;
     bool setLetter(const QString &key, const QString &text);
     bool setClass(const QString &key, const QString &text);
+    /// The qualifying rank typed into the grid: a whole number up to 999, empty clears it.
+    bool setQuali(const QString &key, const QString &text);
     bool endManual();
     bool randomQuali();
     bool reset();

@@ -95,6 +95,8 @@ bool GroupsPage::cellEditable(int column) const
 {
     if (!m_open)
         return false;
+    if (column == Quali)
+        return true;
     if (column == Letter)
         return m_building.letterEditable();
     if (column == Primary)
@@ -107,7 +109,9 @@ void GroupsPage::cellEdited(int row, int column, const QString &text)
     if (row < 0 || row >= rowCount() || !cellEditable(column) || text.trimmed() == cell(row, column).trimmed())
         return;
     const QString key = m_rows[static_cast<size_t>(row)].key;
-    if (column == Letter)
+    if (column == Quali)
+        m_building.setQuali(key, text);
+    else if (column == Letter)
         m_building.setLetter(key, text);
     else
         m_building.setClass(key, text);

@@ -31,7 +31,7 @@ public:
 
     int rowCount() const { return static_cast<int>(m_rows.size()); }
     QString cell(int row, int column) const;
-    /// `Gruppe` in kinds 2 and 5, `PKl` in kinds 1, 3 and 4.
+    /// "Quali" always, `Gruppe` in kinds 2 and 5, `PKl` in kinds 1, 3 and 4.
     bool cellEditable(int column) const;
     /// A typed cell: the letter or class is checked and written, the grid read again.
     void cellEdited(int row, int column, const QString &text);

@@ -547,6 +547,15 @@ TEST_F(GroupBuildingTest, TheTabShowsTheGroupBoatsAndOpensItsColumnsByKind)
     EXPECT_FALSE(page.buttonEnabled(QStringLiteral("BtnManualDone")));
     EXPECT_FALSE(page.cellEditable(GroupsPage::Letter));
     EXPECT_FALSE(page.cellEditable(GroupsPage::Primary));
+    // The qualifying rank is typed here too: a whole number up to 999.
+    page.cellEdited(2, GroupsPage::Quali, QStringLiteral("12"));
+    for (const char *refused : {"1000", "0", "1a"})
+        page.cellEdited(2, GroupsPage::Quali, QString::fromLatin1(refused));
+    EXPECT_EQ(page.cell(2, GroupsPage::Quali), "12");
+    ASSERT_EQ(ui.messages.size(), 3u);
+    EXPECT_EQ(ui.texts().value(0), QStringLiteral("Ungültige Eingabe!\rDer Qualifikations-Rang ist eine Zahl von 1 bis 999."));
+    EXPECT_EQ(ui.texts().value(1), ui.texts().value(0));
+    ui.messages.clear();
 
     ASSERT_TRUE(page.building().startManual(true, 2, 1));
     page.enter();
