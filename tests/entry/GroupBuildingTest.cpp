@@ -265,6 +265,13 @@ TEST_F(GroupBuildingTest, FixedGroupsDealLettersByTheMeanderOverFourAndPairThem)
 {
     addBoats(8);
     building.reload();
+    ASSERT_TRUE(building.checkFixedClasses());
+    building.showClassUsage(true, 2);
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral(
+                              "Info über die Verwendung von Klassen:\r\rFür die Gruppenwertung werden die Primärklassen  1  und  "
+                              "2  verwendet!\rFür die Ergebniseingabe und für die Wertung der Einzelgruppen bitte diese "
+                              "Primärklassen heranziehen.\r\rDas Gesamtergebnis über beide Gruppen wird mit der Sekundärklasse  "
+                              "5  ermittelt.")});
     ASSERT_TRUE(building.firstFixed(2));
     EXPECT_EQ(lettersOf(8), "BGRYYRGB");
     // Pairing 2: B and R sail in the second group class, G and Y in the first.
