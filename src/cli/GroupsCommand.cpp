@@ -121,13 +121,11 @@ ExitCode GroupsCommand::work(CommandCall &, OpenRegatta &regatta)
         building.setRandomSeed(o.seed);
     building.reload();
     auto started = [&](GroupStart start) {
+        // The tab's button does nothing while a manual building is open; the command says why.
         if (start == GroupStart::Idle)
             ui.message(MsgKind::Error,
-                       building.record().manual()
-                           ? QStringLiteral("Die Manuelle Gruppenbildung ist noch nicht beendet!\r"
-                                            "Bitte ordnen Sie alle Boote einer Gruppe zu und beenden Sie sie auf der Seite \"Gruppen\".")
-                           : QStringLiteral("Es wurden noch keine Gruppen gebildet!\r"
-                                            "Bitte Starten Sie den Dialog \"Gruppenbildung vor dem ersten Start\"!"),
+                       QStringLiteral("Die Manuelle Gruppenbildung ist noch nicht beendet!\r"
+                                      "Bitte ordnen Sie alle Boote einer Gruppe zu und beenden Sie sie auf der Seite \"Gruppen\"."),
                        Buttons::Ok);
         return start == GroupStart::Go;
     };

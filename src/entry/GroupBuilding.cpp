@@ -141,12 +141,20 @@ GroupStart GroupBuilding::startFirst()
 GroupStart GroupBuilding::startNew(bool finalCommand)
 {
     reload();
-    if (m_record.manual() || m_record.kind == GroupKind::None)
+    if (m_record.manual())
         return GroupStart::Idle;
     if (!m_record.racesSailed) {
         m_ui.message(MsgKind::Error,
                      QStringLiteral("In der Gruppenwertung wurden bisher noch keine Wettfahrten gesegelt und gewertet!\r"
                                     "Bitte Starten Sie den Dialog \"Gruppenbildung vor dem ersten Start\"!"),
+                     Buttons::Ok);
+        return GroupStart::Refused;
+    }
+    if (m_record.kind == GroupKind::None) {
+        // Races were sailed, but the groups were reset afterwards: there is nothing to split anew.
+        m_ui.message(MsgKind::Error,
+                     QStringLiteral("Es wurden noch keine Gruppen gebildet!\r"
+                                    "Die Boote behalten ihre bisherige Gruppeneinteilung."),
                      Buttons::Ok);
         return GroupStart::Refused;
     }

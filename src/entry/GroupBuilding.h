@@ -35,7 +35,7 @@ struct GroupEntry {
 enum class GroupStart {
     Go,      ///< the dialog opens
     Refused, ///< its message was shown (or the question answered No)
-    Idle,    ///< the kind does not offer the command (manual building still open, no groups yet)
+    Idle,    ///< a manual building is still open: the command does nothing
 };
 
 /// The group building of a group regatta, without widgets: the group record, the checks of the

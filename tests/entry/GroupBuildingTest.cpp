@@ -232,7 +232,6 @@ TEST_F(GroupBuildingTest, TheDialogChecksRefuseWithTheirMessages)
 
     // Races of a group scored: the first split is over; before any, no new split.
     ui.messages.clear();
-    EXPECT_EQ(building.startNew(false), GroupStart::Idle); // no groups built yet
     ASSERT_TRUE(building.firstMeander(2));
     EXPECT_EQ(building.startNew(false), GroupStart::Refused);
     setMarks(2, QStringLiteral("1"));
@@ -458,6 +457,11 @@ TEST_F(GroupBuildingTest, ResetClearsTheGroupBoatsBeforeTheFirstRaceAndKeepsThem
     EXPECT_EQ(classesOf(4), "1233");
     dm.Regatta.first();
     EXPECT_EQ(GroupRecord::read(dm.Regatta).kind, GroupKind::None);
+    // Nothing is left to split anew.
+    ui.messages.clear();
+    EXPECT_EQ(building.startNew(false), GroupStart::Refused);
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Es wurden noch keine Gruppen gebildet!\r"
+                                                     "Die Boote behalten ihre bisherige Gruppeneinteilung.")});
 }
 
 TEST_F(GroupBuildingTest, TheDialogWalksItsPagesForwardAndBack)
