@@ -3,6 +3,7 @@
 #include "exchange/RegattaCsvExport.h"
 #include "exchange/RegattaCsvImport.h"
 #include "exchange/RegistrationImport.h"
+#include "settings/IniFile.h"
 #include "settings/IniFolderRules.h"
 #include "settings/ProgramOptions.h"
 
@@ -34,6 +35,7 @@ Program::Program(UserInterface &ui, const ProgramLocation &location)
       m_classSelection(m_dm.classCache),
       m_protocolPage(m_dm, m_fileGroup, m_entryTabs.rules(), m_classSelection, ui),
       m_resultsPage(m_dm, m_fileGroup, m_entryTabs.rules(), ui),
+      m_groupsPage(m_dm, m_fileGroup, m_entryTabs.rules(), ui),
       m_printPage(m_dm, ui, m_fileGroup, m_classSelection, m_clock),
       m_publisher(m_dm, ui, &m_fileGroup, m_clock),
       m_receiptPrint(m_dm, ui, m_clock),
@@ -68,6 +70,13 @@ Program::Program(UserInterface &ui, const ProgramLocation &location)
     m_scoringPage.setCurrentFactorSource([this] { return QString(m_option.currentFactor()).replace(u',', u'.').toDouble(); });
     m_scoringPage.setYachtNamesSource(
         [this] { return m_dm.Regatta.isOpen() && !m_dm.Regatta.isEmpty() && m_dm.Regatta.logical(QStringLiteral("YachtNa_SNr")); });
+    m_formA.setEnterHandler(Tab::Gruppen, [this] { m_groupsPage.enter(); });
+    m_groupsPage.dialog().setWarningSetting(
+        [this] {
+            IniFile ini = m_settingsFiles.loadProgramIni();
+            return ProgramOptions(ini).groupWarningOff();
+        },
+        [this](bool off) { m_settings.storeOptions([off](ProgramOptions &o) { o.setGroupWarningOff(off); }); });
     // Once the final race has been scored, groups are no longer built.
     m_scoringPage.run().setFinalPhaseHandler([this] { m_formA.setTabVisible(Tab::Gruppen, false); });
     // A loaded class lives as long as the tab is shown: the other tabs may change its results.
@@ -266,6 +275,7 @@ void Program::groupOpened(bool /*isNew*/)
 {
     m_entryTabs.groupOpened();
     m_protocolPage.groupOpened();
+    m_groupsPage.enter();
     m_formA.enterGroupOpenState();
     m_mainForm.setGroupOpen(true);
 }
@@ -279,6 +289,7 @@ void Program::groupClosed()
     m_scoringPage.clear();
     m_resultsPage.groupClosed();
     m_printPage.groupClosed();
+    m_groupsPage.groupClosed();
 }
 
 void Program::fillNewRegattaSettings()

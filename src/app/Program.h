@@ -11,6 +11,7 @@
 #include "common/UserInterface.h"
 #include "data/FileGroup.h"
 #include "data/TDataModule2.h"
+#include "entry/GroupsPage.h"
 #include "entry/PrintPage.h"
 #include "entry/ProtocolPage.h"
 #include "entry/ReceiptPrint.h"
@@ -75,6 +76,7 @@ public:
     ProtocolPage &protocolPage() { return m_protocolPage; }
     /// The `Ergebnisse` tab.
     ResultsPage &resultsPage() { return m_resultsPage; }
+    GroupsPage &groupsPage() { return m_groupsPage; }
     /// The `Drucken` tab.
     PrintPage &printPage() { return m_printPage; }
     /// "&Quittung drucken" of the entries tab.
@@ -122,6 +124,7 @@ private:
     TDlgMehrKl m_classSelection;
     ProtocolPage m_protocolPage;
     ResultsPage m_resultsPage;
+    GroupsPage m_groupsPage;
     SystemClock m_clock;
     PrintPage m_printPage;
     Publisher m_publisher;

@@ -2,6 +2,7 @@
 
 #include "cli/EnterResultsCommand.h"
 #include "cli/ExportCsvCommand.h"
+#include "cli/GroupsCommand.h"
 #include "cli/ImportCsvCommand.h"
 #include "cli/InfoCommand.h"
 #include "cli/KangarooCommand.h"
@@ -28,6 +29,7 @@ CommandRegistry::CommandRegistry()
     m_commands.push_back(std::make_unique<ExportCsvCommand>());
     m_commands.push_back(std::make_unique<ScoreCommand>());
     m_commands.push_back(std::make_unique<EnterResultsCommand>());
+    m_commands.push_back(std::make_unique<GroupsCommand>());
     m_commands.push_back(std::make_unique<ListCommand>());
     m_commands.push_back(std::make_unique<KangarooCommand>());
     m_commands.push_back(std::make_unique<PublishCommand>());

@@ -1,5 +1,6 @@
 #include "cli/InfoCommand.h"
 
+#include "data/GroupRecord.h"
 #include "data/RulesEdition.h"
 #include "data/TDataModule2.h"
 
@@ -30,6 +31,16 @@ ExitCode InfoCommand::work(CommandCall &call, OpenRegatta &regatta)
         dm.FilterClassAnyResults(nr);
         out << nr << '\t' << k.text(QStringLiteral("KlName")) << '\t' << k.text(QStringLiteral("W_Art")) << '\t'
             << dm.Seg.recordCount() << '\n';
+    }
+    r.first();
+    const GroupRecord groups = GroupRecord::read(r);
+    if (groups.kind != GroupKind::None) {
+        out << "Gruppenart\t" << static_cast<int>(groups.kind) << '\n'
+            << "Gruppenzahl\t" << groups.groups << '\n'
+            << "Gruppenpaare\t" << groups.pairing << '\t' << GroupRecord::pairingText(groups.pairing) << '\n';
+        if (groups.kind == GroupKind::GoldSilver)
+            out << "Gold\t" << groups.goldBoats << "\tKlasse\t" << groups.goldClass << '\n'
+                << "Silber\tKlasse\t" << groups.silverClass << '\n';
     }
     out.flush();
     return ExitCode::Done;

@@ -248,7 +248,8 @@ void EntryRules::rekeyResults(const QString &newKey, const QString &oldKey)
             m_resultScan.post();
         }
     }
-    refreshResultViews();
+    if (!m_dm.ruleFlags.resultViewsRefreshedLater)
+        refreshResultViews();
 }
 
 void EntryRules::deleteResultsOf(const QString &key)

@@ -36,6 +36,7 @@ public:
     /// The pages whose field checks the rules run first; null without a working window.
     void setClassForm(ClassForm *form) { m_ctx.classForm = form; }
     void setEntryForm(EntryForm *form) { m_ctx.entryForm = form; }
+    EntryForm *entryForm() const { return m_ctx.entryForm; }
     void setResultForm(ResultForm *form) { m_ctx.resultForm = form; }
     void setProtocolForm(ProtocolForm *form) { m_ctx.protocolForm = form; }
     /// Told after the class cache was rebuilt (tabs for groups and final series).

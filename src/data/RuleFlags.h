@@ -28,6 +28,9 @@ struct RuleFlags {
     bool optionsPosted = false;
     /// The entries grid looks up a club or boat typed into a cell itself.
     bool clubBoatChecksOff = false;
+    /// Many boats change class at once (the group building): a rekey leaves the results views
+    /// as they are, and the writer refreshes them once at the end.
+    bool resultViewsRefreshedLater = false;
 };
 
 } // namespace kelvane

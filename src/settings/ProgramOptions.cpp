@@ -200,4 +200,14 @@ int ProgramOptions::qualifyingClass() const
     return m_ini.intValue(QStringLiteral("MO-Finale"), QStringLiteral("QualiPKl"), 0);
 }
 
+bool ProgramOptions::groupWarningOff() const
+{
+    return m_ini.intValue(QStringLiteral("Gruppen"), QStringLiteral("WarnungAus"), 0) != 0;
+}
+
+void ProgramOptions::setGroupWarningOff(bool off)
+{
+    m_ini.setValue(QStringLiteral("Gruppen"), QStringLiteral("WarnungAus"), off ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
 } // namespace kelvane

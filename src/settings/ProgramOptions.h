@@ -116,6 +116,11 @@ public:
     /// The class the final series qualifies from; 0 when none.
     int qualifyingClass() const;
 
+    // --- section "Gruppen" ---
+    /// "Diese Warnung nicht mehr zeigen." of the group dialog's warning page.
+    bool groupWarningOff() const;
+    void setGroupWarningOff(bool off);
+
 private:
     IniFile &m_ini;
 };

@@ -13,6 +13,7 @@
 #include "ui/ReportPreview.h"
 #include "ui/ProtocolPageView.h"
 #include "ui/ResultsPageView.h"
+#include "ui/GroupsPageView.h"
 #include "ui/ScoringPageView.h"
 #include "ui/FormAView.h"
 #include "ui/KaenguruhView.h"
@@ -113,6 +114,8 @@ MainFormView::MainFormView(Program &program, const Clock *clock, QWidget *parent
     m_formA->setPageContent(Tab::Klassen, new ClassesPageView(m_program.entryTabs().classes()));
     m_formA->setPageContent(Tab::Segler, new EntriesPageView(m_program.entryTabs().entries()));
     m_formA->setPageContent(Tab::Wertung, new ScoringPageView(m_program.scoringPage()));
+    auto *groups = new GroupsPageView(m_program.groupsPage());
+    m_formA->setPageContent(Tab::Gruppen, groups);
     m_formA->setPageContent(Tab::WfProtokoll, new ProtocolPageView(m_program.protocolPage()));
     auto *results = new ResultsPageView(m_program.resultsPage());
     m_formA->setPageContent(Tab::Ergebnisse, results);
@@ -121,6 +124,8 @@ MainFormView::MainFormView(Program &program, const Clock *clock, QWidget *parent
     for (auto [name, sizeable] : {std::pair{"DlgStartZt", false}, std::pair{"SeglerWahlZE", true}})
         if (auto *window = results->findChild<QWidget *>(QLatin1String(name)))
             WindowPlacement::follow(*window, positions, QLatin1String(name), sizeable);
+    if (auto *window = groups->findChild<QWidget *>(QStringLiteral("DlgGrup")))
+        WindowPlacement::follow(*window, positions, QStringLiteral("DlgGrup"), false);
     m_formA->setPageContent(Tab::Drucken, new PrintPageView(m_program.printPage()));
     // The pursuit start dialog comes back where it stood; its list goes to the preview or printer.
     auto *kangaroo = new KaenguruhView(m_program.kaenguruh(), this);
