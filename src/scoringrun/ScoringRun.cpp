@@ -9,6 +9,8 @@
 #include "scoring/ScoringEngine.h"
 #include "scoring/SeriesRanking.h"
 
+#include <set>
+
 namespace kelvane {
 
 namespace {
@@ -178,8 +180,12 @@ void ScoringRun::clickRaceBox(int race, bool on)
 {
     if (!raceBoxEnabled(race))
         return;
-    setRaceChecked(race, on);
     const ClassCacheEntry &cls = m_dm.classCache[m_classNumber];
+    if (cls.groupScoring && !cls.finalSeries) {
+        clickedGroupBox(race, on, false);
+        return;
+    }
+    setRaceChecked(race, on);
     if (!cls.finalSeries)
         return;
     const size_t i = static_cast<size_t>(race - 1);
@@ -197,6 +203,10 @@ void ScoringRun::clickFixBox(int race, bool on)
     if (!raceBoxEnabled(race))
         return;
     const ClassCacheEntry &cls = m_dm.classCache[m_classNumber];
+    if (cls.groupScoring && !cls.finalSeries) {
+        clickedGroupBox(race, on, true);
+        return;
+    }
     if (!cls.finalSeries) {
         setFixChecked(race, on);
         return;
@@ -211,6 +221,42 @@ void ScoringRun::clickFixBox(int race, bool on)
             m_fixChecked[i] = false;
     }
     clickedFinalSeriesBox(race, on);
+}
+
+void ScoringRun::clickedGroupBox(int race, bool on, bool fixBox)
+{
+    // A fixed race keeps the points of the split in which it was sailed. The overall class
+    // takes every race so from its groups; a group's class scores only the races of the
+    // current split afresh.
+    const size_t i = static_cast<size_t>(race - 1);
+    const bool overall = m_dm.classCache[m_classNumber].kind == ClassKind::Secondary;
+    if (on) {
+        m_raceChecked[i] = true;
+        if (fixBox || overall)
+            m_fixChecked[i] = true;
+        return;
+    }
+    if (m_fixChecked[i] && !confirmUnfixing(race, overall)) {
+        m_raceChecked[i] = true;
+        return;
+    }
+    m_fixChecked[i] = false;
+    if (!fixBox)
+        m_raceChecked[i] = false;
+}
+
+bool ScoringRun::confirmUnfixing(int race, bool overallClass)
+{
+    const QString text = overallClass
+        ? QStringLiteral("Vorsicht! Die Ergebnisse der Wettfahrt %1  wurden im Rahmen der Gruppen-Wertung fixiert!\r"
+                         "Eine Änderung der Wertung dieser Wettfahrt führt zu falschen Ergebnissen im\r"
+                         "Endergebnis der Gruppen-Wertung.\r\r"
+                         "Soll die Wettfahrt trotzdem aus der Wertung genommen werden?")
+        : QStringLiteral("Vorsicht! Die Ergebnisse der Wettfahrt %1  wurden im Rahmen der Gruppen-Wertung fixiert,\r"
+                         "da diese Wettfahrt in einer anderen Gruppen-Aufteilung gesegelt wurde.\r"
+                         "Eine Änderung der Wertung dieser Wettfahrt führt zu falschen Ergebnissen!\r\r"
+                         "Soll die Wettfahrt trotzdem aus der Wertung genommen werden?");
+    return m_ui.message(MsgKind::Warning, text.arg(race), Buttons::OkCancel) == Answer::Ok;
 }
 
 void ScoringRun::clickedFinalSeriesBox(int race, bool on)
@@ -316,6 +362,8 @@ bool ScoringRun::startRun()
     // those are scored first. Group-scoring secondary classes will be re-scored through their
     // groups here the same way.
     if (cls.kind == ClassKind::Secondary && cls.finalRole == 5 && !rescoreFinalClasses())
+        return false;
+    if (cls.kind == ClassKind::Secondary && cls.groupScoring && !cls.finalSeries && !rescoreGroupClasses())
         return false;
 
     m_runTakeOver = takeOverChoiceVisible() && m_takeOver;
@@ -564,28 +612,52 @@ bool ScoringRun::run()
 
 bool ScoringRun::rescoreFinalClasses()
 {
-    for (int c : m_final.finalClasses()) {
-        if (c == m_classNumber || !m_dm.classCache.exists(c))
-            continue;
-        // Each with its own stored marks and discards, without a grid or a modified mark.
-        ScoringRun final(m_dm, m_ui, m_group);
-        final.setSilent(true);
-        final.setCurrentFactor(m_currentFactor);
-        final.setFinalPhaseHandler(m_finalPhaseOpened);
-        if (!final.selectClass(QString::number(c)))
-            continue;
-        bool anyRace = false;
-        for (int w = 1; w <= MaxRaces; ++w)
-            anyRace = anyRace || final.raceChecked(w);
-        if (anyRace && !final.start() && final.aborted()) {
-            m_aborted = true;
-            return false;
-        }
-    }
+    std::vector<int> classes;
+    for (int c : m_final.finalClasses())
+        if (c != m_classNumber && m_dm.classCache.exists(c))
+            classes.push_back(c);
+    if (!rescoreSilently(classes))
+        return false;
     // The final classes have written their points: the combined class reads them again, with
     // the marks built at Start.
     m_final = loadFinalSeriesSettings(m_dm);
     m_load = loadWorkspace(m_dm, m_classNumber, m_params, m_workspace);
+    return true;
+}
+
+bool ScoringRun::rescoreGroupClasses()
+{
+    // Every primary class that holds a boat of the overall class, in class-number order, with
+    // its own marks and discards: the fixed races of the overall class take their points.
+    std::set<int> classes;
+    for (const ScoringEntry &e : m_workspace)
+        if (e.primaryClass != m_classNumber && m_dm.classCache.exists(e.primaryClass)
+            && m_dm.classCache[e.primaryClass].scored)
+            classes.insert(e.primaryClass);
+    if (!rescoreSilently({classes.begin(), classes.end()}))
+        return false;
+    m_load = loadWorkspace(m_dm, m_classNumber, m_params, m_workspace);
+    return true;
+}
+
+bool ScoringRun::rescoreSilently(const std::vector<int> &classes)
+{
+    for (int c : classes) {
+        // Without a grid or a modified mark.
+        ScoringRun group(m_dm, m_ui, m_group);
+        group.setSilent(true);
+        group.setCurrentFactor(m_currentFactor);
+        group.setFinalPhaseHandler(m_finalPhaseOpened);
+        if (!group.selectClass(QString::number(c)))
+            continue;
+        bool anyRace = false;
+        for (int w = 1; w <= MaxRaces; ++w)
+            anyRace = anyRace || group.raceChecked(w);
+        if (anyRace && !group.start() && group.aborted()) {
+            m_aborted = true;
+            return false;
+        }
+    }
     return true;
 }
 

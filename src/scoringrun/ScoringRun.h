@@ -123,6 +123,15 @@ private:
     bool rescoreFinalClasses();
     /// A click on either box of race r of a final-series class.
     void clickedFinalSeriesBox(int race, bool on);
+    /// Scores the primary classes that hold the overall class's boats silently before the
+    /// overall class; false when one of them was aborted.
+    bool rescoreGroupClasses();
+    /// Scores each class with its own marks and discards, silently; false when one was aborted.
+    bool rescoreSilently(const std::vector<int> &classes);
+    /// A click on either box of race r of a group-scoring class: ticking a race of the overall
+    /// class fixes it, unticking a fixed race asks first (Cancel ticks it again).
+    void clickedGroupBox(int race, bool on, bool fixBox);
+    bool confirmUnfixing(int race, bool overallClass);
 
     TDataModule2 &m_dm;
     UserInterface &m_ui;

@@ -9,6 +9,7 @@
 #include "data/TableBulk.h"
 #include "scoring/RaceTimes.h"
 #include "scoring/ScoreText.h"
+#include "scoringrun/GroupScoring.h"
 
 #include <QHash>
 
@@ -121,6 +122,18 @@ ScoringParameters loadParameters(TDataModule2 &dm, int classNumber)
         params.fleetFinalNotHeld = final.fleetFinalNotHeld;
         if (const int offset = final.rankOffset(classNumber, cls.finalRole); offset >= 0)
             params.rankOffset = offset;
+    }
+    if (cls.groupScoring) {
+        // Every group scores a DNF alike: the largest group + 1, whichever group the boat sails in.
+        if (cls.kind == ClassKind::Primary)
+            params.largestFleet = largestGroupFleet(dm);
+        const GroupRacing groups = GroupRacing::read(dm);
+        if (groups.goldAndSilver()) {
+            if (classNumber == groups.silverClass && !params.rankOffset)
+                params.rankOffset = goldFleetSize(dm, groups.goldClass);
+            else if (cls.kind == ClassKind::Secondary)
+                params.goldClass = groups.goldClass;
+        }
     }
 
     if (params.scoringKind == ScoringKind::YardstickCurrent || params.scoringKind == ScoringKind::TimeOnDistance) {
