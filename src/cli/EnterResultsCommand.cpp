@@ -119,8 +119,10 @@ ExitCode EnterResultsCommand::work(CommandCall &call, OpenRegatta &regatta)
                 refuse(l.lineNumber, QStringLiteral("Ergebnis abgelehnt."));
             }
         }
-        if (ok)
+        if (ok) {
             entry.flushWorkingCopy();
+            entry.finishGroupRace();
+        }
         if (ok && group.saveAndClose()) {
             out << lines.size() << " Ergebnisse für Klasse " << options.classNumber << ", Wettfahrt " << options.race << " eingegeben.\n";
             out.flush();

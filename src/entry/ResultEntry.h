@@ -1,5 +1,6 @@
 #pragma once
 
+#include "entry/GroupRaceSplit.h"
 #include "entry/ResultChecks.h"
 
 #include <QObject>
@@ -68,6 +69,10 @@ public:
     int race() const { return m_race; }
     /// Loads the working copy of the chosen race again (pending line posted first).
     void reload();
+    /// A race of an earlier group split opened again is scored in that split and the current
+    /// split comes back (leaving the tab, saving, closing). Nothing when none is open.
+    void finishGroupRace() { m_groupSplit.finish(); }
+    int groupRaceOpen() const { return m_groupSplit.race(); }
     /// Forgets classes, race and lines (group closed).
     void clear();
     bool loaded() const { return m_race > 0; }
@@ -187,6 +192,7 @@ private:
     FileGroup &m_group;
     RecordRules &m_rules;
     UserInterface &m_ui;
+    GroupRaceSplit m_groupSplit;
 
     QList<int> m_classes;
     std::array<bool, 16> m_selected{};

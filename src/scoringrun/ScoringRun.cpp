@@ -2,6 +2,7 @@
 
 #include "common/Numbers.h"
 #include "common/UserInterface.h"
+#include "common/ValueChecks.h"
 #include "data/FileGroup.h"
 #include "data/TDataModule2.h"
 #include "scoring/RaceTimes.h"
@@ -9,6 +10,7 @@
 #include "scoring/ScoringEngine.h"
 #include "scoring/SeriesRanking.h"
 
+#include <optional>
 #include <set>
 
 namespace kelvane {
@@ -363,8 +365,14 @@ bool ScoringRun::startRun()
     // groups here the same way.
     if (cls.kind == ClassKind::Secondary && cls.finalRole == 5 && !rescoreFinalClasses())
         return false;
-    if (cls.kind == ClassKind::Secondary && cls.groupScoring && !cls.finalSeries && !rescoreGroupClasses())
-        return false;
+    // The groups and the overall class are written together: one commit instead of one per
+    // class.
+    std::optional<TransactionScope> together;
+    if (cls.kind == ClassKind::Secondary && cls.groupScoring && !cls.finalSeries) {
+        together.emplace(std::initializer_list<TableView *>{&m_dm.Segler, &m_dm.Ergeb, &m_dm.Klassen, &m_dm.Wf});
+        if (!rescoreGroupClasses())
+            return false;
+    }
 
     m_runTakeOver = takeOverChoiceVisible() && m_takeOver;
     if (m_runTakeOver) {
@@ -383,7 +391,17 @@ bool ScoringRun::startRun()
         m_params.discards = m_discards;
     }
     m_params.marks = marks;
-    return run();
+    if (!run())
+        return false;
+    if (together) {
+        try {
+            together->commit();
+        } catch (const EngineError &e) {
+            reportWriteFailure(e.file());
+            return false;
+        }
+    }
+    return true;
 }
 
 bool ScoringRun::preChecks()
@@ -584,7 +602,7 @@ bool ScoringRun::run()
     }();
     if (!m_singleRaceList) {
         try {
-            writeBack(m_dm, m_classNumber, written, m_workspace, m_load, m_runTakeOver);
+            writeBack(m_dm, m_classNumber, written, m_workspace, m_load, m_runTakeOver, !m_pointsOnly);
             // A scored final race opens the final phase of the regatta. The settings are read
             // afresh: a re-scoring of the final classes may have stored them meanwhile.
             bool finalRaceScored = false;
@@ -628,24 +646,59 @@ bool ScoringRun::rescoreFinalClasses()
 bool ScoringRun::rescoreGroupClasses()
 {
     // Every primary class that holds a boat of the overall class, in class-number order, with
-    // its own marks and discards: the fixed races of the overall class take their points.
+    // its own marks and discards: the fixed races of the overall class take their points. The
+    // overall class writes the entries' totals (the overall rank the next split goes by).
     std::set<int> classes;
     for (const ScoringEntry &e : m_workspace)
         if (e.primaryClass != m_classNumber && m_dm.classCache.exists(e.primaryClass)
             && m_dm.classCache[e.primaryClass].scored)
             classes.insert(e.primaryClass);
-    if (!rescoreSilently({classes.begin(), classes.end()}))
+    bool reload = false;
+    const auto take = [&](const ScoringRun &group) { reload = reload || !takeGroupPoints(group); };
+    if (!rescoreSilently({classes.begin(), classes.end()}, true, take))
         return false;
-    m_load = loadWorkspace(m_dm, m_classNumber, m_params, m_workspace);
+    if (reload)
+        m_load = loadWorkspace(m_dm, m_classNumber, m_params, m_workspace);
     return true;
 }
 
-bool ScoringRun::rescoreSilently(const std::vector<int> &classes)
+bool ScoringRun::takeGroupPoints(const ScoringRun &group)
+{
+    // What the group wrote is what its stored scores hold now: the overall class takes it as
+    // loading would have read it, without reading every result again.
+    const StoredScores &from = group.m_load.stored;
+    const RaceMarks &marks = group.m_params.marks;
+    for (ScoringEntry &e : m_workspace) {
+        const auto found = from.indexOf.constFind(e.entryKey);
+        StoredScores::Entry *to = m_load.stored.find(e.entryKey);
+        if (found == from.indexOf.cend() || !to)
+            continue;
+        const StoredScores::Entry &source = from.entries[static_cast<size_t>(*found)];
+        for (int q = 1; q <= MaxRaces; ++q) {
+            const size_t i = static_cast<size_t>(q - 1);
+            if (!marks.counts(q))
+                continue;
+            if (source.hasResult.test(i) != to->hasResult.test(i))
+                return false; // the group entered a result (a late entry's DNC)
+            to->races[i] = source.races[i];
+            RaceScore &r = e.race(q);
+            const QString computed = source.races[i][StoredScores::Rank].trimmed();
+            r.computedRank = !computed.isEmpty() && ValueChecks::isDigits(computed) ? static_cast<qint16>(computed.toInt()) : 0;
+            r.correctedTime = timeTextSeconds(source.races[i][StoredScores::Corrected]);
+            r.points = storedPointsValue(source.races[i][StoredScores::Points]).value_or(0.0f);
+        }
+    }
+    return true;
+}
+
+bool ScoringRun::rescoreSilently(const std::vector<int> &classes, bool pointsOnly,
+                                 const std::function<void(const ScoringRun &)> &scored)
 {
     for (int c : classes) {
         // Without a grid or a modified mark.
         ScoringRun group(m_dm, m_ui, m_group);
         group.setSilent(true);
+        group.setPointsOnly(pointsOnly);
         group.setCurrentFactor(m_currentFactor);
         group.setFinalPhaseHandler(m_finalPhaseOpened);
         if (!group.selectClass(QString::number(c)))
@@ -653,7 +706,12 @@ bool ScoringRun::rescoreSilently(const std::vector<int> &classes)
         bool anyRace = false;
         for (int w = 1; w <= MaxRaces; ++w)
             anyRace = anyRace || group.raceChecked(w);
-        if (anyRace && !group.start() && group.aborted()) {
+        if (!anyRace)
+            continue;
+        if (group.start()) {
+            if (scored)
+                scored(group);
+        } else if (group.aborted()) {
             m_aborted = true;
             return false;
         }

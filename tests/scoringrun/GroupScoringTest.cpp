@@ -1,3 +1,4 @@
+#include "entry/ResultEntry.h"
 #include "scoringrun/ScoringPage.h"
 #include "scoringrun/ScoringRun.h"
 #include "support/MadeRegatta.h"
@@ -5,8 +6,7 @@
 #include <gtest/gtest.h>
 
 using namespace kelvane;
-using bench::entryKey;
-using bench::ExchangeText;
+using namespace kelvane::groupfixtures;
 
 namespace {
 
@@ -21,61 +21,10 @@ const QString GroupWarning = QStringLiteral(
     "Eine Änderung der Wertung dieser Wettfahrt führt zu falschen Ergebnissen!\r\r"
     "Soll die Wettfahrt trotzdem aus der Wertung genommen werden?");
 
-ExchangeText::Fields groupClass(int k, const char *kind, const char *marks)
-{
-    return {{"KlNr", QString::number(k)}, {"KlName", QStringLiteral("Gruppe %1").arg(k)}, {"Wert_Art", "K"},
-            {"Erg_Art", "R"}, {"Pkt_System", "LPS"}, {"Msch_St", "1"}, {"Kl_Art", kind}, {"Gr_Wert", "J"},
-            {"Anz_Strei", "0"}, {"Gewert_Wf", QString::fromLatin1(marks).leftJustified(15, u'0')}};
-}
-
-/// One boat of a made regatta: sail number, class, overall class, and per race its place or
-/// code, the class it sailed in and the points stored (empty: not scored yet).
-struct Boat {
-    int sailNumber, primaryClass, overallClass;
-    struct Race {
-        QString place;
-        int sailedIn;
-        QString points;
-    };
-    std::vector<Race> races;
-};
-
-void add(ExchangeText &file, const Boat &b)
-{
-    const QString key = entryKey(b.sailNumber, 1);
-    file.entry({{"SSNr", key}, {"SNr", QString::number(b.sailNumber)}, {"Nat", "GER"},
-                {"StmName", QStringLiteral("Name%1").arg(b.sailNumber)}, {"PKl", QString::number(b.primaryClass)},
-                {"SK1", QString::number(b.overallClass)}});
-    for (size_t r = 0; r < b.races.size(); ++r) {
-        const Boat::Race &race = b.races[r];
-        const bool code = !race.place.isEmpty() && !race.place[0].isDigit();
-        file.result({{"SSNr", key}, {"Wfx", QString::number(r + 1)}, {"Wf", QString::number(r + 1)},
-                     {"SNr", QString::number(b.sailNumber)}, {"Nat", "GER"}, {"GesegRang", code ? QString() : race.place},
-                     {"DNF", code ? race.place : QString()}, {"PKlGr", QString::number(race.sailedIn)},
-                     {"WfPkt", race.points}});
-    }
-}
-
-/// Two groups after a new split: class 1 with three boats, class 2 with four, the overall
-/// class 3. Race 1 was sailed in the split before (fixed, its points stored), race 2 in this
-/// one and is still to be scored.
+/// Two groups after a new split (`twoGroupsAfterASplit`).
 class GroupScoring : public MadeRegatta {
 protected:
-    void SetUp() override
-    {
-        ExchangeText file;
-        file.regatta({{"RegName", "Gruppen"}, {"GrupArt", "1"}, {"GrupZahl", "2"}, {"GrupWfn", "J"}});
-        file.addClass(groupClass(1, "P", "21")).addClass(groupClass(2, "P", "21")).addClass(groupClass(3, "S", "22"));
-        const Boat boats[] = {
-            {1, 1, 3, {{"2", 2, "3.0 "}, {"1", 1, ""}}}, {2, 1, 3, {{"1", 1, "1.0 "}, {"2", 1, ""}}},
-            {3, 1, 3, {{"2", 1, "2.0 "}, {"DNF", 1, ""}}}, {4, 2, 3, {{"1", 2, "1.0 "}, {"1", 2, ""}}},
-            {5, 2, 3, {{"4", 2, "4.0 "}, {"2", 2, ""}}},   {6, 2, 3, {{"2", 2, "2.0 "}, {"3", 2, ""}}},
-            {7, 2, 3, {{"3", 1, "3.0 "}, {"DNF", 2, ""}}},
-        };
-        for (const Boat &b : boats)
-            add(file, b);
-        open(file.text());
-    }
+    void SetUp() override { open(twoGroupsAfterASplit()); }
     static QString key(int sailNumber) { return entryKey(sailNumber, 1); }
 };
 
@@ -212,6 +161,70 @@ TEST_F(MadeRegatta, GoldBoatsRankAheadOfEverySilverBoat)
     for (int i = 1; i <= 30; ++i)
         goldRanks += entryField(entryKey(i, 1), "GesamtRg").toInt() <= 30 ? 1 : 0;
     EXPECT_EQ(goldRanks, 30);
+}
+
+TEST_F(GroupScoring, ARaceOfTheEarlierSplitIsChangedAndScoredInThatSplit)
+{
+    ResultEntry entry(dm, group, *rules, ui);
+    ASSERT_EQ(entry.selectClassText(QStringLiteral("1")), ResultEntry::ClassChoice::Single);
+    ui.answerNext(Answer::Yes);
+    ASSERT_TRUE(entry.selectRace(QStringLiteral("1")));
+    EXPECT_EQ(ui.texts().value(1), QStringLiteral("Die Gruppeneinteilung entspricht jetzt wieder der, in der die Wettfahrt  1  "
+                                                  "gesegelt wurde.\r\rSie können nun die Ergebnisse dieser Wettfahrt ändern!"));
+    // Class 1 shows the boats that sailed race 1 in it; each keeps its current class.
+    QStringList shown;
+    for (int row = 0; row < entry.rowCount(); ++row)
+        shown << entry.line(row).sailNr.trimmed();
+    EXPECT_EQ(shown, QStringList({"2", "3", "7"}));
+    EXPECT_EQ(entryField(key(7), "PKl"), "1");
+    EXPECT_EQ(entryField(key(7), "SavePKl"), "2");
+    EXPECT_EQ(entryField(key(1), "PKl"), "2");
+
+    // Boat 3 is disqualified: boat 7 moves up, and the race is scored again in its split,
+    // where a DSQ scores the largest group then (four boats) + 1.
+    ASSERT_TRUE(entry.setCurrentRow(entry.findSailNumber(QStringLiteral("3")).value(0)));
+    entry.setField(ResultField::Code, QStringLiteral("DSQ"));
+    ASSERT_TRUE(entry.post());
+    ui.messages.clear();
+    entry.finishGroupRace();
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Die Wettfahrt  1  wurde in der ursprünglichen Gruppeneinteilung erneut "
+                                                     "gewertet!\rDanach wurde die aktuelle Gruppeneinteilung wieder hergestellt!")});
+    struct Expected { int boat; QString points, primary; } expected[] = {
+        {2, "1.0 ", "1"}, {7, "2.0 ", "2"}, {3, "5.0 ", "1"}, {4, "1.0 ", "2"}, {6, "2.0 ", "2"}, {1, "3.0 ", "1"}, {5, "4.0 ", "2"}};
+    for (const Expected &e : expected) {
+        SCOPED_TRACE(e.boat);
+        EXPECT_EQ(resultField(key(e.boat), 1, "WfPkt"), e.points);
+        EXPECT_EQ(entryField(key(e.boat), "PKl"), e.primary);
+        EXPECT_EQ(entryField(key(e.boat), "SavePKl"), "");
+    }
+    // The classes keep their marks and discards; their totals wait for the next run.
+    EXPECT_EQ(classField(1, "Gewert_Wf"), "210000000000000");
+    EXPECT_EQ(classField(1, "Gewert_Ok"), "N");
+    EXPECT_EQ(entry.groupRaceOpen(), 0);
+}
+
+TEST_F(GroupScoring, ClearingTheLastScoredGroupRaceLetsTheFirstSplitBeMadeAgain)
+{
+    // Class 2 has no scored race left, class 1 only race 2: clearing it leaves no group race
+    // sailed. The boats keep their groups.
+    {
+        TDataModule2::RulesOff off(dm);
+        for (auto [k, marks] : {std::pair{1, "010000000000000"}, std::pair{2, "000000000000000"}}) {
+            ASSERT_TRUE(dm.Klassen.findKey({k}));
+            dm.Klassen.edit();
+            dm.Klassen.setText("Gewert_Wf", QString::fromLatin1(marks));
+            ASSERT_TRUE(dm.Klassen.post());
+        }
+    }
+    ResultEntry entry(dm, group, *rules, ui);
+    ASSERT_EQ(entry.selectClassText(QStringLiteral("1")), ResultEntry::ClassChoice::Single);
+    ASSERT_TRUE(entry.selectRace(QStringLiteral("2")));
+    ASSERT_TRUE(entry.clearAll(false));
+    dm.Regatta.refresh();
+    dm.Regatta.first();
+    EXPECT_FALSE(dm.Regatta.logical("GrupWfn"));
+    EXPECT_EQ(entryField(key(1), "PKl"), "1");
+    EXPECT_EQ(entryField(key(1), "SK1"), "3");
 }
 
 } // namespace
