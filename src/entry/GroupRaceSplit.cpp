@@ -74,7 +74,17 @@ void GroupRaceSplit::finish()
     m_race = 0;
     {
         BusyCursor busy(m_ui);
+        // A class whose results of the race were all deleted has nothing to score again.
+        std::set<int> withResults;
+        if (m_dm.Ergeb.isOpen()) {
+            TableScan ergeb(m_dm.Ergeb.filePath(), {QStringLiteral("PKlGr")}, QStringLiteral("Wf = %1").arg(race),
+                            TableScan::StoredOrder);
+            while (ergeb.next())
+                withResults.insert(storedClass(ergeb.text(0)));
+        }
         for (int k : m_classes) {
+            if (!withResults.contains(k))
+                continue;
             ScoringRun run(m_dm, m_ui, &m_group);
             run.setSilent(true);
             run.setPointsOnly(true);

@@ -203,6 +203,23 @@ TEST_F(GroupScoring, ARaceOfTheEarlierSplitIsChangedAndScoredInThatSplit)
     EXPECT_EQ(entry.groupRaceOpen(), 0);
 }
 
+TEST_F(GroupScoring, AReopenedRaceWhoseResultsWereDeletedOnlyBringsTheCurrentSplitBack)
+{
+    ResultEntry entry(dm, group, *rules, ui);
+    ASSERT_EQ(entry.selectClassText(QStringLiteral("1")), ResultEntry::ClassChoice::Single);
+    ui.answerNext(Answer::Yes);
+    ASSERT_TRUE(entry.selectRace(QStringLiteral("1")));
+    ASSERT_TRUE(entry.clearAll(false));
+    ui.messages.clear();
+    entry.finishGroupRace();
+    // Class 2 still has its results of the race and is scored; class 1 has none and is left.
+    ASSERT_EQ(ui.messages.size(), 1u) << ui.texts().join('|').toStdString();
+    EXPECT_EQ(resultField(key(1), 1, "WfPkt"), "3.0 ");
+    EXPECT_EQ(resultField(key(2), 1, "WfPkt"), "<missing>");
+    EXPECT_EQ(entryField(key(7), "PKl"), "2");
+    EXPECT_EQ(entryField(key(1), "PKl"), "1");
+}
+
 TEST_F(GroupScoring, ClearingTheLastScoredGroupRaceLetsTheFirstSplitBeMadeAgain)
 {
     // Class 2 has no scored race left, class 1 only race 2: clearing it leaves no group race
