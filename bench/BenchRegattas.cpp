@@ -31,6 +31,91 @@ QString line(Section section, const QMap<QString, QString> &values)
 
 } // namespace
 
+ExchangeText &ExchangeText::regatta(const Fields &fields)
+{
+    m_regatta << line(Section::Regatta, fields);
+    return *this;
+}
+
+ExchangeText &ExchangeText::addClass(const Fields &fields)
+{
+    m_classes << line(Section::Classes, fields);
+    return *this;
+}
+
+ExchangeText &ExchangeText::entry(const Fields &fields)
+{
+    m_entries << line(Section::Entries, fields);
+    return *this;
+}
+
+ExchangeText &ExchangeText::result(const Fields &fields)
+{
+    m_results << line(Section::Results, fields);
+    return *this;
+}
+
+QString ExchangeText::text() const
+{
+    return (m_regatta + m_classes + m_entries + m_results).join(QLatin1String("\r\n")) + QLatin1String("\r\n");
+}
+
+QString entryKey(int sailNumber, int classNumber)
+{
+    return QStringLiteral("00") + QString::number(sailNumber).rightJustified(10) + QStringLiteral("GER&&&")
+        + QString::number(classNumber).rightJustified(2, u'0') + QStringLiteral("00");
+}
+
+QString groupRegatta(int boats, int groups, int races)
+{
+    ExchangeText file;
+    file.regatta({{"RegName", "Gruppen"}, {"GrupArt", "1"}, {"GrupZahl", QString::number(groups)}, {"GrupWfn", "J"}});
+    const int overall = groups + 1;
+    const int lastSplit = (races - 1) / 3 * 3; // races after it are the current split's
+    QString groupMarks(15, u'0'), overallMarks(15, u'0');
+    for (int r = 1; r <= races; ++r) {
+        groupMarks[r - 1] = r > lastSplit ? u'1' : u'2';
+        overallMarks[r - 1] = u'2';
+    }
+    for (int k = 1; k <= overall; ++k)
+        file.addClass({{"KlNr", QString::number(k)}, {"KlName", QStringLiteral("Gruppe %1").arg(k)},
+                       {"Wert_Art", "K"}, {"Erg_Art", "R"}, {"Pkt_System", "LPS"}, {"Msch_St", "2"},
+                       {"Kl_Art", k == overall ? "S" : "P"}, {"Gr_Wert", "J"}, {"Anz_Strei", "1"},
+                       {"Gewert_Wf", k == overall ? overallMarks : groupMarks}});
+    // The meander over the boats in the order of a ranking that changes with every split.
+    auto groupOf = [&](int boat, int split) {
+        const int place = (boat * (7 + 2 * split) + split) % boats;
+        const int lap = place / groups, step = place % groups;
+        return 1 + (lap % 2 == 0 ? step : groups - 1 - step);
+    };
+    std::mt19937 random(11);
+    const char *codes[] = {"DNF", "OCS", "DSQ", "DNC"};
+    for (int b = 0; b < boats; ++b)
+        file.entry({{"SSNr", entryKey(1000 + b, 1)}, {"SNr", QString::number(1000 + b)}, {"Nat", "GER"},
+                    {"StmName", QStringLiteral("Name%1").arg(b)}, {"PKl", QString::number(groupOf(b, lastSplit / 3))},
+                    {"SK1", QString::number(overall)}, {"QualRg", QString::number(b + 1)}});
+    for (int r = 1; r <= races; ++r) {
+        std::vector<int> places(static_cast<size_t>(groups + 1), 0);
+        std::vector<int> order(static_cast<size_t>(boats));
+        std::iota(order.begin(), order.end(), 0);
+        std::shuffle(order.begin(), order.end(), random);
+        for (int b : order) {
+            const int k = groupOf(b, (r - 1) / 3);
+            const int place = ++places[static_cast<size_t>(k)];
+            QString rank = QString::number(place), code, points = QStringLiteral("%1.0 ").arg(place);
+            if (random() % 25 == 0) {
+                code = QString::fromLatin1(codes[random() % std::size(codes)]);
+                rank.clear();
+                points = QStringLiteral("%1.0 ").arg(boats / groups + 2);
+            }
+            file.result({{"SSNr", entryKey(1000 + b, 1)}, {"Wfx", QString::number(r)}, {"Wf", QString::number(r)},
+                         {"SNr", QString::number(1000 + b)}, {"Nat", "GER"}, {"GesegRang", rank}, {"DNF", code},
+                         {"PKlGr", QString::number(k)}, {"WfPkt", r > lastSplit ? QString() : points}});
+        }
+    }
+    return file.text();
+}
+
 QString championship(int boats, int classes, int races)
 {
     QStringList lines{line(Section::Regatta, {{"RegName", "Meisterschaft"}})};

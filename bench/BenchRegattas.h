@@ -4,7 +4,9 @@
 // every question without a person.
 #include "common/UserInterface.h"
 
+#include <QMap>
 #include <QString>
+#include <QStringList>
 
 namespace kelvane::bench {
 
@@ -23,6 +25,32 @@ public:
     std::optional<QString> chooseFolder(const QString &, const QString &) override { return std::nullopt; }
     QString last;
 };
+
+/// An exchange file made of field values, record by record; a field a record does not name
+/// is empty, 0 or "N". The sections come out in the file's order whatever order they were
+/// added in.
+class ExchangeText {
+public:
+    using Fields = QMap<QString, QString>;
+    ExchangeText &regatta(const Fields &fields);
+    ExchangeText &addClass(const Fields &fields);
+    ExchangeText &entry(const Fields &fields);
+    ExchangeText &result(const Fields &fields);
+    QString text() const;
+
+private:
+    QStringList m_regatta, m_classes, m_entries, m_results;
+};
+
+/// The entry key of sail number `sailNumber`, nationality GER, in class `classNumber`.
+QString entryKey(int sailNumber, int classNumber);
+
+/// Group racing in its qualifying phase: `boats` boats dealt over `groups` primary group
+/// classes 1 … groups by the meander, the overall class groups + 1 (a secondary class), and
+/// `races` races. Each group changed its boats every three races: the group classes have the
+/// races of the earlier splits fixed ("2", with the points stored) and the last split's races
+/// to score ("1"); the overall class has every race fixed.
+QString groupRegatta(int boats, int groups, int races);
 
 /// `boats` boats spread over `classes` classes with crews of four, each boat with a place in
 /// each of `races` races.

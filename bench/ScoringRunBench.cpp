@@ -56,3 +56,32 @@ BENCHMARK(BM_ScoringRunWholePath)
     ->Iterations(6);
 
 } // namespace
+
+namespace {
+
+/// The overall class of group racing, 400 boats in 4 groups over 12 races, as Start on the
+/// Wertung tab scores it once the class is selected: the four groups silently (races 10 to 12
+/// scored, the others fixed), then the overall class with every race taken from its group.
+void BM_GroupOverallScore400(benchmark::State &state)
+{
+    bench::OpenRegatta regatta(bench::groupRegatta(400, 4, 12));
+    if (!regatta.imported) {
+        state.SkipWithError(regatta.ui.last.toUtf8().constData());
+        return;
+    }
+    ScoringRun run(regatta.dm, regatta.ui, &regatta.group);
+    if (!run.selectClass(QStringLiteral("5"))) {
+        state.SkipWithError(regatta.ui.last.toUtf8().constData());
+        return;
+    }
+    for (auto _ : state) {
+        if (!run.start()) {
+            state.SkipWithError(regatta.ui.last.toUtf8().constData());
+            break;
+        }
+        benchmark::DoNotOptimize(run.workspace().at(0).overallRank);
+    }
+}
+BENCHMARK(BM_GroupOverallScore400)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+} // namespace

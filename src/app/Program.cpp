@@ -215,6 +215,7 @@ void Program::wireResultCommands()
     m_fileGroup.setPendingEditsPoster([this] {
         m_resultsPage.entry().post();
         m_resultsPage.entry().flushWorkingCopy();
+        m_resultsPage.entry().finishGroupRace();
     });
 }
 

@@ -51,6 +51,22 @@ ExitCode EnterResultsCommand::prepare(CommandCall &call)
     return ExitCode::Done;
 }
 
+namespace {
+
+void keepRaceFixed(TDataModule2 &dm, int classNumber, int race)
+{
+    TableView &k = dm.Klassen;
+    if (!k.isOpen() || !k.findKey({classNumber}) || !k.edit())
+        return;
+    QString marks = k.text(QStringLiteral("Gewert_Wf")).leftJustified(MaxRaces, u'0', true);
+    marks[race - 1] = u'2';
+    k.setText(QStringLiteral("Gewert_Wf"), marks);
+    if (!k.post())
+        k.cancel();
+}
+
+} // namespace
+
 ExitCode EnterResultsCommand::work(CommandCall &call, OpenRegatta &regatta)
 {
     const EnterResultsOptions &options = m_options;
@@ -115,8 +131,15 @@ ExitCode EnterResultsCommand::work(CommandCall &call, OpenRegatta &regatta)
                 refuse(l.lineNumber, QStringLiteral("Ergebnis abgelehnt."));
             }
         }
-        if (ok)
+        if (ok) {
             entry.flushWorkingCopy();
+            // A race of an earlier group split gets new results: it is scored again in that
+            // split and stays fixed in its class, as it was before it was replaced.
+            const bool earlierSplit = entry.groupRaceOpen() == options.race;
+            entry.finishGroupRace();
+            if (earlierSplit)
+                keepRaceFixed(dm, options.classNumber, options.race);
+        }
         if (ok && group.saveAndClose()) {
             out << lines.size() << " Ergebnisse für Klasse " << options.classNumber << ", Wettfahrt " << options.race << " eingegeben.\n";
             out.flush();

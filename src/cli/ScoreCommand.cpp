@@ -102,7 +102,28 @@ ExitCode ScoreCommand::work(CommandCall &call, OpenRegatta &regatta)
     if (!run.selectClass(QString::number(options.classNumber)))
         return ExitCode::Refused;
     bool usable = true;
-    if (options.racesGiven) {
+    const ClassCacheEntry &cls = dm.classCache[options.classNumber];
+    if (options.racesGiven && cls.groupScoring && !cls.finalSeries) {
+        // As clicks on the tab: a race left out that the groups fixed is asked about (taken out
+        // with --yes only), a race ticked in the overall class is fixed, a fixed race listed
+        // stays fixed.
+        for (int w = 1; w <= MaxRaces; ++w) {
+            const bool listed = options.races.contains(w);
+            if (listed && !run.raceBoxEnabled(w)) {
+                ui.message(MsgKind::Error, QStringLiteral("Wettfahrt %1 hat in Klasse %2 keine Ergebnisse.").arg(w).arg(options.classNumber),
+                           Buttons::Ok);
+                usable = false;
+            } else if (listed != run.raceChecked(w)) {
+                run.clickRaceBox(w, listed);
+                if (!listed && run.raceChecked(w)) {
+                    ui.message(MsgKind::Error,
+                               QStringLiteral("Wettfahrt %1 ist fixiert und bleibt in der Wertung: sie wird nur mit --yes herausgenommen.").arg(w),
+                               Buttons::Ok);
+                    usable = false;
+                }
+            }
+        }
+    } else if (options.racesGiven) {
         for (int w = 1; w <= MaxRaces; ++w)
             run.setRaceChecked(w, false);
         for (int w : options.races) {

@@ -61,7 +61,7 @@ QString ResultClassInfo::startSlot(int race) const
 }
 
 ResultEntry::ResultEntry(TDataModule2 &dm, FileGroup &group, RecordRules &rules, UserInterface &ui)
-    : m_dm(dm), m_group(group), m_rules(rules), m_ui(ui)
+    : m_dm(dm), m_group(group), m_rules(rules), m_ui(ui), m_groupSplit(dm, group, ui)
 {
 }
 
@@ -134,6 +134,10 @@ bool ResultEntry::selectRace(const QString &text)
                      Buttons::Ok);
         return false;
     }
+    // Another race is sailed in the current split: a race of an earlier one opened before
+    // is scored and the current split comes back first.
+    if (m_groupSplit.race() != *w)
+        m_groupSplit.finish();
     loadClassInfo();
     for (int k : std::as_const(m_classes)) {
         const QString &marks = m_info[static_cast<size_t>(k)].marks;
@@ -154,6 +158,7 @@ bool ResultEntry::selectRace(const QString &text)
                              Buttons::YesNo)
                 != Answer::Yes)
                 return false;
+            m_groupSplit.open(*w);
             m_ui.message(MsgKind::Information,
                          QStringLiteral("Die Gruppeneinteilung entspricht jetzt wieder der, in der die Wettfahrt  %1  gesegelt wurde.\r\rSie können nun die Ergebnisse dieser Wettfahrt ändern!").arg(*w),
                          Buttons::Ok);
@@ -179,6 +184,7 @@ void ResultEntry::reload()
 void ResultEntry::clear()
 {
     m_unwritten.clear();
+    m_groupSplit.forget();
     emit aboutToReset();
     m_classes.clear();
     m_selected.fill(false);
@@ -892,6 +898,8 @@ bool ResultEntry::clearAll(bool ask)
     }
     store(changed);
     writeMarks();
+    if (std::any_of(m_classes.cbegin(), m_classes.cend(), [&](int k) { return m_dm.classCache[k].groupScoring; }))
+        GroupRaceSplit::clearRacesSailedWhenNoneIs(m_dm);
     if (m_finishMode)
         load();
     else

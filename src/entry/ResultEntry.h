@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Numbers.h"
+#include "entry/GroupRaceSplit.h"
 #include "entry/ResultChecks.h"
 #include "entry/ResultStore.h"
 
@@ -70,6 +71,10 @@ public:
     int race() const { return m_race; }
     /// Loads the working copy of the chosen race again (pending line posted first).
     void reload();
+    /// A race of an earlier group split opened again is scored in that split and the current
+    /// split comes back (leaving the tab, saving, closing). Nothing when none is open.
+    void finishGroupRace() { m_groupSplit.finish(); }
+    int groupRaceOpen() const { return m_groupSplit.race(); }
     /// Forgets classes, race and lines (group closed).
     void clear();
     bool loaded() const { return m_race > 0; }
@@ -190,6 +195,7 @@ private:
     RecordRules &m_rules;
     UserInterface &m_ui;
     ResultStore m_store{m_dm, m_rules};
+    GroupRaceSplit m_groupSplit;
 
     QList<int> m_classes;
     std::array<bool, MaxClasses + 1> m_selected{};

@@ -337,6 +337,7 @@ bool ResultsPage::leave()
     if (!m_entry.post())
         return false;
     m_entry.flushWorkingCopy();
+    m_entry.finishGroupRace();
     m_dm.ruleFlags.resultsEntryActive = false;
     // The finish window goes with the tab; the mode stays.
     emit finishWindowShown(false);

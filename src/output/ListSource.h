@@ -31,6 +31,9 @@ struct ListRegatta {
     bool yardstickCorrection = false; ///< `IndYstK`
     int secondaryClasses = 0;     ///< `KombiWert`
     int groupKind = 0;            ///< `GrupArt`
+    /// The boats sail in the fixed groups B, G, R and Y, dealt automatically (2) or by hand (5):
+    /// the entry list shows their letters.
+    bool fixedGroups() const { return groupKind == 2 || groupKind == 5; }
     int nameStructure = 1;        ///< `NamenStrukt`
     ListLanguage language = ListLanguage::German;
     int windUnit = 3, courseUnit = 2;

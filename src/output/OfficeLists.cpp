@@ -328,7 +328,10 @@ std::vector<FinishRow> finishRows(const OfficeSource &src, int classNumber)
     };
     std::vector<Sorted> sorted;
     for (const OfficeResult &r : src.results) {
-        const int owner = groups ? storedInteger(r.groupClass, 0) : Keys::classNrOf(r.key);
+        // A group race's result kept the class it was sailed in; one stored without it (an
+        // import of older data) counts for the class of its key rather than for none.
+        const int sailedIn = groups ? storedInteger(r.groupClass, 0) : 0;
+        const int owner = sailedIn != 0 ? sailedIn : Keys::classNrOf(r.key);
         if (owner != classNumber)
             continue;
         Sorted s;

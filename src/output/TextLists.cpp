@@ -237,7 +237,7 @@ ListTable entriesTable(const ListSource &src, const ListChoice &choice, QChar se
         if (isG && orc)
             header << QStringLiteral("PLT") << QStringLiteral("PLD");
     }
-    if (boatData && c.groupScoring && r.groupKind == 2)
+    if (boatData && c.groupScoring && r.fixedGroups())
         header << cap(88);
     if (boatData) {
         header << QStringLiteral("P");
@@ -276,7 +276,7 @@ ListTable entriesTable(const ListSource &src, const ListChoice &choice, QChar se
                 cells << e->yardstick + (r.yardstickCorrection ? e->yardstickCorrection : QString());
             }
         }
-        if (boatData && c.groupScoring && r.groupKind == 2)
+        if (boatData && c.groupScoring && r.fixedGroups())
             cells << e->group;
         if (boatData) {
             for (int i = 0; i < classColumns; ++i)

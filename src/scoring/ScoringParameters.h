@@ -71,6 +71,12 @@ struct ScoringParameters {
     /// the number of ranked entries: the silver group behind the gold boats, fleet classes
     /// behind the finalists, or 0 for the overall class of a final series.
     std::optional<int> rankOffset;
+    /// Overall class of group racing once the fleet is split into gold and silver: the gold
+    /// group's class (the entries' `PKl`). Every gold boat ranks ahead of every other boat,
+    /// whatever the totals, and the ranks run on without the cap at the ranked entries, so
+    /// a silver boat's overall rank is the number of gold boats plus its place among the
+    /// silver boats. 0 otherwise.
+    int goldClass = 0;
 
     ListLanguage language = ListLanguage::German;
 

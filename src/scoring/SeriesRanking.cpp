@@ -235,9 +235,14 @@ void rank(ScoringWorkspace &workspace, const ScoringParameters &params, int sing
 
     const int ranked = rankedEntryCount(workspace, params.marks);
     workspace.rankedCount = ranked;
-    const bool sharedRanks = params.finalRole == FinalRole::Qualifying && singleRace == 0;
+    // Gold ahead of silver: a stable sort keeps the order of the totals within each group.
+    const bool goldAhead = params.goldClass != 0 && singleRace == 0;
+    if (goldAhead)
+        workspace.sortBy([&](const ScoringEntry &entry) { return entry.primaryClass == params.goldClass ? 0 : 1; });
+    const bool sharedRanks = params.finalRole == FinalRole::Qualifying && singleRace == 0 && !goldAhead;
     for (int position = 1; position <= workspace.size(); ++position) {
         int overall = params.rankOffset ? *params.rankOffset + position
+                      : goldAhead       ? position
                                         : (position <= ranked ? position : ranked + 1);
         if (sharedRanks && ties.tiedWithPrevious(position - 1))
             overall = workspace.at(position - 2).overallRank;

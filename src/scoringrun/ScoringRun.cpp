@@ -2,12 +2,16 @@
 
 #include "common/Numbers.h"
 #include "common/UserInterface.h"
+#include "common/ValueChecks.h"
 #include "data/FileGroup.h"
 #include "data/TDataModule2.h"
 #include "scoring/RaceTimes.h"
 #include "scoring/ScoreText.h"
 #include "scoring/ScoringEngine.h"
 #include "scoring/SeriesRanking.h"
+
+#include <optional>
+#include <set>
 
 namespace kelvane {
 
@@ -178,8 +182,12 @@ void ScoringRun::clickRaceBox(int race, bool on)
 {
     if (!raceBoxEnabled(race))
         return;
-    setRaceChecked(race, on);
     const ClassCacheEntry &cls = m_dm.classCache[m_classNumber];
+    if (cls.groupScoring && !cls.finalSeries) {
+        clickedGroupBox(race, on, false);
+        return;
+    }
+    setRaceChecked(race, on);
     if (!cls.finalSeries)
         return;
     const size_t i = static_cast<size_t>(race - 1);
@@ -197,6 +205,10 @@ void ScoringRun::clickFixBox(int race, bool on)
     if (!raceBoxEnabled(race))
         return;
     const ClassCacheEntry &cls = m_dm.classCache[m_classNumber];
+    if (cls.groupScoring && !cls.finalSeries) {
+        clickedGroupBox(race, on, true);
+        return;
+    }
     if (!cls.finalSeries) {
         setFixChecked(race, on);
         return;
@@ -211,6 +223,42 @@ void ScoringRun::clickFixBox(int race, bool on)
             m_fixChecked[i] = false;
     }
     clickedFinalSeriesBox(race, on);
+}
+
+void ScoringRun::clickedGroupBox(int race, bool on, bool fixBox)
+{
+    // A fixed race keeps the points of the split in which it was sailed. The overall class
+    // takes every race so from its groups; a group's class scores only the races of the
+    // current split afresh.
+    const size_t i = static_cast<size_t>(race - 1);
+    const bool overall = m_dm.classCache[m_classNumber].kind == ClassKind::Secondary;
+    if (on) {
+        m_raceChecked[i] = true;
+        if (fixBox || overall)
+            m_fixChecked[i] = true;
+        return;
+    }
+    if (m_fixChecked[i] && !confirmUnfixing(race, overall)) {
+        m_raceChecked[i] = true;
+        return;
+    }
+    m_fixChecked[i] = false;
+    if (!fixBox)
+        m_raceChecked[i] = false;
+}
+
+bool ScoringRun::confirmUnfixing(int race, bool overallClass)
+{
+    const QString text = overallClass
+        ? QStringLiteral("Vorsicht! Die Ergebnisse der Wettfahrt %1  wurden im Rahmen der Gruppen-Wertung fixiert!\r"
+                         "Eine Änderung der Wertung dieser Wettfahrt führt zu falschen Ergebnissen im\r"
+                         "Endergebnis der Gruppen-Wertung.\r\r"
+                         "Soll die Wettfahrt trotzdem aus der Wertung genommen werden?")
+        : QStringLiteral("Vorsicht! Die Ergebnisse der Wettfahrt %1  wurden im Rahmen der Gruppen-Wertung fixiert,\r"
+                         "da diese Wettfahrt in einer anderen Gruppen-Aufteilung gesegelt wurde.\r"
+                         "Eine Änderung der Wertung dieser Wettfahrt führt zu falschen Ergebnissen!\r\r"
+                         "Soll die Wettfahrt trotzdem aus der Wertung genommen werden?");
+    return m_ui.message(MsgKind::Warning, text.arg(race), Buttons::OkCancel) == Answer::Ok;
 }
 
 void ScoringRun::clickedFinalSeriesBox(int race, bool on)
@@ -317,6 +365,14 @@ bool ScoringRun::startRun()
     // groups here the same way.
     if (cls.kind == ClassKind::Secondary && cls.finalRole == FinalRole::Combined && !rescoreFinalClasses())
         return false;
+    // The groups and the overall class are written together: one commit instead of one per
+    // class.
+    std::optional<TransactionScope> together;
+    if (cls.kind == ClassKind::Secondary && cls.groupScoring && !cls.finalSeries) {
+        together.emplace(std::initializer_list<TableView *>{&m_dm.Segler, &m_dm.Ergeb, &m_dm.Klassen, &m_dm.Wf});
+        if (!rescoreGroupClasses())
+            return false;
+    }
 
     m_runTakeOver = takeOverChoiceVisible() && m_takeOver;
     if (m_runTakeOver) {
@@ -335,7 +391,17 @@ bool ScoringRun::startRun()
         m_params.discards = m_discards;
     }
     m_params.marks = marks;
-    return run();
+    if (!run())
+        return false;
+    if (together) {
+        try {
+            together->commit();
+        } catch (const EngineError &e) {
+            reportWriteFailure(e.file());
+            return false;
+        }
+    }
+    return true;
 }
 
 bool ScoringRun::preChecks()
@@ -536,7 +602,7 @@ bool ScoringRun::run()
     }();
     if (!m_singleRaceList) {
         try {
-            writeBack(m_dm, m_classNumber, written, m_workspace, m_load, m_runTakeOver);
+            writeBack(m_dm, m_classNumber, written, m_workspace, m_load, m_runTakeOver, !m_pointsOnly);
             // A scored final race opens the final phase of the regatta. The settings are read
             // afresh: a re-scoring of the final classes may have stored them meanwhile.
             bool finalRaceScored = false;
@@ -564,28 +630,92 @@ bool ScoringRun::run()
 
 bool ScoringRun::rescoreFinalClasses()
 {
-    for (int c : m_final.finalClasses()) {
-        if (c == m_classNumber || !m_dm.classCache.exists(c))
-            continue;
-        // Each with its own stored marks and discards, without a grid or a modified mark.
-        ScoringRun final(m_dm, m_ui, m_group);
-        final.setSilent(true);
-        final.setCurrentFactor(m_currentFactor);
-        final.setFinalPhaseHandler(m_finalPhaseOpened);
-        if (!final.selectClass(QString::number(c)))
-            continue;
-        bool anyRace = false;
-        for (int w = 1; w <= MaxRaces; ++w)
-            anyRace = anyRace || final.raceChecked(w);
-        if (anyRace && !final.start() && final.aborted()) {
-            m_aborted = true;
-            return false;
-        }
-    }
+    std::vector<int> classes;
+    for (int c : m_final.finalClasses())
+        if (c != m_classNumber && m_dm.classCache.exists(c))
+            classes.push_back(c);
+    if (!rescoreSilently(classes))
+        return false;
     // The final classes have written their points: the combined class reads them again, with
     // the marks built at Start.
     m_final = loadFinalSeriesSettings(m_dm);
     m_load = loadWorkspace(m_dm, m_classNumber, m_params, m_workspace);
+    return true;
+}
+
+bool ScoringRun::rescoreGroupClasses()
+{
+    // Every primary class that holds a boat of the overall class, in class-number order, with
+    // its own marks and discards: the fixed races of the overall class take their points. The
+    // overall class writes the entries' totals (the overall rank the next split goes by).
+    std::set<int> classes;
+    for (const ScoringEntry &e : m_workspace)
+        if (e.primaryClass != m_classNumber && m_dm.classCache.exists(e.primaryClass)
+            && m_dm.classCache[e.primaryClass].scored)
+            classes.insert(e.primaryClass);
+    bool reload = false;
+    const auto take = [&](const ScoringRun &group) { reload = reload || !takeGroupPoints(group); };
+    if (!rescoreSilently({classes.begin(), classes.end()}, true, take))
+        return false;
+    if (reload)
+        m_load = loadWorkspace(m_dm, m_classNumber, m_params, m_workspace);
+    return true;
+}
+
+bool ScoringRun::takeGroupPoints(const ScoringRun &group)
+{
+    // What the group wrote is what its stored scores hold now: the overall class takes it as
+    // loading would have read it, without reading every result again.
+    const StoredScores &from = group.m_load.stored;
+    const RaceMarks &marks = group.m_params.marks;
+    for (ScoringEntry &e : m_workspace) {
+        const auto found = from.indexOf.constFind(e.entryKey);
+        StoredScores::Entry *to = m_load.stored.find(e.entryKey);
+        if (found == from.indexOf.cend() || !to)
+            continue;
+        const StoredScores::Entry &source = from.entries[static_cast<size_t>(*found)];
+        for (int q = 1; q <= MaxRaces; ++q) {
+            const size_t i = static_cast<size_t>(q - 1);
+            if (!marks.counts(q))
+                continue;
+            if (source.hasResult.test(i) != to->hasResult.test(i))
+                return false; // the group entered a result (a late entry's DNC)
+            to->races[i] = source.races[i];
+            RaceScore &r = e.race(q);
+            const QString computed = source.races[i][StoredScores::Rank].trimmed();
+            r.computedRank = !computed.isEmpty() && ValueChecks::isDigits(computed) ? static_cast<qint16>(computed.toInt()) : 0;
+            r.correctedTime = timeTextSeconds(source.races[i][StoredScores::Corrected]);
+            r.points = storedPointsValue(source.races[i][StoredScores::Points]).value_or(0.0f);
+        }
+    }
+    return true;
+}
+
+bool ScoringRun::rescoreSilently(const std::vector<int> &classes, bool pointsOnly,
+                                 const std::function<void(const ScoringRun &)> &scored)
+{
+    for (int c : classes) {
+        // Without a grid or a modified mark.
+        ScoringRun group(m_dm, m_ui, m_group);
+        group.setSilent(true);
+        group.setPointsOnly(pointsOnly);
+        group.setCurrentFactor(m_currentFactor);
+        group.setFinalPhaseHandler(m_finalPhaseOpened);
+        if (!group.selectClass(QString::number(c)))
+            continue;
+        bool anyRace = false;
+        for (int w = 1; w <= MaxRaces; ++w)
+            anyRace = anyRace || group.raceChecked(w);
+        if (!anyRace)
+            continue;
+        if (group.start()) {
+            if (scored)
+                scored(group);
+        } else if (group.aborted()) {
+            m_aborted = true;
+            return false;
+        }
+    }
     return true;
 }
 

@@ -87,6 +87,10 @@ public:
     /// and the page shows no grid for it.
     void setSilent(bool on) { m_silent = on; }
     bool silent() const { return m_silent; }
+    /// The run writes the races' points and statistics, but neither the class's marks and
+    /// discards nor the entries' totals: a group class scored for the overall class (which
+    /// writes the totals), or a race of an earlier group split scored again in that split.
+    void setPointsOnly(bool on) { m_pointsOnly = on; }
     /// The run serves the list of one race: it scores, but writes nothing back.
     void setSingleRaceList(bool on) { m_singleRaceList = on; }
     bool singleRaceList() const { return m_singleRaceList; }
@@ -123,6 +127,20 @@ private:
     bool rescoreFinalClasses();
     /// A click on either box of race r of a final-series class.
     void clickedFinalSeriesBox(int race, bool on);
+    /// Scores the primary classes that hold the overall class's boats silently before the
+    /// overall class; false when one of them was aborted.
+    bool rescoreGroupClasses();
+    /// Scores each class with its own marks and discards, silently; false when one was aborted.
+    /// `scored` hears of each class that was scored.
+    bool rescoreSilently(const std::vector<int> &classes, bool pointsOnly = false,
+                         const std::function<void(const ScoringRun &)> &scored = {});
+    /// Takes the points a group's run wrote into the overall class's workspace; false when the
+    /// group entered results the workspace lacks, which must then be loaded again.
+    bool takeGroupPoints(const ScoringRun &group);
+    /// A click on either box of race r of a group-scoring class: ticking a race of the overall
+    /// class fixes it, unticking a fixed race asks first (Cancel ticks it again).
+    void clickedGroupBox(int race, bool on, bool fixBox);
+    bool confirmUnfixing(int race, bool overallClass);
 
     TDataModule2 &m_dm;
     UserInterface &m_ui;
@@ -149,6 +167,7 @@ private:
     bool m_scored = false;
     bool m_silent = false;
     bool m_singleRaceList = false;
+    bool m_pointsOnly = false;
     double m_currentFactor = 1.0;
     std::function<void()> m_changed;
     std::function<void()> m_finalPhaseOpened;

@@ -9,6 +9,7 @@
 #include "data/TableBulk.h"
 #include "scoring/RaceTimes.h"
 #include "scoring/ScoreText.h"
+#include "scoringrun/GroupScoring.h"
 
 #include <QHash>
 
@@ -121,6 +122,18 @@ ScoringParameters loadParameters(TDataModule2 &dm, int classNumber)
         params.fleetFinalNotHeld = final.fleetFinalNotHeld;
         if (const int offset = final.rankOffset(classNumber, cls.finalRole); offset >= 0)
             params.rankOffset = offset;
+    }
+    if (cls.groupScoring) {
+        // Every group scores a DNF alike: the largest group + 1, whichever group the boat sails in.
+        if (cls.kind == ClassKind::Primary)
+            params.largestFleet = largestGroupFleet(dm);
+        const GroupRacing groups = GroupRacing::read(dm);
+        if (groups.goldAndSilver()) {
+            if (classNumber == groups.silverClass && !params.rankOffset)
+                params.rankOffset = goldFleetSize(dm, groups.goldClass);
+            else if (cls.kind == ClassKind::Secondary)
+                params.goldClass = groups.goldClass;
+        }
     }
 
     if (params.scoringKind == ScoringKind::YardstickCurrent || params.scoringKind == ScoringKind::TimeOnDistance) {
@@ -318,7 +331,8 @@ void writeBack(TDataModule2 &dm, int classNumber, const ScoringParameters &param
             const QString rank = QString::number(std::max(0, static_cast<int>(e.overallRank)));
             const QString total = totalPointsText(e.totalPoints, separator);
             const QString ranking = params.rankingList ? rankingPointsText(e.rankingPoints, separator) : QString();
-            if (rank != stored.overallRank || total != stored.totalPoints || ranking != stored.rankingPoints) {
+            if (storeClassSettings
+                && (rank != stored.overallRank || total != stored.totalPoints || ranking != stored.rankingPoints)) {
                 entriesChanged = entries.applyToRow(stored.entryRow, {e.entryKey}, {rank, total, ranking}) || entriesChanged;
                 stored.overallRank = rank;
                 stored.totalPoints = total;
@@ -399,7 +413,8 @@ void writeBack(TDataModule2 &dm, int classNumber, const ScoringParameters &param
                     dm.Klassen.setText(QStringLiteral("Gewert_Wf"), params.marks.text());
                     dm.Klassen.setInteger(QStringLiteral("Anz_Strei"), params.discards);
                 }
-                dm.Klassen.setText(QStringLiteral("Gewert_Ok"), QStringLiteral("J"));
+                // A race scored again in an earlier split leaves the class's totals out of date.
+                dm.Klassen.setText(QStringLiteral("Gewert_Ok"), storeClassSettings ? QStringLiteral("J") : QStringLiteral("N"));
                 dm.Klassen.setLogical(QStringLiteral("PrimWert"), takeOver);
                 dm.Klassen.post();
             }

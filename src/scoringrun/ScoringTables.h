@@ -92,7 +92,8 @@ WorkspaceLoad loadWorkspace(TDataModule2 &dm, int classNumber, const ScoringPara
 /// brought up to date. Entries without a result record in a race marked "4" of a fleet final
 /// that was not held get one. A failure (EngineError) leaves every table as it was, but
 /// `load.stored` no longer matches them: the class must be loaded again. `takeOver` is stored as `PrimWert`; `storeClassSettings` is false for
-/// the temporary re-scorings of group classes, which leave `Gewert_Wf` and `Anz_Strei` alone.
+/// the temporary re-scorings of group classes, which leave `Gewert_Wf`, `Anz_Strei` and the
+/// entries' totals alone and mark the class out of date.
 void writeBack(TDataModule2 &dm, int classNumber, const ScoringParameters &params,
                const ScoringWorkspace &workspace, WorkspaceLoad &load, bool takeOver,
                bool storeClassSettings = true);

@@ -5,6 +5,7 @@
 #include "data/TableBulk.h"
 #include "support/CliRunner.h"
 #include "support/ExchangeFixtures.h"
+#include "support/MadeRegatta.h"
 #include "support/ScriptedUserInterface.h"
 
 #include <QFile>
@@ -181,6 +182,37 @@ TEST(EnterResultsCli, FileLinesAreReadInEitherEncoding)
     EXPECT_EQ(lines[1].sailNumber, "G 7");
     EXPECT_EQ(lines[2].sailNumber, QStringLiteral("ÄX"));
     EXPECT_EQ(lines[2].code, "DNC");
+}
+
+} // namespace
+
+namespace {
+
+TEST(EnterResultsCliGroups, ARaceOfAnEarlierSplitIsReplacedScoredInThatSplitAndStaysFixed)
+{
+    QTemporaryDir dir;
+    const QString csv = dir.filePath("Gruppen_V4.7.csv"), group = dir.filePath("Gruppen.r47");
+    ASSERT_TRUE(TextFile::writeText(csv, groupfixtures::twoGroupsAfterASplit()));
+    ASSERT_EQ(runCli({"import-csv", csv, group}).exitCode, 0);
+    // Race 1 of class 1 was sailed by boats 2, 3 and 7 (7 sails in class 2 now).
+    writeFile(dir.filePath("f.txt"), "3;1\n2;2\n7;3\n");
+    EXPECT_EQ(runCli({"enter-results", group, "--class", "1", "--race", "1", dir.filePath("f.txt")}).exitCode, 1);
+    const CliRun run = runCli({"--yes", "enter-results", group, "--class", "1", "--race", "1", dir.filePath("f.txt")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+
+    ScriptedUserInterface ui;
+    TDataModule2 dm;
+    FileGroup g(dm, ui);
+    g.openGroupAt(group);
+    auto points = [&](int boat) {
+        return dm.Ergeb.findKey({groupfixtures::entryKey(boat, 1), 1}) ? dm.Ergeb.text("WfPkt").trimmed() : QString();
+    };
+    EXPECT_EQ(QStringList({points(3), points(2), points(7)}).join('|').replace(',', '.'), "1.0|2.0|3.0");
+    ASSERT_TRUE(dm.Segler.findKey({groupfixtures::entryKey(7, 1)}));
+    EXPECT_EQ(dm.Segler.text("PKl").trimmed(), "2");
+    ASSERT_TRUE(dm.Klassen.findKey({1}));
+    EXPECT_EQ(dm.Klassen.text("Gewert_Wf"), "210000000000000");
+    g.CloseFileGroup();
 }
 
 } // namespace

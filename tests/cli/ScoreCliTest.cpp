@@ -2,6 +2,7 @@
 #include "data/TDataModule2.h"
 #include "support/CliRunner.h"
 #include "support/ExchangeFixtures.h"
+#include "support/MadeRegatta.h"
 #include "support/ScriptedUserInterface.h"
 
 #include <QFile>
@@ -226,6 +227,34 @@ TEST(ScoreCli, RulesEditionChosenForTheRunIsSavedWithItsPoints)
     const QString fresh = dir.filePath("Neu.r47");
     ASSERT_EQ(runCli({"new", fresh}).exitCode, 0);
     EXPECT_EQ(runCli({"info", fresh}).out.split(u'\n').value(3), QString::fromUtf8("Wettfahrtregeln\tWR 2025–2028"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ScoreCliGroups, TheOverallClassIsScoredAsOnTheTabAndAFixedRaceLeftOutNeedsYes)
+{
+    QTemporaryDir dir;
+    const QString csv = dir.filePath("Gruppen_V4.7.csv"), group = dir.filePath("Gruppen.r47");
+    ASSERT_TRUE(TextFile::writeText(csv, groupfixtures::twoGroupsAfterASplit()));
+    ASSERT_EQ(runCliInProcess({"--ini-folder", dir.path(), "import-csv", csv, group}).exitCode, 0);
+
+    // Race 2 alone: race 1 is fixed and stays unless --yes takes it out.
+    const CliRun refused = runCliInProcess({"--ini-folder", dir.path(), "score", group, "--class", "3", "--races", "2"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains("Wettfahrt 1 ist fixiert und bleibt in der Wertung")) << refused.err.toStdString();
+    EXPECT_EQ(savedFields(group, u'S', {groupfixtures::entryKey(4, 1)}, {"GesamtPk"}), QStringList{""});
+
+    // The stored marks: the groups are scored first, the overall class adds up both races.
+    const CliRun scored = runCliInProcess({"--ini-folder", dir.path(), "score", group, "--class", "3"});
+    ASSERT_EQ(scored.exitCode, 0) << scored.err.toStdString();
+    EXPECT_EQ(savedFields(group, u'S', {groupfixtures::entryKey(4, 1)}, {"GesamtRg"}), QStringList{"1"});
+    EXPECT_EQ(savedFields(group, u'E', {groupfixtures::entryKey(3, 1), 2}, {"WfPkt"}).value(0).trimmed().left(1), "5");
+
+    const CliRun taken = runCliInProcess({"--ini-folder", dir.path(), "--yes", "score", group, "--class", "3", "--races", "2"});
+    ASSERT_EQ(taken.exitCode, 0) << taken.err.toStdString();
+    EXPECT_EQ(savedFields(group, u'K', {3}, {"Gewert_Wf"}), QStringList{"020000000000000"});
 }
 
 } // namespace

@@ -213,6 +213,10 @@ TEST(FinishOrderTest, PlacesFirstThenTimesThenCodesByTheirName)
     const std::vector<FinishRow> rows = finishRows(src, 1);
     EXPECT_EQ(rows[2].boatName, QStringLiteral("Möwe"));
     EXPECT_EQ(rows[2].helmsman, QStringLiteral("Ahlers Pia"));
+    // A group result stored without the class it was sailed in (older data) counts for the
+    // class of its key instead of vanishing.
+    src.results.push_back(result("33", 4, "3", "", ""));
+    EXPECT_EQ(shownOrder(finishRows(src, 4)), (QStringList{"1/31", "2/30", "3/33"}));
 
     const Report::Definition d = finishOrder(src, 2, QString());
     EXPECT_EQ(d.title, QStringLiteral("Zieleinlauf"));
