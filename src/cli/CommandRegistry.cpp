@@ -2,6 +2,7 @@
 
 #include "cli/EnterResultsCommand.h"
 #include "cli/ExportCsvCommand.h"
+#include "cli/FinalCommand.h"
 #include "cli/ImportCsvCommand.h"
 #include "cli/InfoCommand.h"
 #include "cli/ListCommand.h"
@@ -30,6 +31,7 @@ CommandRegistry::CommandRegistry()
     m_commands.push_back(std::make_unique<ListCommand>());
     m_commands.push_back(std::make_unique<PublishCommand>());
     m_commands.push_back(std::make_unique<RegistrationCommand>());
+    m_commands.push_back(std::make_unique<FinalCommand>());
 }
 
 Command *CommandRegistry::find(const QString &name) const
