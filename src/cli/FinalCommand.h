@@ -30,8 +30,8 @@ public:
     }
     QStringList description() const override
     {
-        return {QStringLiteral("Finale planen und Boote zuordnen, Planung zurücksetzen oder Flottenfinale als nicht gesegelt "
-                               "kennzeichnen; speichern")};
+        return {QStringLiteral("Finale planen und Boote zuordnen (--plan), die Planung zurücksetzen (--undo) oder"),
+                QStringLiteral("das Flottenfinale als nicht gesegelt kennzeichnen; speichern")};
     }
     QList<CommandOption> options() const override;
     int maxPositionals() const override { return 1; }
