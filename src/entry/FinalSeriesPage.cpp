@@ -315,6 +315,7 @@ void FinalSeriesPage::planClicked(bool ticked)
             m_fleetNotHeld = false;
             storeSettings(true, true);
             storeQualifyingClass();
+            emit entriesChanged();
         } else {
             m_planTicked = true;
         }
@@ -460,6 +461,7 @@ bool FinalSeriesPage::takeOver()
     m_applyEnabled = false;
     m_boxOpen = false;
     emit changed();
+    emit entriesChanged();
     return true;
 }
 
@@ -638,6 +640,7 @@ void FinalSeriesPage::load(int qualifyingClass)
     m_boxOpen = false;
     m_focus = -1;
     emit changed();
+    emit entriesChanged();
 }
 
 void FinalSeriesPage::groupClosed()
@@ -652,11 +655,13 @@ void FinalSeriesPage::groupClosed()
     m_qualifyingClass = 0;
     m_focus = -1;
     emit changed();
+    emit entriesChanged();
 }
 
 void FinalSeriesPage::shown()
 {
     emit changed();
+    emit entriesChanged();
 }
 
 void FinalSeriesPage::finalPhaseOpened()

@@ -73,6 +73,8 @@ public:
     int qualifyingClass() const { return m_qualifyingClass; }
     /// The field that should have the focus after a refusal; none when -1.
     int focusField() const { return m_focus; }
+    /// The view moved the focus there.
+    void focusTaken() { m_focus = -1; }
     const FinalPlan &plan() const { return m_plan; }
     /// The settings as the regatta record holds them now.
     FinalSeriesSettings stored() const;
@@ -111,6 +113,8 @@ public:
 
 signals:
     void changed();
+    /// The classes of the entries changed (boats assigned or put back), or another regatta.
+    void entriesChanged();
 
 private:
     void resetTab();

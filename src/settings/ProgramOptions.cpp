@@ -200,4 +200,9 @@ int ProgramOptions::qualifyingClass() const
     return m_ini.intValue(QStringLiteral("MO-Finale"), QStringLiteral("QualiPKl"), 0);
 }
 
+void ProgramOptions::setQualifyingClass(int classNr)
+{
+    m_ini.setValue(QStringLiteral("MO-Finale"), QStringLiteral("QualiPKl"), QString::number(classNr));
+}
+
 } // namespace kelvane

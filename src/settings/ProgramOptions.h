@@ -115,6 +115,7 @@ public:
     // --- section "MO-Finale" ---
     /// The class the final series qualifies from; 0 when none.
     int qualifyingClass() const;
+    void setQualifyingClass(int classNr);
 
 private:
     IniFile &m_ini;

@@ -13,6 +13,7 @@
 #include "ui/ReportPreview.h"
 #include "ui/ProtocolPageView.h"
 #include "ui/ResultsPageView.h"
+#include "ui/FinalSeriesPageView.h"
 #include "ui/ScoringPageView.h"
 #include "ui/FormAView.h"
 #include "ui/RegistrationViews.h"
@@ -112,6 +113,7 @@ MainFormView::MainFormView(Program &program, const Clock *clock, QWidget *parent
     m_formA->setPageContent(Tab::Klassen, new ClassesPageView(m_program.entryTabs().classes()));
     m_formA->setPageContent(Tab::Segler, new EntriesPageView(m_program.entryTabs().entries()));
     m_formA->setPageContent(Tab::Wertung, new ScoringPageView(m_program.scoringPage()));
+    m_formA->setPageContent(Tab::Finale, new FinalSeriesPageView(m_program.finalSeriesPage(), m_program.finalSeriesGrid()));
     m_formA->setPageContent(Tab::WfProtokoll, new ProtocolPageView(m_program.protocolPage()));
     auto *results = new ResultsPageView(m_program.resultsPage());
     m_formA->setPageContent(Tab::Ergebnisse, results);
