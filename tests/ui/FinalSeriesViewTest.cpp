@@ -130,6 +130,24 @@ TEST_F(FinalSeriesViewTest, PlanningOpensTheBoxAndTakingOverFillsTheGrid)
 
     if (qEnvironmentVariableIsSet("KELVANE_SHOT"))
         frame->grab().save(qEnvironmentVariable("KELVANE_SHOT"));
+
+    // The scoring tab's boxes follow the class's part in the final.
+    ASSERT_TRUE(program->formA().showTab(Tab::Wertung));
+    auto raceBox = [&](const char *name) { return control<QCheckBox>(name); };
+    program->scoringPage().classFieldLeft("2");
+    ASSERT_TRUE(raceBox("ChBWeWf6F")->isVisible());
+    raceBox("ChBWeWf6")->click();
+    raceBox("ChBWeWf6F")->click();
+    EXPECT_TRUE(raceBox("ChBWeWf6")->isChecked()) << "fixing a race of the final class scores it";
+    EXPECT_FALSE(raceBox("ChBWeWf6F")->isChecked()) << "and the final class computes it anew";
+    program->scoringPage().classFieldLeft("6");
+    raceBox("ChBWeWf6")->click();
+    raceBox("ChBWeWf6")->click();
+    EXPECT_TRUE(raceBox("ChBWeWf6")->isChecked());
+    EXPECT_TRUE(raceBox("ChBWeWf6F")->isChecked()) << "a combined class takes the stored points";
+    raceBox("ChBWeWf6F")->click();
+    EXPECT_FALSE(raceBox("ChBWeWf6")->isChecked()) << "unticking one box unticks the other";
+    EXPECT_EQ(program->finalSeriesPage().stored().finalRace, 7) << "a planned final keeps its race";
 }
 
 } // namespace
