@@ -396,6 +396,9 @@ bool FinalSeriesPage::takeOver()
         return false;
     }
     BusyCursor busy(m_ui);
+    // An entry or class still being edited on another tab is posted first, never dropped.
+    if (m_group)
+        m_group->PostAll();
     const FinalSeriesSettings before = stored();
     if ((!before.planned || m_finalMarks.isEmpty()) && m_qualifyingClass >= 0) {
         QString qualifyingMarks;
@@ -443,18 +446,15 @@ bool FinalSeriesPage::takeOver()
                          .arg(QString::fromUtf8(e.what())),
                      Buttons::Ok);
     }
+    refreshViews();
     if (!written) {
-        // The tables are as before; the cache follows them again, the tab stays open.
+        // The tables are as before; the cache follows them again with the roles the tab's
+        // fields gave, and the tab stays open for correction.
         loadClassCache(m_dm, m_group, m_qualifyingClass);
-        for (FinalField f : {FinalField::FinalClass, FinalField::Fleet1, FinalField::Fleet2, FinalField::Fleet3,
-                             FinalField::FleetOverall, FinalField::Overall})
-            if (field(f) >= 1 && field(f) <= MaxClasses && m_dm.classCache[field(f)].finalSeries)
-                assignRoles();
+        assignRoles();
         emit changed();
         return false;
     }
-    m_dm.Segler.refresh();
-    m_dm.Klassen.refresh();
     if (m_group)
         m_group->MarkChanged();
     storeQualifyingClass();
@@ -516,6 +516,8 @@ bool FinalSeriesPage::clearAssignments(const FinalSeriesSettings &before)
         if (count == 1)
             qualifying = found;
     }
+    if (m_group)
+        m_group->PostAll();
     bool written = false;
     try {
         TransactionScope tx{&m_dm.Segler, &m_dm.Ergeb, &m_dm.Crew};
@@ -545,10 +547,18 @@ bool FinalSeriesPage::clearAssignments(const FinalSeriesSettings &before)
                      QStringLiteral("Die Zuordnung der Boote konnte nicht aufgehoben werden:\r%1\r\rEs wurde nichts geändert.").arg(QString::fromUtf8(e.what())),
                      Buttons::Ok);
     }
-    m_dm.Segler.refresh();
+    refreshViews();
     if (written && qualifying > 0)
         m_qualifyingClass = qualifying;
     return written;
+}
+
+void FinalSeriesPage::refreshViews()
+{
+    // Rolled back or written: the tabs' views read the files again.
+    for (TableView *v : {&m_dm.Regatta, &m_dm.Segler, &m_dm.Ergeb, &m_dm.Crew, &m_dm.Klassen})
+        if (v->isOpen() && v->state() == ViewState::Browse)
+            v->refresh();
 }
 
 void FinalSeriesPage::storeSettings(bool copyTab, bool clearPhase)
@@ -624,7 +634,8 @@ void FinalSeriesPage::load(int qualifyingClass)
     const FinalSeriesSettings s = stored();
     m_plan.finalRace = s.finalRace;
     m_plan.multiplier = s.multiplier;
-    m_plan.finalBoats = s.finalBoats;
+    // A regatta that never planned a final stores zeros; the tab shows its defaults then.
+    m_plan.finalBoats = s.finalBoats >= 2 ? s.finalBoats : FinalPlan{}.finalBoats;
     m_plan.fleetGroups = std::clamp(s.fleetGroups, 1, 3);
     m_plan.finalClass = s.finalClass;
     m_plan.fleetClasses = s.fleetClasses;

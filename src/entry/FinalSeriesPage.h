@@ -124,6 +124,7 @@ private:
     bool clearAssignments(const FinalSeriesSettings &before);
     void storeSettings(bool copyTab, bool clearPhase);
     void storeQualifyingClass();
+    void refreshViews();
     int role(int classNr) const;
     void setRole(int classNr, int role);
     int &field(FinalField f);

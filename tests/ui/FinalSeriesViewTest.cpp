@@ -80,6 +80,10 @@ TEST_F(FinalSeriesViewTest, PlanningOpensTheBoxAndTakingOverFillsTheGrid)
     EXPECT_FALSE(control<QSpinBox>("SpinEdFlott2PKl")->isEnabled()) << "one fleet group";
     EXPECT_DOUBLE_EQ(control<QDoubleSpinBox>("SpinEdPktMulti")->value(), 2.0);
     EXPECT_EQ(control<QSpinBox>("SpinEdFinalBoote")->value(), 10);
+    auto *multiplier = control<QDoubleSpinBox>("SpinEdPktMulti");
+    multiplier->stepBy(-1);
+    EXPECT_FLOAT_EQ(program->finalSeriesPage().multiplier(), 1.5f) << "its arrows step by 0.5";
+    multiplier->stepBy(1);
 
     enter("SpinEdFinalWF", 7);
     EXPECT_TRUE(apply->isEnabled());
