@@ -32,6 +32,8 @@ Program::Program(UserInterface &ui, const ProgramLocation &location)
       m_entryTabs(m_dm, m_fileGroup, ui, m_mainForm, m_formA),
       m_databaseTabs(m_dm, ui, m_mainForm, m_formA, m_entryTabs, m_option),
       m_scoringPage(m_dm, ui, m_fileGroup),
+      m_finalSeriesPage(m_dm, ui, &m_fileGroup),
+      m_finalSeriesGrid(m_dm, ui),
       m_classSelection(m_dm.classCache),
       m_protocolPage(m_dm, m_fileGroup, m_entryTabs.rules(), m_classSelection, ui),
       m_resultsPage(m_dm, m_fileGroup, m_entryTabs.rules(), ui),
@@ -78,7 +80,10 @@ Program::Program(UserInterface &ui, const ProgramLocation &location)
         },
         [this](bool off) { m_settings.storeOptions([off](ProgramOptions &o) { o.setGroupWarningOff(off); }); });
     // Once the final race has been scored, groups are no longer built.
-    m_scoringPage.run().setFinalPhaseHandler([this] { m_formA.setTabVisible(Tab::Gruppen, false); });
+    m_scoringPage.run().setFinalPhaseHandler([this] {
+        m_formA.setTabVisible(Tab::Gruppen, false);
+        m_finalSeriesPage.finalPhaseOpened();
+    });
     // A loaded class lives as long as the tab is shown: the other tabs may change its results.
     m_formA.setLeaveGuard(Tab::Wertung, [this] {
         m_scoringPage.clear();
@@ -89,6 +94,7 @@ Program::Program(UserInterface &ui, const ProgramLocation &location)
     wireResultCommands();
     wirePrintTab();
     wireReceipts();
+    wireFinalTab();
 
     pointDataModuleAtProgramFolder();
 }
@@ -99,6 +105,17 @@ Program::~Program()
     m_formA.setLeaveGuard(Tab::WfProtokoll, {});
     m_formA.setEnterHandler(Tab::WfProtokoll, {});
     m_formA.setEnterHandler(Tab::Drucken, {});
+    m_formA.setEnterHandler(Tab::Finale, {});
+}
+
+void Program::wireFinalTab()
+{
+    // The qualifying class is kept in the settings file, beside the regatta's own settings.
+    m_finalSeriesPage.setQualifyingClassStore([this](int classNr) {
+        m_settings.qualifyingClass = classNr;
+        m_settings.storeOptions([classNr](ProgramOptions &options) { options.setQualifyingClass(classNr); });
+    });
+    m_formA.setEnterHandler(Tab::Finale, [this] { m_finalSeriesPage.shown(); });
 }
 
 void Program::openAtStart(const QString &path)
@@ -277,6 +294,7 @@ void Program::groupOpened(bool /*isNew*/)
     m_entryTabs.groupOpened();
     m_protocolPage.groupOpened();
     m_groupsPage.enter();
+    m_finalSeriesPage.load(m_settings.qualifyingClass);
     m_formA.enterGroupOpenState();
     m_mainForm.setGroupOpen(true);
 }
@@ -291,6 +309,7 @@ void Program::groupClosed()
     m_resultsPage.groupClosed();
     m_printPage.groupClosed();
     m_groupsPage.groupClosed();
+    m_finalSeriesPage.groupClosed();
 }
 
 void Program::fillNewRegattaSettings()

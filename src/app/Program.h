@@ -12,6 +12,8 @@
 #include "data/FileGroup.h"
 #include "data/TDataModule2.h"
 #include "entry/GroupsPage.h"
+#include "entry/FinalSeriesGridModel.h"
+#include "entry/FinalSeriesPage.h"
 #include "entry/PrintPage.h"
 #include "entry/ProtocolPage.h"
 #include "entry/ReceiptPrint.h"
@@ -72,6 +74,9 @@ public:
     DatabaseTabs &databaseTabs() { return m_databaseTabs; }
     /// The `Wertung` tab.
     ScoringPage &scoringPage() { return m_scoringPage; }
+    /// The `Finale` tab and its entry grid.
+    FinalSeriesPage &finalSeriesPage() { return m_finalSeriesPage; }
+    FinalSeriesGridModel &finalSeriesGrid() { return m_finalSeriesGrid; }
     /// The `Wf-Protokoll` tab.
     ProtocolPage &protocolPage() { return m_protocolPage; }
     /// The `Ergebnisse` tab.
@@ -105,6 +110,7 @@ private:
     void wireResultCommands();
     void wirePrintTab();
     void wireReceipts();
+    void wireFinalTab();
     /// Closing the long-lived databases and writing the settings when the program ends.
     void shutdown();
 
@@ -121,6 +127,8 @@ private:
     EntryTabs m_entryTabs;
     DatabaseTabs m_databaseTabs;
     ScoringPage m_scoringPage;
+    FinalSeriesPage m_finalSeriesPage;
+    FinalSeriesGridModel m_finalSeriesGrid;
     TDlgMehrKl m_classSelection;
     ProtocolPage m_protocolPage;
     ResultsPage m_resultsPage;

@@ -3,6 +3,7 @@
 #include "cli/EnterResultsCommand.h"
 #include "cli/ExportCsvCommand.h"
 #include "cli/GroupsCommand.h"
+#include "cli/FinalCommand.h"
 #include "cli/ImportCsvCommand.h"
 #include "cli/InfoCommand.h"
 #include "cli/KangarooCommand.h"
@@ -34,6 +35,7 @@ CommandRegistry::CommandRegistry()
     m_commands.push_back(std::make_unique<KangarooCommand>());
     m_commands.push_back(std::make_unique<PublishCommand>());
     m_commands.push_back(std::make_unique<RegistrationCommand>());
+    m_commands.push_back(std::make_unique<FinalCommand>());
 }
 
 Command *CommandRegistry::find(const QString &name) const

@@ -210,4 +210,9 @@ void ProgramOptions::setGroupWarningOff(bool off)
     m_ini.setValue(QStringLiteral("Gruppen"), QStringLiteral("WarnungAus"), off ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+void ProgramOptions::setQualifyingClass(int classNr)
+{
+    m_ini.setValue(QStringLiteral("MO-Finale"), QStringLiteral("QualiPKl"), QString::number(classNr));
+}
+
 } // namespace kelvane

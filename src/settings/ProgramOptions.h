@@ -115,6 +115,7 @@ public:
     // --- section "MO-Finale" ---
     /// The class the final series qualifies from; 0 when none.
     int qualifyingClass() const;
+    void setQualifyingClass(int classNr);
 
     // --- section "Gruppen" ---
     /// "Diese Warnung nicht mehr zeigen." of the group dialog's warning page.

@@ -14,6 +14,7 @@
 #include "ui/ProtocolPageView.h"
 #include "ui/ResultsPageView.h"
 #include "ui/GroupsPageView.h"
+#include "ui/FinalSeriesPageView.h"
 #include "ui/ScoringPageView.h"
 #include "ui/FormAView.h"
 #include "ui/KaenguruhView.h"
@@ -116,6 +117,7 @@ MainFormView::MainFormView(Program &program, const Clock *clock, QWidget *parent
     m_formA->setPageContent(Tab::Wertung, new ScoringPageView(m_program.scoringPage()));
     auto *groups = new GroupsPageView(m_program.groupsPage());
     m_formA->setPageContent(Tab::Gruppen, groups);
+    m_formA->setPageContent(Tab::Finale, new FinalSeriesPageView(m_program.finalSeriesPage(), m_program.finalSeriesGrid()));
     m_formA->setPageContent(Tab::WfProtokoll, new ProtocolPageView(m_program.protocolPage()));
     auto *results = new ResultsPageView(m_program.resultsPage());
     m_formA->setPageContent(Tab::Ergebnisse, results);

@@ -42,6 +42,12 @@ TEST(CliCommands, TheUsageListsEveryCommandOfTheRegistryAndTheExitCodes)
         "                     HTML-Ergebnislisten aller gewerteten Klassen und index.htm schreiben\n"
         "  import-registration GRUPPE.r47 MELDUNGEN.csv [--online] [--map FELDER.ini]\n"
         "                     Meldedaten importieren, speichern; Fehlerprotokoll auf stderr\n"
+        "  final GRUPPE.r47 --plan --race W --boats N [--multiplier 1.0|1.5|2.0]\n"
+        "        --final-class K --fleet K1[,K2[,K3]] [--fleet-overall S] [--overall S]\n"
+        "        GRUPPE.r47 --undo\n"
+        "        GRUPPE.r47 --fleet-not-held yes|no\n"
+        "                     Finale planen und Boote zuordnen (--plan), die Planung zurücksetzen (--undo) oder\n"
+        "                     das Flottenfinale als nicht gesegelt kennzeichnen; speichern\n"
         "Rückgabe: 0 erledigt, 1 abgelehnt oder abgebrochen, 2 falscher Aufruf.\n");
     EXPECT_EQ(CliApp::usage(), usage);
 
