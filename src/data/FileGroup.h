@@ -133,9 +133,14 @@ private:
     bool crewFileMissingAccepted();
     QString groupName() const;
     void ensureIndexes(QChar letter);
+    /// Puts the working files on disk whole (each file, then their folder once).
+    void syncWorkingFiles();
     void pointViews();
     QString describeFailure(const QString &path) const;
 
+    /// While the working files are fresh copies of the saved ones (nothing depends on them
+    /// before the first change), their indexes are built without syncing.
+    bool m_freshCopies = false;
     TDataModule2 &m_dm;
     UserInterface &m_ui;
     FileGroupObserver m_nullObserver;

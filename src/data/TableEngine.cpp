@@ -510,7 +510,7 @@ void TableFile::dropPrimaryIndex()
     readIndexes();
 }
 
-void TableFile::ensureIndexes(const QStringList &primaryFields, const QVector<QPair<QString, QString>> &secondary)
+void TableFile::ensureIndexes(const QStringList &primaryFields, const QVector<QPair<QString, QString>> &secondary, bool synced)
 {
     const bool hasPrimary = primaryIndex() != nullptr;
     bool missing = !hasPrimary || !m_hasKeyOrderIndex;
@@ -518,6 +518,17 @@ void TableFile::ensureIndexes(const QStringList &primaryFields, const QVector<QP
         missing = missing || !findIndex(name);
     if (!missing)
         return;
+    if (!synced)
+        exec(QStringLiteral("PRAGMA synchronous=OFF"));
+    struct SyncAgain {
+        TableFile &file;
+        bool restore;
+        ~SyncAgain()
+        {
+            if (restore)
+                sqlite3_exec(file.m_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        }
+    } syncAgain{*this, !synced};
     beginTransaction();
     try {
         if (!hasPrimary)
@@ -810,9 +821,9 @@ void dropPrimaryIndex(const QString &path)
     TableFile::acquire(path)->dropPrimaryIndex();
 }
 
-void ensureIndexes(const QString &path, const QString &primaryFields, const QVector<QPair<QString, QString>> &secondary)
+void ensureIndexes(const QString &path, const QString &primaryFields, const QVector<QPair<QString, QString>> &secondary, bool synced)
 {
-    TableFile::acquire(path)->ensureIndexes(primaryFields.split(QLatin1Char(';'), Qt::SkipEmptyParts), secondary);
+    TableFile::acquire(path)->ensureIndexes(primaryFields.split(QLatin1Char(';'), Qt::SkipEmptyParts), secondary, synced);
 }
 
 void stripIndexesOfCopy(const QString &path)
@@ -845,9 +856,6 @@ void stripIndexesOfCopy(const QString &path)
         sql += QStringLiteral("DROP INDEX %1;").arg(TableFile::quote(name));
     sql += QStringLiteral("COMMIT;");
     runScriptAndClose(db, path, sql, failWith);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite) || ::fsync(file.handle()) != 0)
-        throw EngineError(path, QStringLiteral("Datei kann nicht geschrieben werden"));
 }
 
 bool widenTextFields(const QString &path, const QVector<FieldDef> &fields)

@@ -78,10 +78,12 @@ void dropPrimaryIndex(const QString &path);
 /// Creates the primary index and the named secondary indexes (name, field) the file lacks, in
 /// one transaction and through one connection. A file indexed here is read in key order with
 /// its keys compared without regard to case (the regatta's tables); addPrimaryIndex() alone
-/// keeps the key order case-sensitive.
-void ensureIndexes(const QString &path, const QString &primaryFields, const QVector<QPair<QString, QString>> &secondary);
+/// keeps the key order case-sensitive. `synced` false: the indexes are not synced to disk (a
+/// fresh copy that nothing needs after a crash); later posts are synced as always.
+void ensureIndexes(const QString &path, const QString &primaryFields, const QVector<QPair<QString, QString>> &secondary,
+                   bool synced = true);
 /// Drops every index of a scratch copy that nothing else has open, without a rollback journal
-/// (the copy is thrown away if this fails), and syncs the file to disk.
+/// (the copy is thrown away if this fails); not synced: the caller syncs the finished copy.
 void stripIndexesOfCopy(const QString &path);
 /// Widens every text field of the file that is narrower than the field of that name in
 /// `fields`, for files written before a field was widened. The stored values stay as they are;
