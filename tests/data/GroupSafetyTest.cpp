@@ -161,6 +161,34 @@ protected:
 const QStringList A{QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("A")};
 const QStringList B{QStringLiteral("B"), QStringLiteral("B"), QStringLiteral("B"), QStringLiteral("B")};
 
+/// Opening and closing a group without a change goes around the save: no step of a replace is
+/// taken, and the folder is as it was before; the first change and a save still work.
+TEST_F(GroupSafetyTest, AnOpenWithoutChangesTakesNoStepOfASaveAndLeavesTheFolderAsItWas)
+{
+    saveGroupA();
+    const auto before = folderBytes();
+    QStringList steps;
+    GroupFiles::hooks().step = [&](const QString &s) { steps << s; };
+    {
+        Desk d(tmp.path());
+        d.open(kiel);
+        ASSERT_TRUE(d.group.isOpen());
+        EXPECT_EQ(d.marks(), A);
+        d.group.CloseFileGroup();
+    }
+    EXPECT_TRUE(steps.isEmpty()) << steps.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(folderBytes(), before);
+    GroupFiles::hooks() = {};
+
+    Desk d(tmp.path());
+    d.open(kiel);
+    d.mark(QStringLiteral("B"));
+    d.group.SaveCommand();
+    ASSERT_TRUE(d.group.IsSaved());
+    d.group.CloseFileGroup();
+    EXPECT_EQ(marksOfSavedGroup(), B);
+}
+
 TEST_F(GroupSafetyTest, AFailedOpenNamesTheFileAndLeavesEverySavedFileAsItWas)
 {
     saveGroupA();
