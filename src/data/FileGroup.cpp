@@ -285,12 +285,14 @@ QString FileGroup::describeFailure(const QString &path) const
 
 void FileGroup::MarkChanged()
 {
-    // The working files were copied and indexed without syncing: before the lock says they hold
-    // work worth recovering, they are made whole on disk.
-    if (isOpen() && m_lock.held() && !m_lock.changed())
-        syncWorkingFiles();
     m_saved = false;
-    m_lock.setChanged(true);
+    // Scratch working files hold nothing worth recovering; others were copied and indexed
+    // without syncing, so before the lock says they hold work they are made whole on disk.
+    if (!m_scratch) {
+        if (isOpen() && m_lock.held() && !m_lock.changed())
+            syncWorkingFiles();
+        m_lock.setChanged(true);
+    }
     m_observer->savedStateChanged(false);
 }
 
@@ -484,8 +486,11 @@ void FileGroup::deleteWorkingFiles()
         if (!path.isEmpty()) {
             QFile::remove(path);
             QFile::remove(path + QStringLiteral("-journal"));
+            if (m_scratch)
+                Engine::setScratch(path, false);
         }
     }
+    m_scratch = false;
 }
 
 bool FileGroup::writeSavedFiles(const QString &targetBase, bool withCrew)
@@ -724,6 +729,10 @@ void FileGroup::openGroupAt(const QString &picked)
                     copies.push_back({crew, workingPath(QLatin1Char('C'))});
                 GroupFiles::copyWorkingFiles(copies);
             }
+            // Set either way: a program that died left its paths as they were.
+            m_scratch = m_keepsNothing && start == WorkStart::Fresh;
+            for (QChar letter : LettersRKSEW + QLatin1Char('C'))
+                Engine::setScratch(workingPath(letter), m_scratch);
             for (QChar letter : LettersRKSEW) { // groups written before a field was widened or added
                 Engine::widenTextFields(workingPath(letter), TableDefs::fields(letter));
                 Engine::appendMissingFields(workingPath(letter), TableDefs::fields(letter));

@@ -8,6 +8,7 @@
 #include <optional>
 #include <map>
 #include <sqlite3.h>
+#include <set>
 #include <unistd.h>
 
 namespace kelvane {
@@ -62,6 +63,18 @@ std::map<QString, std::weak_ptr<TableFile>> &registry()
 {
     static std::map<QString, std::weak_ptr<TableFile>> files;
     return files;
+}
+
+// Files whose writes need not outlive a crash, by absolute path (see Engine::setScratch()).
+std::set<QString> &scratchFiles()
+{
+    static std::set<QString> files;
+    return files;
+}
+
+const char *syncPragma(const QString &key)
+{
+    return scratchFiles().count(key) ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=FULL";
 }
 
 bool isNumberText(const QString &s, double &out)
@@ -322,7 +335,7 @@ void TableFile::load()
     sqlite3_create_function(m_db, "kv_cmp", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlCompare, nullptr, nullptr);
     // A file that is not a database fails here already; one of another program below.
     exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
-    exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    exec(QString::fromLatin1(syncPragma(m_path)));
     {
         Statement s = prepare(QStringLiteral("SELECT value FROM %1 WHERE key='table'").arg(QLatin1String(MetaInfo)));
         if (!s.step())
@@ -526,7 +539,7 @@ void TableFile::ensureIndexes(const QStringList &primaryFields, const QVector<QP
         ~SyncAgain()
         {
             if (restore)
-                sqlite3_exec(file.m_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+                sqlite3_exec(file.m_db, syncPragma(file.m_path), nullptr, nullptr, nullptr);
         }
     } syncAgain{*this, !synced};
     beginTransaction();
@@ -926,6 +939,19 @@ bool appendMissingFields(const QString &path, const QVector<FieldDef> &fields)
 bool isInUse(const QString &path)
 {
     return TableFile::isInUse(path);
+}
+
+void setScratch(const QString &path, bool scratch)
+{
+    const QString k = key(path);
+    if (scratch)
+        scratchFiles().insert(k);
+    else
+        scratchFiles().erase(k);
+    auto &reg = registry();
+    if (auto it = reg.find(k); it != reg.end())
+        if (auto file = it->second.lock())
+            file->exec(QString::fromLatin1(syncPragma(k)));
 }
 
 } // namespace Engine

@@ -97,6 +97,10 @@ bool widenTextFields(const QString &path, const QVector<FieldDef> &fields);
 bool appendMissingFields(const QString &path, const QVector<FieldDef> &fields);
 /// True while a view holds the file open.
 bool isInUse(const QString &path);
+/// Marks a file as scratch: its writes need not outlive a crash (the working files of a command
+/// whose changes only serve its output), so its connections commit without syncing. A crash may
+/// leave such a file damaged; it must be thrown away then. false: synced again from now on.
+void setScratch(const QString &path, bool scratch);
 } // namespace Engine
 
 } // namespace kelvane

@@ -357,6 +357,31 @@ TEST_F(GroupSafetyTest, UnsavedWorkOfAProgramThatDiedIsOfferedBack)
     EXPECT_EQ(marksOfSavedGroup(), A);
 }
 
+/// Changes that only serve an output (a command-line list) are never offered back: the lock of
+/// a program that died with them does not say "changed", and the next open starts afresh.
+TEST_F(GroupSafetyTest, ChangesThatServeAnOutputOnlyAreNotOfferedBack)
+{
+    saveGroupA();
+    {
+        Desk d(tmp.path());
+        d.group.setKeepsNothing(true);
+        d.open(kiel);
+        d.mark(QStringLiteral("B"));
+        EXPECT_EQ(d.marks(), B);
+        QFile f(d.group.lockPath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll().contains("changed=0"));
+        // The program dies here: its working files and its lock stay behind.
+    }
+    writeStaleLock(path(QStringLiteral("KielR.db.lock")), false);
+    Desk d(tmp.path());
+    d.open(kiel);
+    ASSERT_TRUE(d.group.isOpen());
+    EXPECT_TRUE(d.ui.messages.empty()) << d.ui.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(d.marks(), A);
+    d.group.CloseFileGroup();
+}
+
 TEST_F(GroupSafetyTest, AJournalLeftByAKillIsNotReplayedIntoFreshCopies)
 {
     saveGroupA();
