@@ -1,6 +1,7 @@
 #include "BenchRegattas.h"
 
 #include "exchange/ExchangeFormat.h"
+#include "exchange/RegistrationFieldMap.h"
 
 #include <QMap>
 #include <QStringList>
@@ -172,5 +173,53 @@ QString largeRegatta(int boats)
     return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
+/// The map numbering every item in list order from column 1.
+QString registrationMap()
+{
+    QString text = QStringLiteral("[MeldeDatenfelder in der CSV-Datei]\r\n");
+    int column = 0;
+    for (const RegistrationItem &item : registrationItems())
+        text += item.keyText() + QStringLiteral("=%1\r\n").arg(++column);
+    return text;
+}
+
+/// One line per boat in the map's column order; classes 1 to 5, every tenth federation number
+/// wrong, every value of its kind.
+QString registrationFile(int boats)
+{
+    QString text = QStringLiteral("## Meldeliste\r\n");
+    for (int i = 1; i <= boats; ++i) {
+        QStringList v;
+        for (const RegistrationItem &item : registrationItems()) {
+            const QString t = item.targetText();
+            if (t == QLatin1String("PKl"))
+                v << QString::number(1 + i % 5);
+            else if (t == QLatin1String("Nat"))
+                v << QStringLiteral("GER");
+            else if (t == QLatin1String("SNr"))
+                v << QString::number(10000 + i);
+            else if (t.endsWith(QLatin1String("JGL")))
+                v << QStringLiteral("%1.05.19%2").arg(1 + i % 28, 2, 10, QLatin1Char('0')).arg(60 + i % 40);
+            else if (t.endsWith(QLatin1String("JG")))
+                v << QString::number(1960 + i % 40);
+            else if (t.endsWith(QLatin1String("DSV")))
+                v << (i % 10 == 0 ? QStringLiteral("X12") : QStringLiteral("N%1").arg(100 + i % 900));
+            else if (t.endsWith(QLatin1String("Club")))
+                v << QStringLiteral("SV%1").arg(i % 50);
+            else if (t == QLatin1String("Ystck"))
+                v << QStringLiteral("105");
+            else if (t == QLatin1String("QualRg"))
+                v << QString::number(i);
+            else if (t == QLatin1String("ILC") || t == QLatin1String("PLT"))
+                v << QStringLiteral("1,0234");
+            else if (t == QLatin1String("GPH") || t == QLatin1String("PLD"))
+                v << QStringLiteral("612,3");
+            else
+                v << QStringLiteral("\"%1 %2; Text\"").arg(t).arg(i);
+        }
+        text += v.join(u';') + QStringLiteral("\r\n");
+    }
+    return text;
+}
 
 } // namespace kelvane::bench

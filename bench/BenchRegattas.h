@@ -57,5 +57,10 @@ QString groupRegatta(int boats, int groups, int races);
 QString championship(int boats, int classes, int races);
 /// One class of `boats` boats over 15 races scored by places, one result in twenty with a code.
 QString largeRegatta(int boats);
+/// A registration file of `boats` lines, every one of the 54 items filled: classes 1 to 5,
+/// every tenth federation number wrong, every value of its kind.
+QString registrationFile(int boats);
+/// The field map of registrationFile(): every item numbered in list order from column 1.
+QString registrationMap();
 
 } // namespace kelvane::bench

@@ -20,64 +20,15 @@ using namespace kelvane;
 
 namespace {
 
-/// The map numbering every item in list order from column 1.
-QString fullMap()
-{
-    QString text = QStringLiteral("[MeldeDatenfelder in der CSV-Datei]\r\n");
-    int column = 0;
-    for (const RegistrationItem &item : registrationItems())
-        text += item.keyText() + QStringLiteral("=%1\r\n").arg(++column);
-    return text;
-}
-
-/// One line per boat in the map's column order; classes 1 to 5, every tenth federation number
-/// wrong, every value of its kind.
-QString registrationFile(int boats)
-{
-    QString text = QStringLiteral("## Meldeliste\r\n");
-    for (int i = 1; i <= boats; ++i) {
-        QStringList v;
-        for (const RegistrationItem &item : registrationItems()) {
-            const QString t = item.targetText();
-            if (t == QLatin1String("PKl"))
-                v << QString::number(1 + i % 5);
-            else if (t == QLatin1String("Nat"))
-                v << QStringLiteral("GER");
-            else if (t == QLatin1String("SNr"))
-                v << QString::number(10000 + i);
-            else if (t.endsWith(QLatin1String("JGL")))
-                v << QStringLiteral("%1.05.19%2").arg(1 + i % 28, 2, 10, QLatin1Char('0')).arg(60 + i % 40);
-            else if (t.endsWith(QLatin1String("JG")))
-                v << QString::number(1960 + i % 40);
-            else if (t.endsWith(QLatin1String("DSV")))
-                v << (i % 10 == 0 ? QStringLiteral("X12") : QStringLiteral("N%1").arg(100 + i % 900));
-            else if (t.endsWith(QLatin1String("Club")))
-                v << QStringLiteral("SV%1").arg(i % 50);
-            else if (t == QLatin1String("Ystck"))
-                v << QStringLiteral("105");
-            else if (t == QLatin1String("QualRg"))
-                v << QString::number(i);
-            else if (t == QLatin1String("ILC") || t == QLatin1String("PLT"))
-                v << QStringLiteral("1,0234");
-            else if (t == QLatin1String("GPH") || t == QLatin1String("PLD"))
-                v << QStringLiteral("612,3");
-            else
-                v << QStringLiteral("\"%1 %2; Text\"").arg(t).arg(i);
-        }
-        text += v.join(u';') + QStringLiteral("\r\n");
-    }
-    return text;
-}
-
 void importRegistrations(benchmark::State &state, int boats, bool again)
 {
     QTemporaryDir dir;
     const QString regatta = dir.filePath(QStringLiteral("Meisterschaft_V4.7.csv"));
     TextFile::writeText(regatta, bench::championship(100, 5, 2));
     const QString file = dir.filePath(QStringLiteral("Meldungen.csv"));
-    TextFile::writeText(file, registrationFile(boats));
+    TextFile::writeText(file, bench::registrationFile(boats));
     const QString mapPath = dir.filePath(QStringLiteral("MeldeDaten.ini"));
-    TextFile::writeText(mapPath, fullMap());
+    TextFile::writeText(mapPath, bench::registrationMap());
     const RegistrationFieldMap map = RegistrationFieldMap::load(mapPath);
     bench::SilentUi ui;
     for (auto _ : state) {

@@ -10,6 +10,23 @@ QString CliApp::usage()
     return CommandRegistry().usage();
 }
 
+bool CliApp::drawsLists(const QStringList &arguments)
+{
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString &a = arguments[i];
+        if (a == QLatin1String("--ini-folder"))
+            ++i;
+        else if (a == QLatin1String("--help") || a == QLatin1String("-h"))
+            return false;
+        else if (a != QLatin1String("--yes")) {
+            const CommandRegistry registry;
+            const Command *command = registry.find(a);
+            return command && command->drawsLists();
+        }
+    }
+    return false;
+}
+
 int CliApp::run(const QStringList &arguments)
 {
     // Whatever a command meets that it does not expect (a damaged or foreign file read halfway)

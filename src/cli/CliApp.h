@@ -16,6 +16,9 @@ public:
 
     /// The usage text, made from the commands of the registry.
     static QString usage();
+    /// Whether the command the arguments name lays out printed lists and so needs the GUI
+    /// application (see Command::drawsLists()); false for a wrong call.
+    static bool drawsLists(const QStringList &arguments);
 
 private:
     int runCommand(const QStringList &arguments);

@@ -27,6 +27,7 @@ ExitCode RegattaCommand::run(CommandCall &call)
         group.setDataFolder(QFileInfo(path).absolutePath());
         group.NewFileGroup(false);
     } else {
+        group.setKeepsNothing(m_use == GroupUse::ChangeForOutput);
         group.openGroupAt(path);
     }
     call.err().flush();

@@ -16,7 +16,8 @@ enum class GroupUse {
     /// An existing group, read and closed as it was opened.
     Read,
     /// An existing group with the record rules installed; what the command changes on the way
-    /// (silent scoring runs) only serves its output and is never kept.
+    /// (silent scoring runs) only serves its output and is never kept: its working files are
+    /// scratch (FileGroup::setKeepsNothing()).
     ChangeForOutput,
     /// An existing group with the record rules installed; the command saves its work, and a
     /// refused or failed one keeps nothing.

@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace kelvane {
@@ -285,7 +286,13 @@ QString FileGroup::describeFailure(const QString &path) const
 void FileGroup::MarkChanged()
 {
     m_saved = false;
-    m_lock.setChanged(true);
+    // Scratch working files hold nothing worth recovering; others were copied and indexed
+    // without syncing, so before the lock says they hold work they are made whole on disk.
+    if (!m_scratch) {
+        if (isOpen() && m_lock.held() && !m_lock.changed())
+            syncWorkingFiles();
+        m_lock.setChanged(true);
+    }
     m_observer->savedStateChanged(false);
 }
 
@@ -387,7 +394,23 @@ void FileGroup::ensureIndexes(QChar letter)
 {
     const QString primary = TableDefs::primaryIndex(letter);
     if (!primary.isEmpty())
-        Engine::ensureIndexes(workingPath(letter), primary, TableDefs::secondaryIndexes(letter));
+        Engine::ensureIndexes(workingPath(letter), primary, TableDefs::secondaryIndexes(letter), !m_freshCopies);
+}
+
+void FileGroup::syncWorkingFiles()
+{
+    for (QChar letter : LettersRKSEW + QLatin1Char('C')) {
+        const int fd = ::open(QFile::encodeName(workingPath(letter)).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+    }
+    const int folder = ::open(QFile::encodeName(folderOf(workingPath(QLatin1Char('R')))).constData(), O_RDONLY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
 }
 
 void FileGroup::pointViews()
@@ -463,8 +486,11 @@ void FileGroup::deleteWorkingFiles()
         if (!path.isEmpty()) {
             QFile::remove(path);
             QFile::remove(path + QStringLiteral("-journal"));
+            if (m_scratch)
+                Engine::setScratch(path, false);
         }
     }
+    m_scratch = false;
 }
 
 bool FileGroup::writeSavedFiles(const QString &targetBase, bool withCrew)
@@ -701,14 +727,21 @@ void FileGroup::openGroupAt(const QString &picked)
                 const QString crew = savedFile(m_base, QLatin1Char('C'));
                 if (QFileInfo::exists(crew))
                     copies.push_back({crew, workingPath(QLatin1Char('C'))});
-                GroupFiles::replaceTogether(copies);
+                GroupFiles::copyWorkingFiles(copies);
             }
+            // Set either way: a program that died left its paths as they were.
+            m_scratch = m_keepsNothing && start == WorkStart::Fresh;
+            for (QChar letter : LettersRKSEW + QLatin1Char('C'))
+                Engine::setScratch(workingPath(letter), m_scratch);
             for (QChar letter : LettersRKSEW) { // groups written before a field was widened or added
                 Engine::widenTextFields(workingPath(letter), TableDefs::fields(letter));
                 Engine::appendMissingFields(workingPath(letter), TableDefs::fields(letter));
             }
+            m_freshCopies = start == WorkStart::Fresh;
             OpenAllTables();
+            m_freshCopies = false;
         } catch (const EngineError &e) {
+            m_freshCopies = false;
             m_failedPath = e.file();
         }
     }
@@ -836,7 +869,8 @@ bool FileGroup::SaveFileGroup(bool saveAsMode)
         } else {
             deleteWorkingFiles(); // and any journal an earlier run left beside them
             try {
-                GroupFiles::replaceTogether(copies);
+                GroupFiles::copyWorkingFiles(copies);
+                m_freshCopies = true;
             } catch (const EngineError &e) {
                 m_failedPath = e.file();
             }
@@ -848,6 +882,7 @@ bool FileGroup::SaveFileGroup(bool saveAsMode)
     }
     if (m_failedPath.isEmpty())
         OpenAllTables();
+    m_freshCopies = false;
     enableAll();
     if (!m_failedPath.isEmpty()) {
         m_ui.message(MsgKind::Warning,

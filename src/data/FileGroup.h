@@ -74,6 +74,10 @@ public:
 
     void MarkChanged();
     void MarkSaved();
+    /// For the opens that follow: the group's changes only serve an output and are never kept
+    /// (a command-line list with its silent scoring runs). Fresh working files then commit
+    /// without syncing, and a change does not tell the lock that there is work to recover.
+    void setKeepsNothing(bool keepsNothing) { m_keepsNothing = keepsNothing; }
     bool IsSaved() const { return m_saved; }
 
     void PostAll();
@@ -133,9 +137,17 @@ private:
     bool crewFileMissingAccepted();
     QString groupName() const;
     void ensureIndexes(QChar letter);
+    /// Puts the working files on disk whole (each file, then their folder once).
+    void syncWorkingFiles();
     void pointViews();
     QString describeFailure(const QString &path) const;
 
+    /// While the working files are fresh copies of the saved ones (nothing depends on them
+    /// before the first change), their indexes are built without syncing.
+    bool m_freshCopies = false;
+    bool m_keepsNothing = false;
+    /// The working files are scratch (see setKeepsNothing()) until they are deleted.
+    bool m_scratch = false;
     TDataModule2 &m_dm;
     UserInterface &m_ui;
     FileGroupObserver m_nullObserver;

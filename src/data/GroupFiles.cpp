@@ -86,8 +86,9 @@ bool writeChecked(int fd, const QString &file, const char *data, qint64 size)
     return true;
 }
 
-/// Copies `source` to `target` (made new, see createFresh()) and makes it durable.
-void copyDurably(const QString &source, const QString &target)
+/// Copies `source` to `target` (made new, see createFresh()); the copy is not synced (see
+/// syncFile()).
+void copyFresh(const QString &source, const QString &target)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
@@ -107,8 +108,6 @@ void copyDurably(const QString &source, const QString &target)
         if (!writeChecked(fd, target, chunk.constData(), chunk.size()))
             fail(target, TextFile::causeOf(errno));
     }
-    if (::fsync(fd) != 0)
-        fail(target, TextFile::causeOf(errno));
     if (::close(fd) != 0) {
         const int cause = errno;
         ::unlink(QFile::encodeName(target).constData());
@@ -116,9 +115,25 @@ void copyDurably(const QString &source, const QString &target)
     }
 }
 
+/// Puts what was written to `file` on disk, once it is complete.
+void syncFile(const QString &file)
+{
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        throw EngineError(file, TextFile::causeOf(errno));
+    const bool synced = ::fsync(fd) == 0;
+    const int cause = errno;
+    ::close(fd);
+    if (!synced)
+        throw EngineError(file, TextFile::causeOf(cause));
+}
+
 /// Failures name the group's first target: the intent file is ours, not the person's.
+/// Only the commit is made durable: a prepare lost in a power cut leaves temporaries and
+/// backups that the next replace removes, never a target touched.
 void writeIntent(const QString &intent, const QByteArray &state, const std::vector<Item> &items)
 {
+    const bool durable = state == StateCommit;
     const QString named = items.front().target;
     QByteArray text = IntentHeader + '\n' + state + '\n';
     for (const Item &i : items)
@@ -126,14 +141,15 @@ void writeIntent(const QString &intent, const QByteArray &state, const std::vect
     const QString fresh = besideName(intent, QStringLiteral(".neu"));
     const QByteArray freshName = QFile::encodeName(fresh);
     const int fd = createFresh(fresh);
-    bool ok = fd >= 0 && writeChecked(fd, fresh, text.constData(), text.size()) && ::fsync(fd) == 0;
+    bool ok = fd >= 0 && writeChecked(fd, fresh, text.constData(), text.size()) && (!durable || ::fsync(fd) == 0);
     if (fd >= 0 && ::close(fd) != 0)
         ok = false;
     if (!ok || std::rename(freshName.constData(), QFile::encodeName(intent).constData()) != 0) {
         ::unlink(freshName.constData()); // never left behind, whatever failed
         throw EngineError(named, QStringLiteral("Datei kann nicht geschrieben werden"));
     }
-    syncFolder(intent);
+    if (durable)
+        syncFolder(intent);
 }
 
 bool readIntent(const QString &intent, QByteArray &state, std::vector<Item> &items)
@@ -161,7 +177,8 @@ void makeBackup(const Item &item)
     QFile::remove(item.backup);
     if (::link(QFile::encodeName(item.target).constData(), QFile::encodeName(item.backup).constData()) == 0)
         return;
-    copyDurably(item.target, item.backup);
+    copyFresh(item.target, item.backup);
+    syncFile(item.backup);
 }
 
 /// Puts the targets back as they were before a commit, as far as the renames got.
@@ -201,8 +218,9 @@ void rollForward(const std::vector<Item> &items, const QString &intent)
     step(QStringLiteral("cleanup"));
     for (const Item &i : items)
         removeFile(i.backup);
+    // Not synced: an intent that comes back after a power cut finds every temporary renamed
+    // and only removes the backups.
     QFile::remove(intent);
-    syncFolder(intent);
 }
 
 } // namespace
@@ -253,7 +271,7 @@ void replaceTogether(const std::vector<Replacement> &replacements, const std::fu
             if (items[n].temp.isEmpty())
                 continue;
             step(QStringLiteral("temp %1").arg(n));
-            copyDurably(replacements[n].source, items[n].temp);
+            copyFresh(replacements[n].source, items[n].temp);
             if (finish) {
                 try {
                     finish(items[n].temp);
@@ -270,6 +288,8 @@ void replaceTogether(const std::vector<Replacement> &replacements, const std::fu
             // until here (a read-only group stays read-only).
             if (struct stat old {}; ::lstat(QFile::encodeName(items[n].target).constData(), &old) == 0 && S_ISREG(old.st_mode))
                 ::chmod(QFile::encodeName(items[n].temp).constData(), old.st_mode & 07777);
+            // Synced once, complete: after what `finish` wrote.
+            syncFile(items[n].temp);
         }
         for (size_t n = 0; n < items.size(); ++n) {
             if (items[n].backup.isEmpty())
@@ -312,6 +332,21 @@ bool recoverInterruptedReplace(const QString &anchor)
         syncFolder(intent);
     }
     return true;
+}
+
+void copyWorkingFiles(const std::vector<Replacement> &copies)
+{
+    std::vector<QString> made;
+    try {
+        for (const Replacement &c : copies) {
+            copyFresh(c.source, c.target);
+            made.push_back(c.target);
+        }
+    } catch (const EngineError &) {
+        for (const QString &file : made)
+            QFile::remove(file);
+        throw;
+    }
 }
 
 bool removeIntent(const QString &anchor)

@@ -12,14 +12,20 @@ namespace kelvane {
 /// Writing the saved files of a regatta group so that a reader always finds either the whole old
 /// group or the whole new one, even after a crash or a power cut at any instant.
 ///
-/// A replace runs in steps, each on disk before the next begins:
+/// A replace runs in steps:
 ///  1. the intent file beside the first target is written in state "prepare", naming every
-///     target with its temporary and its backup;
-///  2. every source is copied to its temporary (and may be changed there by `finish`);
+///     target with its temporary and its backup (not synced: lost in a power cut, it leaves
+///     temporaries and backups that the next replace removes, never a changed target);
+///  2. every source is copied to its temporary (and may be changed there by `finish`), which is
+///     then synced once;
 ///  3. every existing target gets a backup (a hard link, or a copy where links are not possible);
-///  4. the intent file goes to state "commit": from here on the new group counts;
-///  5. the temporaries are renamed over the targets (targets without a source are removed);
-///  6. backups and the intent file are removed.
+///     the folder is synced, so that every temporary and backup is on disk before
+///  4. the intent file goes to state "commit" (the file and the folder synced): from here on
+///     the new group counts;
+///  5. the temporaries are renamed over the targets (targets without a source are removed), and
+///     the folder is synced;
+///  6. backups and the intent file are removed (an intent that comes back after a power cut
+///     finds nothing left to rename).
 /// A failure in steps 1–3 removes what was made and leaves the targets as they were; a failing
 /// rename in step 5 puts the backups back. An interrupted replace is finished (after step 4)
 /// or undone (before it) by `recoverInterruptedReplace()`, which every open of a group runs.
@@ -54,6 +60,12 @@ bool recoverInterruptedReplace(const QString &anchor);
 struct DamagedIntent : EngineError {
     using EngineError::EngineError;
 };
+
+/// Copies each source to its target, made new, without syncing: for the working files of an
+/// open group, which no one needs after a crash before the group was changed (the first change
+/// syncs them, see GroupLock). On a failure the copies made are removed and EngineError names
+/// the file.
+void copyWorkingFiles(const std::vector<Replacement> &copies);
 
 /// Removes the intent file of `anchor` (after the person agreed to it); false when it stays.
 bool removeIntent(const QString &anchor);

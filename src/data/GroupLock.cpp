@@ -132,7 +132,9 @@ bool GroupLock::write(bool exclusive)
     if (writeHook() && !writeHook()(m_path))
         errno = ENOSPC;
     else
-        ok = ::write(fd, text.constData(), static_cast<size_t>(text.size())) == text.size() && ::fsync(fd) == 0;
+        // Only "changed" must outlive a power cut: it offers the working files back. A lock
+        // without changes that is lost or cut reads as a stale one, which is what it is then.
+        ok = ::write(fd, text.constData(), static_cast<size_t>(text.size())) == text.size() && (!m_changed || ::fsync(fd) == 0);
     int cause = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;

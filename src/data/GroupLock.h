@@ -53,6 +53,7 @@ public:
     const QString &path() const { return m_path; }
     /// Records whether the group holds unsaved changes (written only when it changes).
     void setChanged(bool changed);
+    bool changed() const { return m_changed; }
 
     /// This computer's name as written into lock files.
     static QString hostName();

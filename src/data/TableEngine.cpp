@@ -8,6 +8,7 @@
 #include <optional>
 #include <map>
 #include <sqlite3.h>
+#include <set>
 #include <unistd.h>
 
 namespace kelvane {
@@ -62,6 +63,18 @@ std::map<QString, std::weak_ptr<TableFile>> &registry()
 {
     static std::map<QString, std::weak_ptr<TableFile>> files;
     return files;
+}
+
+// Files whose writes need not outlive a crash, by absolute path (see Engine::setScratch()).
+std::set<QString> &scratchFiles()
+{
+    static std::set<QString> files;
+    return files;
+}
+
+const char *syncPragma(const QString &key)
+{
+    return scratchFiles().count(key) ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=FULL";
 }
 
 bool isNumberText(const QString &s, double &out)
@@ -322,7 +335,7 @@ void TableFile::load()
     sqlite3_create_function(m_db, "kv_cmp", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlCompare, nullptr, nullptr);
     // A file that is not a database fails here already; one of another program below.
     exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
-    exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    exec(QString::fromLatin1(syncPragma(m_path)));
     {
         Statement s = prepare(QStringLiteral("SELECT value FROM %1 WHERE key='table'").arg(QLatin1String(MetaInfo)));
         if (!s.step())
@@ -510,7 +523,7 @@ void TableFile::dropPrimaryIndex()
     readIndexes();
 }
 
-void TableFile::ensureIndexes(const QStringList &primaryFields, const QVector<QPair<QString, QString>> &secondary)
+void TableFile::ensureIndexes(const QStringList &primaryFields, const QVector<QPair<QString, QString>> &secondary, bool synced)
 {
     const bool hasPrimary = primaryIndex() != nullptr;
     bool missing = !hasPrimary || !m_hasKeyOrderIndex;
@@ -518,6 +531,17 @@ void TableFile::ensureIndexes(const QStringList &primaryFields, const QVector<QP
         missing = missing || !findIndex(name);
     if (!missing)
         return;
+    if (!synced)
+        exec(QStringLiteral("PRAGMA synchronous=OFF"));
+    struct SyncAgain {
+        TableFile &file;
+        bool restore;
+        ~SyncAgain()
+        {
+            if (restore)
+                sqlite3_exec(file.m_db, syncPragma(file.m_path), nullptr, nullptr, nullptr);
+        }
+    } syncAgain{*this, !synced};
     beginTransaction();
     try {
         if (!hasPrimary)
@@ -810,9 +834,9 @@ void dropPrimaryIndex(const QString &path)
     TableFile::acquire(path)->dropPrimaryIndex();
 }
 
-void ensureIndexes(const QString &path, const QString &primaryFields, const QVector<QPair<QString, QString>> &secondary)
+void ensureIndexes(const QString &path, const QString &primaryFields, const QVector<QPair<QString, QString>> &secondary, bool synced)
 {
-    TableFile::acquire(path)->ensureIndexes(primaryFields.split(QLatin1Char(';'), Qt::SkipEmptyParts), secondary);
+    TableFile::acquire(path)->ensureIndexes(primaryFields.split(QLatin1Char(';'), Qt::SkipEmptyParts), secondary, synced);
 }
 
 void stripIndexesOfCopy(const QString &path)
@@ -845,9 +869,6 @@ void stripIndexesOfCopy(const QString &path)
         sql += QStringLiteral("DROP INDEX %1;").arg(TableFile::quote(name));
     sql += QStringLiteral("COMMIT;");
     runScriptAndClose(db, path, sql, failWith);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite) || ::fsync(file.handle()) != 0)
-        throw EngineError(path, QStringLiteral("Datei kann nicht geschrieben werden"));
 }
 
 bool widenTextFields(const QString &path, const QVector<FieldDef> &fields)
@@ -918,6 +939,19 @@ bool appendMissingFields(const QString &path, const QVector<FieldDef> &fields)
 bool isInUse(const QString &path)
 {
     return TableFile::isInUse(path);
+}
+
+void setScratch(const QString &path, bool scratch)
+{
+    const QString k = key(path);
+    if (scratch)
+        scratchFiles().insert(k);
+    else
+        scratchFiles().erase(k);
+    auto &reg = registry();
+    if (auto it = reg.find(k); it != reg.end())
+        if (auto file = it->second.lock())
+            file->exec(QString::fromLatin1(syncPragma(k)));
 }
 
 } // namespace Engine

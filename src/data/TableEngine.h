@@ -78,10 +78,12 @@ void dropPrimaryIndex(const QString &path);
 /// Creates the primary index and the named secondary indexes (name, field) the file lacks, in
 /// one transaction and through one connection. A file indexed here is read in key order with
 /// its keys compared without regard to case (the regatta's tables); addPrimaryIndex() alone
-/// keeps the key order case-sensitive.
-void ensureIndexes(const QString &path, const QString &primaryFields, const QVector<QPair<QString, QString>> &secondary);
+/// keeps the key order case-sensitive. `synced` false: the indexes are not synced to disk (a
+/// fresh copy that nothing needs after a crash); later posts are synced as always.
+void ensureIndexes(const QString &path, const QString &primaryFields, const QVector<QPair<QString, QString>> &secondary,
+                   bool synced = true);
 /// Drops every index of a scratch copy that nothing else has open, without a rollback journal
-/// (the copy is thrown away if this fails), and syncs the file to disk.
+/// (the copy is thrown away if this fails); not synced: the caller syncs the finished copy.
 void stripIndexesOfCopy(const QString &path);
 /// Widens every text field of the file that is narrower than the field of that name in
 /// `fields`, for files written before a field was widened. The stored values stay as they are;
@@ -95,6 +97,10 @@ bool widenTextFields(const QString &path, const QVector<FieldDef> &fields);
 bool appendMissingFields(const QString &path, const QVector<FieldDef> &fields);
 /// True while a view holds the file open.
 bool isInUse(const QString &path);
+/// Marks a file as scratch: its writes need not outlive a crash (the working files of a command
+/// whose changes only serve its output), so its connections commit without syncing. A crash may
+/// leave such a file damaged; it must be thrown away then. false: synced again from now on.
+void setScratch(const QString &path, bool scratch);
 } // namespace Engine
 
 } // namespace kelvane

@@ -74,8 +74,9 @@ public:
     /// compared without regard to case.
     const QString &keyOrderSql() const { return m_keyOrderSql; }
     /// Creates what is missing of the primary and the named secondary indexes and of the index
-    /// of the case-insensitive key order, in one transaction.
-    void ensureIndexes(const QStringList &primaryFields, const QVector<QPair<QString, QString>> &secondary);
+    /// of the case-insensitive key order, in one transaction; not synced to disk when `synced`
+    /// is false (a fresh copy that is thrown away after a crash).
+    void ensureIndexes(const QStringList &primaryFields, const QVector<QPair<QString, QString>> &secondary, bool synced = true);
 
     Statement prepare(const QString &sql);
     /// The statements every view needs all the time, built once per file.

@@ -1,3 +1,4 @@
+#include "cli/CliApp.h"
 #include "data/TableDefs.h"
 #include "data/TableEngine.h"
 #include "data/TableView.h"
@@ -98,6 +99,30 @@ TEST(Cli, RefusalsAndWrongUsage)
     EXPECT_EQ(runCli({}).exitCode, 2);
     EXPECT_EQ(runCli({QStringLiteral("frobnicate")}).exitCode, 2);
     EXPECT_EQ(runCli({QStringLiteral("new"), dir.filePath(QStringLiteral("x.txt"))}).exitCode, 2);
+}
+
+/// Only the commands that lay out printed lists start the GUI application; the command word is
+/// found behind the tool's own options.
+TEST(Cli, OnlyListCommandsNeedTheGuiApplication)
+{
+    const struct {
+        QStringList args;
+        bool draws;
+    } cases[] = {
+        {{"info", "a.r47"}, false},
+        {{"score", "a.r47", "--class", "1"}, false},
+        {{"import-registration", "a.r47", "m.csv"}, false},
+        {{"list", "a.r47", "--type", "246"}, true},
+        {{"--yes", "--ini-folder", "list", "publish", "a.r47"}, true},
+        {{"--ini-folder", "publish", "info", "a.r47"}, false},
+        {{"kangaroo", "a.r47", "--duration", "01:00", "--format", "pdf"}, true},
+        {{"groups", "a.r47", "--reset"}, false},
+        {{"--help", "list"}, false},
+        {{"frobnicate"}, false},
+        {{}, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CliApp::drawsLists(c.args), c.draws) << c.args.join(u' ').toStdString();
 }
 
 } // namespace

@@ -161,6 +161,34 @@ protected:
 const QStringList A{QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("A")};
 const QStringList B{QStringLiteral("B"), QStringLiteral("B"), QStringLiteral("B"), QStringLiteral("B")};
 
+/// Opening and closing a group without a change goes around the save: no step of a replace is
+/// taken, and the folder is as it was before; the first change and a save still work.
+TEST_F(GroupSafetyTest, AnOpenWithoutChangesTakesNoStepOfASaveAndLeavesTheFolderAsItWas)
+{
+    saveGroupA();
+    const auto before = folderBytes();
+    QStringList steps;
+    GroupFiles::hooks().step = [&](const QString &s) { steps << s; };
+    {
+        Desk d(tmp.path());
+        d.open(kiel);
+        ASSERT_TRUE(d.group.isOpen());
+        EXPECT_EQ(d.marks(), A);
+        d.group.CloseFileGroup();
+    }
+    EXPECT_TRUE(steps.isEmpty()) << steps.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(folderBytes(), before);
+    GroupFiles::hooks() = {};
+
+    Desk d(tmp.path());
+    d.open(kiel);
+    d.mark(QStringLiteral("B"));
+    d.group.SaveCommand();
+    ASSERT_TRUE(d.group.IsSaved());
+    d.group.CloseFileGroup();
+    EXPECT_EQ(marksOfSavedGroup(), B);
+}
+
 TEST_F(GroupSafetyTest, AFailedOpenNamesTheFileAndLeavesEverySavedFileAsItWas)
 {
     saveGroupA();
@@ -327,6 +355,31 @@ TEST_F(GroupSafetyTest, UnsavedWorkOfAProgramThatDiedIsOfferedBack)
         d.group.CloseFileGroup();
     }
     EXPECT_EQ(marksOfSavedGroup(), A);
+}
+
+/// Changes that only serve an output (a command-line list) are never offered back: the lock of
+/// a program that died with them does not say "changed", and the next open starts afresh.
+TEST_F(GroupSafetyTest, ChangesThatServeAnOutputOnlyAreNotOfferedBack)
+{
+    saveGroupA();
+    {
+        Desk d(tmp.path());
+        d.group.setKeepsNothing(true);
+        d.open(kiel);
+        d.mark(QStringLiteral("B"));
+        EXPECT_EQ(d.marks(), B);
+        QFile f(d.group.lockPath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll().contains("changed=0"));
+        // The program dies here: its working files and its lock stay behind.
+    }
+    writeStaleLock(path(QStringLiteral("KielR.db.lock")), false);
+    Desk d(tmp.path());
+    d.open(kiel);
+    ASSERT_TRUE(d.group.isOpen());
+    EXPECT_TRUE(d.ui.messages.empty()) << d.ui.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(d.marks(), A);
+    d.group.CloseFileGroup();
 }
 
 TEST_F(GroupSafetyTest, AJournalLeftByAKillIsNotReplayedIntoFreshCopies)
