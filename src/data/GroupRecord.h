@@ -58,6 +58,11 @@ struct GroupRecord {
     bool manual() const { return kind == GroupKind::ManualMeander || kind == GroupKind::ManualFixed; }
     /// Fixed letters (kinds 2 and 5).
     bool fixedLetters() const { return kind == GroupKind::Fixed || kind == GroupKind::ManualFixed; }
+    /// The final phase with two distinct classes: the silver boats rank behind the gold ones.
+    bool goldAndSilver() const
+    {
+        return kind == GroupKind::GoldSilver && goldClass != 0 && silverClass != 0 && goldClass != silverClass;
+    }
 
     /// From the current record of a regatta view (an empty or closed view gives the defaults).
     static GroupRecord read(const TableView &regatta);

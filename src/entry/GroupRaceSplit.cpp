@@ -3,9 +3,9 @@
 #include "common/Numbers.h"
 #include "common/UserInterface.h"
 #include "data/FileGroup.h"
+#include "data/GroupRecord.h"
 #include "data/TDataModule2.h"
 #include "data/TableBulk.h"
-#include "scoringrun/GroupScoring.h"
 #include "scoringrun/ScoringRun.h"
 
 #include <QHash>
@@ -145,25 +145,18 @@ void GroupRaceSplit::clearRacesSailedWhenNoneIs(TDataModule2 &dm)
 {
     if (!dm.Klassen.isOpen() || !dm.Regatta.isOpen())
         return;
-    const std::vector<int> groups = groupPrimaryClasses(dm.classCache);
-    if (groups.empty())
+    const GroupClasses groups = GroupClasses::find(dm.Klassen.filePath());
+    if (groups.primaries.empty() || groups.racesSailed)
         return;
-    TableScan klassen(dm.Klassen.filePath(), {QStringLiteral("KlNr"), QStringLiteral("Gewert_Wf")});
-    while (klassen.next()) {
-        const int k = klassen.integer(0);
-        const QString marks = klassen.text(1);
-        if (std::find(groups.begin(), groups.end(), k) != groups.end()
-            && (marks.contains(u'1') || marks.contains(u'2')))
-            return;
-    }
     TableView &regatta = dm.Regatta;
     if (regatta.state() != ViewState::Browse)
         return;
     regatta.first();
-    if (regatta.isEmpty() || !regatta.logical(QStringLiteral("GrupWfn")) || !regatta.edit())
+    GroupRecord record = GroupRecord::read(regatta);
+    if (!record.racesSailed)
         return;
-    regatta.setLogical(QStringLiteral("GrupWfn"), false);
-    if (!regatta.post())
+    record.racesSailed = false;
+    if (!record.write(regatta) && regatta.state() != ViewState::Browse)
         regatta.cancel();
 }
 

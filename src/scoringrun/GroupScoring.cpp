@@ -1,10 +1,11 @@
 #include "scoringrun/GroupScoring.h"
 
 #include "common/Numbers.h"
-#include "data/ClassCache.h"
+#include "data/GroupRecord.h"
 #include "data/TDataModule2.h"
 #include "data/TableBulk.h"
 
+#include <algorithm>
 #include <array>
 
 namespace kelvane {
@@ -28,38 +29,16 @@ std::array<int, MaxClasses + 1> boatsByPrimaryClass(TDataModule2 &dm)
 
 } // namespace
 
-GroupRacing GroupRacing::read(TDataModule2 &dm)
-{
-    GroupRacing g;
-    if (!dm.Regatta.isOpen())
-        return g;
-    TableView regatta(QStringLiteral("RegattaGruppen"));
-    regatta.setFilePath(dm.Regatta.filePath());
-    regatta.open();
-    regatta.first();
-    if (regatta.isEmpty())
-        return g;
-    g.kind = regatta.integer(QStringLiteral("GrupArt"));
-    g.goldBoats = regatta.integer(QStringLiteral("GrupGoldZahl"));
-    g.goldClass = regatta.integer(QStringLiteral("GrupGoldKlNr"));
-    g.silverClass = regatta.integer(QStringLiteral("GrupSilberKlNr"));
-    return g;
-}
-
-std::vector<int> groupPrimaryClasses(const ClassCache &cache)
-{
-    std::vector<int> classes;
-    for (int k = 1; k <= MaxClasses && classes.size() < 4; ++k)
-        if (cache.exists(k) && cache[k].groupScoring && cache[k].kind == ClassKind::Primary)
-            classes.push_back(k);
-    return classes;
-}
-
 int largestGroupFleet(TDataModule2 &dm)
 {
+    if (!dm.Klassen.isOpen())
+        return 0;
+    const GroupClasses classes = GroupClasses::find(dm.Klassen.filePath());
+    if (classes.primaries.empty())
+        return 0;
     const std::array<int, MaxClasses + 1> counts = boatsByPrimaryClass(dm);
     int largest = 0;
-    for (int k : groupPrimaryClasses(dm.classCache))
+    for (int k : classes.primaries)
         largest = std::max(largest, counts[static_cast<size_t>(k)]);
     return largest;
 }

@@ -3,6 +3,7 @@
 #include "common/DecimalText.h"
 #include "common/Numbers.h"
 #include "common/ValueChecks.h"
+#include "data/GroupRecord.h"
 #include "data/ProtocolSpeed.h"
 #include "data/RulesEdition.h"
 #include "data/TDataModule2.h"
@@ -127,7 +128,7 @@ ScoringParameters loadParameters(TDataModule2 &dm, int classNumber)
         // Every group scores a DNF alike: the largest group + 1, whichever group the boat sails in.
         if (cls.kind == ClassKind::Primary)
             params.largestFleet = largestGroupFleet(dm);
-        const GroupRacing groups = GroupRacing::read(dm);
+        const GroupRecord groups = GroupRecord::read(*regatta);
         if (groups.goldAndSilver()) {
             if (classNumber == groups.silverClass && !params.rankOffset)
                 params.rankOffset = goldFleetSize(dm, groups.goldClass);
