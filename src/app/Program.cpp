@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "common/ProgramData.h"
 #include "exchange/RegattaCsvExport.h"
 #include "exchange/RegattaCsvImport.h"
 #include "exchange/RegistrationImport.h"
@@ -55,6 +56,7 @@ Program::Program(UserInterface &ui, const ProgramLocation &location)
     m_fileGroup.setObserver(this);
     m_fileGroup.MarkSaved();
     m_fileGroup.setDataFolder(m_location.folder);
+    m_fileGroup.setSystemFolders(ProgramData::systemFolders(m_location.folder));
     QObject::connect(&m_formA, &FormAModel::changed, &m_mainForm,
                      [this] { m_mainForm.setShownTab(m_formA.shownTab()); });
     m_mainForm.setShownTab(m_formA.shownTab());

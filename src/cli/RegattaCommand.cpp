@@ -1,9 +1,11 @@
 #include "cli/RegattaCommand.h"
 
+#include "common/ProgramData.h"
 #include "data/FileGroup.h"
 #include "data/RecordRules.h"
 #include "data/TDataModule2.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <optional>
@@ -22,6 +24,7 @@ ExitCode RegattaCommand::run(CommandCall &call)
     BatchUserInterface &ui = call.ui();
     TDataModule2 dm;
     FileGroup group(dm, ui);
+    group.setSystemFolders(ProgramData::systemFolders(QCoreApplication::applicationDirPath()));
     const QString path = QFileInfo(m_groupPath).absoluteFilePath();
     if (m_use == GroupUse::Create) {
         group.setDataFolder(QFileInfo(path).absolutePath());

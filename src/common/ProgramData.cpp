@@ -31,4 +31,9 @@ bool isInstallation(const QString &programFolder)
         && QFileInfo(QDir(candidates.at(1)).filePath(samples)).isDir();
 }
 
+QStringList systemFolders(const QString &programFolder)
+{
+    return isInstallation(programFolder) ? folders(programFolder) : QStringList();
+}
+
 } // namespace kelvane::ProgramData

@@ -30,4 +30,8 @@ QString find(const QString &programFolder, const QString &name);
 /// what it writes in the user's folders, even when its own folder could be written (root).
 bool isInstallation(const QString &programFolder);
 
+/// The folders that belong to an installation (folders(), when isInstallation()): nothing of a
+/// person's work is written into them, even by root. Empty for a build folder.
+QStringList systemFolders(const QString &programFolder);
+
 } // namespace kelvane::ProgramData

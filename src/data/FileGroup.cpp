@@ -73,14 +73,38 @@ QString alternateWorkBase(const QString &base, bool create = true)
     return folder + QStringLiteral("/Regatta");
 }
 
-/// Where the working files of the group at base go: beside it, unless its folder cannot be
-/// written or the longest name there (a working file's journal) would pass 255 bytes.
-QString workBaseFor(const QString &base, bool create = true)
+/// Whether folder is one of `systemFolders` or lies below one.
+bool inSystemFolder(const QString &folder, const QStringList &systemFolders)
+{
+    const QString clean = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    return std::any_of(systemFolders.begin(), systemFolders.end(), [&](const QString &system) {
+        const QString root = QDir::cleanPath(QFileInfo(system).absoluteFilePath());
+        return clean == root || clean.startsWith(root + QLatin1Char('/'));
+    });
+}
+
+/// Whether the working files may be written into folder: the process may write there, and the
+/// folder is neither marked read-only for everyone (root may write anyway) nor one of the
+/// installation's own folders.
+bool takesWorkingFiles(const QString &folder, const QStringList &systemFolders)
+{
+    if (::access(QFile::encodeName(folder).constData(), W_OK) != 0)
+        return false;
+    const QFile::Permissions writeBits = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    if (!(QFileInfo(folder).permissions() & writeBits))
+        return false;
+    return !inSystemFolder(folder, systemFolders);
+}
+
+/// Where the working files of the group at base go: beside it, unless its folder cannot or
+/// should not be written (see takesWorkingFiles()) or the longest name there (a working file's
+/// journal) would pass 255 bytes.
+QString workBaseFor(const QString &base, const QStringList &systemFolders, bool create = true)
 {
     if (base.isEmpty())
         return base;
     const bool fits = QFileInfo(base).fileName().toUtf8().size() + int(std::strlen("R.db-journal")) <= 255;
-    if (fits && ::access(QFile::encodeName(folderOf(base)).constData(), W_OK) == 0)
+    if (fits && takesWorkingFiles(folderOf(base), systemFolders))
         return base;
     return alternateWorkBase(base, create);
 }
@@ -92,9 +116,9 @@ QString lockPathFor(const QString &workBase)
 
 /// The holder of the group at rFile when another program has it open; none when it is free,
 /// stale or ours.
-std::optional<GroupLock::Holder> openElsewhere(const QString &rFile)
+std::optional<GroupLock::Holder> openElsewhere(const QString &rFile, const QStringList &systemFolders)
 {
-    const QString lock = lockPathFor(workBaseFor(withoutExtension(rFile), false));
+    const QString lock = lockPathFor(workBaseFor(withoutExtension(rFile), systemFolders, false));
     const auto holder = GroupLock::read(lock);
     const auto status = GroupLock::statusOf(lock, holder);
     if (status == GroupLock::Status::Live || status == GroupLock::Status::OtherComputer)
@@ -154,7 +178,7 @@ void FileGroup::setBase(const QString &base)
     if (!m_workBase.isEmpty() && m_workBase != m_base)
         QDir().rmdir(folderOf(m_workBase));
     m_base = base;
-    m_workBase = workBaseFor(base);
+    m_workBase = workBaseFor(base, m_systemFolders);
 }
 
 bool FileGroup::lockGroup()
@@ -791,7 +815,7 @@ void FileGroup::SaveFileGroupAs()
         return;
     }
     if (withoutExtension(*picked) != m_base) {
-        if (const auto holder = openElsewhere(*picked)) {
+        if (const auto holder = openElsewhere(*picked, m_systemFolders)) {
             m_ui.message(MsgKind::Error,
                          QStringLiteral("Die Regatta \"%1\" ist in einem anderen Programm geöffnet\r(%2)\r"
                                         "und kann jetzt nicht überschrieben werden.")
@@ -1014,7 +1038,7 @@ void FileGroup::DeleteFileGroup()
     }
     if (!QFileInfo::exists(*picked))
         return;
-    if (openElsewhere(*picked)) {
+    if (openElsewhere(*picked, m_systemFolders)) {
         m_ui.message(MsgKind::Error,
                      QStringLiteral("Die zu löschende Regatta-Datei ist geöffnet!\rBitte schliessen Sie die Datei und wiederholen Sie dann den Löschvorgang."),
                      Buttons::Ok);
@@ -1061,7 +1085,7 @@ void FileGroup::CopyFileGroup()
         return;
     // A group another program has open is read or overwritten only when it is closed there.
     for (const QString &side : {*source, *target}) {
-        if (openElsewhere(side)) {
+        if (openElsewhere(side, m_systemFolders)) {
             m_ui.message(MsgKind::Error,
                          QStringLiteral("Die zu kopierende Datei-Gruppe ist geöffnet!\rBitte schliessen Sie die Datei-Grupe in Kelvane und "
                                         "wiederholen Sie dann den Kopiervorgang."),

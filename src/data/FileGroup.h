@@ -4,6 +4,7 @@
 #include "data/GroupLock.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -103,6 +104,11 @@ public:
     bool untitled() const { return m_untitled; }
     const QString &dataFolder() const { return m_dataFolder; }
     void setDataFolder(const QString &folder) { m_dataFolder = folder; }
+    /// The folders of an installation (its program folder and shared data folder). A group in
+    /// one of them (a new group starts in the program's folder, the samples lie in the shared
+    /// one) keeps its working files in the program's own folder of working files, even where the
+    /// person (root) could write there.
+    void setSystemFolders(const QStringList &folders) { m_systemFolders = folders; }
     const QString &failedPath() const { return m_failedPath; }
     bool closeCancelled() const { return m_closeCancelled; }
     QString title() const;
@@ -161,6 +167,7 @@ private:
     QString m_savedPath;
     QString m_base;
     QString m_dataFolder;
+    QStringList m_systemFolders;
     QString m_failedPath;
     bool m_untitled = false;
     bool m_saved = true;

@@ -339,6 +339,7 @@ void FinalSeriesPage::planClicked(bool ticked)
     resetTab();
     m_boxOpen = true;
     m_applyEnabled = false;
+    m_focus = static_cast<int>(FinalField::FinalRace); // the fields are filled from the top
     emit changed();
 }
 

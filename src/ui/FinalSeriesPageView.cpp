@@ -112,6 +112,9 @@ FinalSeriesPageView::FinalSeriesPageView(FinalSeriesPage &model, FinalSeriesGrid
     m_reset->setObjectName(QStringLiteral("BtnFinalAbbr"));
     m_help = new QPushButton(QStringLiteral("Hilfe"), this);
     m_help->setObjectName(QStringLiteral("BtnFinalHilfe"));
+    // Enter moves through the fields to "Übernehmen"; Enter on a button presses it.
+    for (QPushButton *b : {m_apply, m_reset, m_help})
+        b->setAutoDefault(true);
     buttons->addWidget(m_apply);
     buttons->addWidget(m_reset);
     buttons->addWidget(m_help);

@@ -3,11 +3,14 @@
 #include "entry/GroupsPage.h"
 #include "entry/TDlgGrup.h"
 
+#include <QAbstractItemDelegate>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -251,10 +254,38 @@ GroupsPageView::GroupsPageView(GroupsPage &page, QWidget *parent) : QWidget(pare
                                   Qt::QueuedConnection);
     });
 
+    // Enter moves down the column, after a typed value as on a cell just looked at, so that a
+    // column of qualifying ranks is typed in one go.
+    connect(m_grid->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
+                if (hint == QAbstractItemDelegate::SubmitModelCache)
+                    moveDown();
+            });
+    m_grid->installEventFilter(this);
+
     auto *dialog = new DlgGrupView(m_page.dialog(), this);
     connect(&m_page.dialog(), &TDlgGrup::showRequested, dialog, [dialog] { dialog->exec(); });
     connect(&m_page, &GroupsPage::changed, this, &GroupsPageView::sync);
     sync();
+}
+
+bool GroupsPageView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid && event->type() == QEvent::KeyPress && QApplication::focusWidget() == m_grid) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
+            moveDown();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void GroupsPageView::moveDown()
+{
+    const int row = m_grid->currentRow();
+    if (row >= 0 && row + 1 < m_grid->rowCount())
+        m_grid->setCurrentCell(row + 1, m_grid->currentColumn());
 }
 
 void GroupsPageView::sync()

@@ -53,8 +53,13 @@ class GroupsPageView : public QWidget {
 public:
     explicit GroupsPageView(GroupsPage &page, QWidget *parent = nullptr);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void sync();
+    /// The next row's cell of the same column becomes current (Enter moves down the column).
+    void moveDown();
 
     GroupsPage &m_page;
     QTableWidget *m_grid = nullptr;

@@ -81,8 +81,11 @@ KaenguruhView::KaenguruhView(TKaenguruh &model, QWidget *parent) : QDialog(paren
     m_copies->setRange(1, 99);
     m_close = new QPushButton(QStringLiteral("S&chließen"), this);
     m_close->setObjectName(QStringLiteral("BtnCancel"));
-    for (QPushButton *b : {m_start, m_preview, m_print, m_close})
+    for (QPushButton *b : {m_preview, m_print, m_close})
         b->setAutoDefault(false);
+    // Enter in the duration moves on to "Startliste", and Enter there makes the list; the list
+    // itself only shows and comes last.
+    m_start->setAutoDefault(true);
     buttons->addWidget(m_start);
     buttons->addWidget(m_preview);
     buttons->addWidget(m_print);
@@ -91,6 +94,9 @@ KaenguruhView::KaenguruhView(TKaenguruh &model, QWidget *parent) : QDialog(paren
     buttons->addStretch(1);
     buttons->addWidget(m_close);
     layout->addLayout(buttons);
+    QWidget *order[] = {m_race, m_duration, m_start, m_preview, m_print, m_copies, m_close, m_list};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     bindLineEdit(
         m_duration, [this](const QString &text) { m_model.durationEdited(text == QLatin1String(":") ? QString() : text); },

@@ -62,6 +62,8 @@ void moveFocusTo(QWidget *control)
     control->setFocus();
     if (auto *edit = qobject_cast<QLineEdit *>(control))
         edit->selectAll();
+    else if (auto *spin = qobject_cast<QAbstractSpinBox *>(control))
+        spin->selectAll();
 }
 
 } // namespace kelvane

@@ -221,7 +221,7 @@ QWidget *PrintPageView::buildOptions()
         if (!m_syncing)
             m_page.setTeamDiscards(QString::number(n));
     });
-    m_teamDiscardsLabel = new QLabel(QStringLiteral("&Team-Streicher"), box);
+    m_teamDiscardsLabel = new QLabel(QStringLiteral("&Team-Streicher:"), box);
     m_teamDiscardsLabel->setBuddy(m_teamDiscards);
     m_teamDiscardsLabel->setToolTip(TeamScoring::discardsHint());
     form->addRow(m_teamDiscardsLabel, m_teamDiscards);

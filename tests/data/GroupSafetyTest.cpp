@@ -585,6 +585,50 @@ TEST_F(GroupSafetyTest, AReadOnlyGroupKeepsItsModeAfterASave)
     EXPECT_EQ(marksOfSavedGroup(), B);
 }
 
+/// A group in a folder of the installation, or in a folder marked read-only for everyone, keeps
+/// its working files and lock in the program's own folder, even for root, who could write
+/// there; a new group started in the installation's program folder does the same.
+TEST_F(GroupSafetyTest, AGroupInAnInstallationOrReadOnlyFolderWorksInTheProgramsOwnFolder)
+{
+    QTemporaryDir cache;
+    const QByteArray oldCache = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+    const QString own = cache.filePath(QStringLiteral("kelvane/Arbeitsdateien/"));
+    saveGroupA();
+    const auto before = folderBytes();
+    const QFile::Permissions readOnlyFolder =
+        QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    const QFile::Permissions oldMode = QFile::permissions(tmp.path());
+    for (const bool installed : {true, false}) {
+        SCOPED_TRACE(installed ? "installation" : "read-only folder");
+        Desk d(tmp.path());
+        if (installed)
+            d.group.setSystemFolders({QDir(tmp.path()).filePath(QStringLiteral("../") + QDir(tmp.path()).dirName())});
+        else
+            ASSERT_TRUE(QFile::setPermissions(tmp.path(), readOnlyFolder));
+        d.open(kiel);
+        ASSERT_TRUE(d.group.isOpen()) << d.ui.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(d.group.workingPath(QLatin1Char('R')).startsWith(own)) << d.group.workingPath(QLatin1Char('R')).toStdString();
+        EXPECT_TRUE(d.group.lockPath().startsWith(own));
+        EXPECT_EQ(folderBytes(), before);
+        EXPECT_EQ(d.marks(), A);
+        d.group.CloseFileGroup();
+        if (installed) {
+            d.group.NewFileGroup();
+            ASSERT_TRUE(d.group.isOpen());
+            EXPECT_TRUE(d.group.workingPath(QLatin1Char('R')).startsWith(own));
+            EXPECT_EQ(folderBytes(), before);
+            d.group.CloseFileGroup();
+        }
+        ASSERT_TRUE(QFile::setPermissions(tmp.path(), oldMode));
+        EXPECT_EQ(folderBytes(), before);
+    }
+    if (oldCache.isNull())
+        qunsetenv("XDG_CACHE_HOME");
+    else
+        qputenv("XDG_CACHE_HOME", oldCache);
+}
+
 TEST_F(GroupSafetyTest, AFullDiskWhileTakingTheLockRefusesTheOpenAndLeavesNoLock)
 {
     saveGroupA();

@@ -337,4 +337,13 @@ TEST_F(FinalSeriesPageTest, CancellingThePlanningQuestionLeavesTheBoxUnticked)
     EXPECT_TRUE(ui.messages[0].text.startsWith("WICHTIG!\rDas Gesamtergebnis der Qualifikation"));
 }
 
+TEST_F(FinalSeriesPageTest, ConfirmingThePlanningQuestionOpensTheBoxAtTheFinalRace)
+{
+    ui.answerNext(Answer::Yes);
+    page->planClicked(true);
+    EXPECT_TRUE(page->planTicked());
+    EXPECT_TRUE(page->groupBoxOpen());
+    EXPECT_EQ(page->focusField(), static_cast<int>(FinalField::FinalRace));
+}
+
 } // namespace

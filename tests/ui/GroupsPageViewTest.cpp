@@ -3,6 +3,7 @@
 #include "ui/GroupsPageView.h"
 #include "ui/MainFormView.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -87,6 +88,30 @@ TEST_F(GroupsPageViewTest, TheFirstSplitIsMadeWithEnterThroughTheDialogAndShownI
         classes << grid->item(r, GroupsPage::Primary)->text();
     EXPECT_EQ(classes, (QStringList{"1", "2", "2", "1"}));
     EXPECT_EQ(ui.texts().size(), 1); // the classes used
+}
+
+TEST_F(GroupsPageViewTest, EnterMovesDownTheColumnSoQualifyingRanksAreTypedInOneGo)
+{
+    auto *grid = view->findChild<QTableWidget *>(QStringLiteral("tvGridGruppen"));
+    ASSERT_TRUE(grid);
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    grid->setFocus();
+    grid->setCurrentCell(0, GroupsPage::Quali);
+    for (const char *rank : {"4", "3"}) {
+        QTest::keyClicks(grid, QString::fromLatin1(rank));
+        ASSERT_NE(QApplication::focusWidget(), grid); // the cell's editor
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(grid->currentRow(), 2);
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    QTest::keyClick(grid, Qt::Key_Return); // a cell only looked at
+    EXPECT_EQ(grid->currentRow(), 3);
+    EXPECT_EQ(grid->currentColumn(), static_cast<int>(GroupsPage::Quali));
+    EXPECT_EQ(grid->item(0, GroupsPage::Quali)->text(), QStringLiteral("4"));
+    EXPECT_EQ(grid->item(1, GroupsPage::Quali)->text(), QStringLiteral("3"));
 }
 
 } // namespace
