@@ -756,6 +756,25 @@ FileHold::FileHold(const QString &path) : m_file(TableFile::acquire(path)) {}
 
 FileHold::~FileHold() = default;
 
+LighterSync::LighterSync(const QString &path, bool holdsWork) : m_file(TableFile::acquire(path))
+{
+    if (m_file->inTransaction() || scratchFiles().count(key(path)))
+        return;
+    m_file->exec(holdsWork ? QStringLiteral("PRAGMA synchronous=NORMAL") : QStringLiteral("PRAGMA synchronous=OFF"));
+    m_active = true;
+}
+
+LighterSync::~LighterSync()
+{
+    if (!m_active)
+        return;
+    try {
+        m_file->exec(QString::fromLatin1(syncPragma(key(m_file->path()))));
+    } catch (const EngineError &) {
+        // A connection that cannot take a pragma cannot commit either; the next post reports it.
+    }
+}
+
 namespace Engine {
 
 void createTable(const QString &path, const QVector<FieldDef> &fields, const QString &tableName)
