@@ -115,6 +115,10 @@ bool widenTextFields(const QString &path, const QVector<FieldDef> &fields);
 /// (name and type); the new fields are empty in every record. The file must not be open.
 /// Returns whether anything was added. Throws EngineError.
 bool appendMissingFields(const QString &path, const QVector<FieldDef> &fields);
+/// widenTextFields() and appendMissingFields() through one connection, which the returned hold
+/// keeps for the file's views (a fresh one when the fields changed). The file must not be open.
+/// Throws EngineError.
+std::unique_ptr<FileHold> upgradeFieldsAndHold(const QString &path, const QVector<FieldDef> &fields);
 /// True while a view holds the file open.
 bool isInUse(const QString &path);
 /// Marks a file as scratch: its writes need not outlive a crash (the working files of a command
