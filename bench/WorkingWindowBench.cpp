@@ -39,9 +39,12 @@ void BM_EntriesChooseClass500(benchmark::State &state)
 }
 BENCHMARK(BM_EntriesChooseClass500)->Unit(benchmark::kMillisecond);
 
+/// Class 1, then all classes; range 1: the group holds unsaved work, 0: as just opened or saved.
 void BM_EntriesAllClasses2000(benchmark::State &state)
 {
     EntriesTab tab;
+    if (state.range(0) == 0)
+        tab.group.MarkSaved();
     for (auto _ : state) {
         state.PauseTiming();
         tab.choose(QStringLiteral("1"));
@@ -54,7 +57,7 @@ void BM_EntriesAllClasses2000(benchmark::State &state)
     if (tab.page.grid().rowCount() != 2000)
         state.SkipWithError("all classes should show 2000 rows");
 }
-BENCHMARK(BM_EntriesAllClasses2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EntriesAllClasses2000)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 /// Page Down through the grid of every class: each step moves the current row by a page.
 void BM_EntriesMoveCurrentRow2000(benchmark::State &state)

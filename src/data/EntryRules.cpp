@@ -2,6 +2,7 @@
 
 #include "common/Numbers.h"
 #include "common/UserInterface.h"
+#include "data/FileGroup.h"
 #include "data/Filter.h"
 #include "data/Keys.h"
 #include "data/RulesContext.h"
@@ -329,6 +330,9 @@ void EntryRules::renumberEntries(int fromPosition)
     }
     bool written = false;
     {
+        // Running numbers are written afresh at every class switch; losing them in a power cut
+        // costs nothing, so their commit syncs less (nothing while the files hold no work).
+        const LighterSync lighter(v.filePath(), m_ctx.group.workingFilesHoldWork());
         TransactionScope tx{&v};
         TableUpdate update(v.filePath(), {QStringLiteral("LNr")});
         for (size_t i = static_cast<size_t>(from); i < order.size(); ++i, ++n) {

@@ -757,10 +757,11 @@ void FileGroup::openGroupAt(const QString &picked)
             m_scratch = m_keepsNothing && start == WorkStart::Fresh;
             for (QChar letter : LettersRKSEW + QLatin1Char('C'))
                 Engine::setScratch(workingPath(letter), m_scratch);
-            for (QChar letter : LettersRKSEW) { // groups written before a field was widened or added
-                Engine::widenTextFields(workingPath(letter), TableDefs::fields(letter));
-                Engine::appendMissingFields(workingPath(letter), TableDefs::fields(letter));
-            }
+            // Groups written before a field was widened or added; each file's connection is
+            // held on for its indexes and views.
+            std::vector<std::unique_ptr<FileHold>> holds;
+            for (QChar letter : LettersRKSEW)
+                holds.push_back(Engine::upgradeFieldsAndHold(workingPath(letter), TableDefs::fields(letter)));
             m_freshCopies = start == WorkStart::Fresh;
             OpenAllTables();
             m_freshCopies = false;

@@ -80,6 +80,10 @@ public:
     /// without syncing, and a change does not tell the lock that there is work to recover.
     void setKeepsNothing(bool keepsNothing) { m_keepsNothing = keepsNothing; }
     bool IsSaved() const { return m_saved; }
+    /// Whether a crash would offer the working files back (the lock says "changed"). Before
+    /// that, a crash copies the saved files afresh, so writes to the working files need not
+    /// reach the disk; the first change syncs them whole.
+    bool workingFilesHoldWork() const { return m_lock.held() && m_lock.changed(); }
 
     void PostAll();
     /// Edits a page holds outside the views (a results line being typed), posted first by PostAll().

@@ -756,6 +756,25 @@ FileHold::FileHold(const QString &path) : m_file(TableFile::acquire(path)) {}
 
 FileHold::~FileHold() = default;
 
+LighterSync::LighterSync(const QString &path, bool holdsWork) : m_file(TableFile::acquire(path))
+{
+    if (m_file->inTransaction() || scratchFiles().count(key(path)))
+        return;
+    m_file->exec(holdsWork ? QStringLiteral("PRAGMA synchronous=NORMAL") : QStringLiteral("PRAGMA synchronous=OFF"));
+    m_active = true;
+}
+
+LighterSync::~LighterSync()
+{
+    if (!m_active)
+        return;
+    try {
+        m_file->exec(QString::fromLatin1(syncPragma(key(m_file->path()))));
+    } catch (const EngineError &) {
+        // A connection that cannot take a pragma cannot commit either; the next post reports it.
+    }
+}
+
 namespace Engine {
 
 void createTable(const QString &path, const QVector<FieldDef> &fields, const QString &tableName)
@@ -871,15 +890,14 @@ void stripIndexesOfCopy(const QString &path)
     runScriptAndClose(db, path, sql, failWith);
 }
 
-bool widenTextFields(const QString &path, const QVector<FieldDef> &fields)
+namespace {
+
+// The widths live in the field table only; a connection that changed them must go, so that
+// the next one reads the new widths.
+bool widenTextFieldsOf(TableFile &file, const QVector<FieldDef> &fields)
 {
-    // The widths live in the field table only; the connection goes with this function, so the
-    // next one reads the new widths.
-    if (TableFile::isInUse(path))
-        throw EngineError(path, QStringLiteral("Datei ist geöffnet"));
-    const std::shared_ptr<TableFile> file = TableFile::acquire(path);
     QStringList updates;
-    for (const FieldDef &have : file->fields()) {
+    for (const FieldDef &have : file.fields()) {
         for (const FieldDef &want : fields) {
             if (have.type == FieldType::Text && want.type == FieldType::Text && want.width > have.width
                 && have.name.compare(want.name, Qt::CaseInsensitive) == 0) {
@@ -892,24 +910,21 @@ bool widenTextFields(const QString &path, const QVector<FieldDef> &fields)
     }
     if (updates.isEmpty())
         return false;
-    file->beginTransaction();
+    file.beginTransaction();
     try {
         for (const QString &sql : std::as_const(updates))
-            file->exec(sql);
+            file.exec(sql);
     } catch (const EngineError &) {
-        file->endTransaction(true);
+        file.endTransaction(true);
         throw;
     }
-    file->endTransaction(false);
+    file.endTransaction(false);
     return true;
 }
 
-bool appendMissingFields(const QString &path, const QVector<FieldDef> &fields)
+bool appendMissingFieldsOf(TableFile &file, const QVector<FieldDef> &fields)
 {
-    if (TableFile::isInUse(path))
-        throw EngineError(path, QStringLiteral("Datei ist geöffnet"));
-    const std::shared_ptr<TableFile> file = TableFile::acquire(path);
-    const QVector<FieldDef> have = file->fields();
+    const QVector<FieldDef> have = file.fields();
     // Only a file whose fields are the first ones of the list, in order, is one of ours that
     // lacks the later ones; anything else is left to fail where its fields are asked for.
     if (have.size() >= fields.size())
@@ -917,23 +932,56 @@ bool appendMissingFields(const QString &path, const QVector<FieldDef> &fields)
     for (qsizetype i = 0; i < have.size(); ++i)
         if (have[i].name.compare(fields[i].name, Qt::CaseInsensitive) != 0 || have[i].type != fields[i].type)
             return false;
-    file->beginTransaction();
+    file.beginTransaction();
     try {
         for (qsizetype i = have.size(); i < fields.size(); ++i) {
             const FieldDef &f = fields[i];
             QString name = f.name;
             name.replace(QLatin1Char('\''), QLatin1String("''"));
-            file->exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                           .arg(file->quotedTable(), TableFile::quote(f.name), sqlType(f.type)));
-            file->exec(QStringLiteral("INSERT INTO %1 VALUES(%2,'%3','%4',%5)")
-                           .arg(QLatin1String(MetaFields)).arg(i).arg(name, typeName(f.type)).arg(f.width));
+            file.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                          .arg(file.quotedTable(), TableFile::quote(f.name), sqlType(f.type)));
+            file.exec(QStringLiteral("INSERT INTO %1 VALUES(%2,'%3','%4',%5)")
+                          .arg(QLatin1String(MetaFields)).arg(i).arg(name, typeName(f.type)).arg(f.width));
         }
     } catch (const EngineError &) {
-        file->endTransaction(true);
+        file.endTransaction(true);
         throw;
     }
-    file->endTransaction(false);
+    file.endTransaction(false);
     return true;
+}
+
+void refuseIfInUse(const QString &path)
+{
+    if (TableFile::isInUse(path))
+        throw EngineError(path, QStringLiteral("Datei ist geöffnet"));
+}
+
+} // namespace
+
+bool widenTextFields(const QString &path, const QVector<FieldDef> &fields)
+{
+    refuseIfInUse(path);
+    return widenTextFieldsOf(*TableFile::acquire(path), fields);
+}
+
+bool appendMissingFields(const QString &path, const QVector<FieldDef> &fields)
+{
+    refuseIfInUse(path);
+    return appendMissingFieldsOf(*TableFile::acquire(path), fields);
+}
+
+std::unique_ptr<FileHold> upgradeFieldsAndHold(const QString &path, const QVector<FieldDef> &fields)
+{
+    refuseIfInUse(path);
+    {
+        auto file = TableFile::acquire(path);
+        const bool widened = widenTextFieldsOf(*file, fields);
+        const bool appended = appendMissingFieldsOf(*file, fields);
+        if (!widened && !appended)
+            return std::make_unique<FileHold>(path); // the connection just used
+    }
+    return std::make_unique<FileHold>(path); // a new one, reading the changed fields
 }
 
 bool isInUse(const QString &path)

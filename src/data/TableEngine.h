@@ -60,6 +60,26 @@ private:
     std::shared_ptr<TableFile> m_file;
 };
 
+/// While alive, a commit on the file syncs its rollback journal once and the file once,
+/// instead of the journal twice and the file: for writes of values the program derives again
+/// whenever it needs them (the running numbers of the entries). A power cut may lose such a
+/// commit, never the file: the journal is still on disk before the file is overwritten, and
+/// the file before the journal goes. `holdsWork` false: nothing depends on the file after a
+/// crash (a working file before the group's first change), so the commit is not synced at all.
+/// Scratch files stay unsynced. Inside a transaction that began before it, the outer commit
+/// decides, and nothing changes.
+class LighterSync {
+public:
+    explicit LighterSync(const QString &path, bool holdsWork = true); // throws EngineError
+    ~LighterSync();
+    LighterSync(const LighterSync &) = delete;
+    LighterSync &operator=(const LighterSync &) = delete;
+
+private:
+    std::shared_ptr<TableFile> m_file;
+    bool m_active = false;
+};
+
 /// Operations on a table file as a whole (no view needed).
 namespace Engine {
 /// Creates the table, replacing any file of that name. Throws EngineError.
@@ -95,6 +115,10 @@ bool widenTextFields(const QString &path, const QVector<FieldDef> &fields);
 /// (name and type); the new fields are empty in every record. The file must not be open.
 /// Returns whether anything was added. Throws EngineError.
 bool appendMissingFields(const QString &path, const QVector<FieldDef> &fields);
+/// widenTextFields() and appendMissingFields() through one connection, which the returned hold
+/// keeps for the file's views (a fresh one when the fields changed). The file must not be open.
+/// Throws EngineError.
+std::unique_ptr<FileHold> upgradeFieldsAndHold(const QString &path, const QVector<FieldDef> &fields);
 /// True while a view holds the file open.
 bool isInUse(const QString &path);
 /// Marks a file as scratch: its writes need not outlive a crash (the working files of a command

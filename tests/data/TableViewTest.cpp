@@ -670,3 +670,48 @@ TEST_F(TableViewTest, AStrippedCopyLosesItsIndexesAndTheOriginalKeepsThem)
     v.open();
     EXPECT_EQ(v.fieldCount(), EntryFields.size());
 }
+
+// Values the program derives again are committed with one sync of journal and file each, or
+// none while the file holds no work; the file's own level comes back afterwards, and scratch
+// files and outer transactions are left alone.
+TEST_F(TableViewTest, LighterSyncLowersTheSyncLevelOnlyForItsOwnCommits)
+{
+    auto level = [&] {
+        Statement st = TableFile::acquire(path)->prepare(QStringLiteral("PRAGMA synchronous"));
+        return st.step() ? st.columnInt64(0) : -1;
+    };
+    TableView v;
+    v.setFilePath(path);
+    v.open();
+    add(v, QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("1"));
+    EXPECT_EQ(level(), 2); // FULL
+    {
+        const LighterSync lighter(path);
+        EXPECT_EQ(level(), 1); // NORMAL: the rollback journal still comes first
+        TransactionScope tx{&v};
+        TableUpdate update(path, {QStringLiteral("Count")});
+        EXPECT_TRUE(update.applyToRow(v.rowIdsInOrder().front(), {QStringLiteral("A")}, {7}));
+        tx.commit();
+    }
+    EXPECT_EQ(level(), 2);
+    v.refresh();
+    EXPECT_EQ(v.integer(QStringLiteral("Count")), 7);
+    {
+        const LighterSync lighter(path, false);
+        EXPECT_EQ(level(), 0) << "a file that holds no work yet is not synced at all";
+    }
+    EXPECT_EQ(level(), 2);
+    {
+        TransactionScope outer{&v};
+        const LighterSync lighter(path);
+        EXPECT_EQ(level(), 2) << "an outer transaction's commit keeps its level";
+    }
+    Engine::setScratch(path, true);
+    {
+        const LighterSync lighter(path);
+        EXPECT_EQ(level(), 0);
+    }
+    EXPECT_EQ(level(), 0);
+    Engine::setScratch(path, false);
+    EXPECT_EQ(level(), 2);
+}
