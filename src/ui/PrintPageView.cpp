@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -376,6 +377,17 @@ void PrintPageView::sync()
 
 bool PrintPageView::eventFilter(QObject *watched, QEvent *event)
 {
+    // Enter checks the class and moves on, as Tab does; a refused class keeps the cursor.
+    if (watched == m_classField && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
+            if (m_page.EdDrKlNr.modified)
+                m_page.EdDrKlNrExit();
+            if (!m_classField->text().trimmed().isEmpty())
+                focusNextChild();
+            return true;
+        }
+    }
     // A double click on the class field offers the class list.
     if (watched == m_classField && event->type() == QEvent::MouseButtonDblClick) {
         m_page.EdDrKlNr.text = QStringLiteral("M");

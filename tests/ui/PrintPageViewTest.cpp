@@ -124,6 +124,7 @@ TEST(PrintPageViewTest, TheTabMirrorsItsPageAndWritesAnHtmlList)
     QTest::keyClicks(classField, QStringLiteral("1"));
     QTest::keyClick(classField, Qt::Key_Return);
     EXPECT_EQ(program.printPage().selectedClasses(), QList<int>{1});
+    EXPECT_FALSE(classField->hasFocus()); // Enter moves on, as everywhere on the tabs
     program.fileGroup().MarkSaved();
     program.fileGroup().CloseFileGroup();
 }
