@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <stdexcept>
 
 namespace kelvane {
@@ -25,6 +26,29 @@ const QString SK2 = QStringLiteral("SK2");
 
 /// A table write refused on the way: the transaction is rolled back.
 struct TakeOverFailed {};
+
+/// Runs `work` in one transaction over `views`: committed when it ends, rolled back when a
+/// write is refused (TakeOverFailed) or the engine fails, which `failure` reports with the
+/// engine's text in place of %1. True when committed.
+bool writeAllOrNothing(std::initializer_list<TableView *> views, UserInterface &ui, const QString &failure,
+                       const std::function<void()> &work)
+{
+    try {
+        TransactionScope tx{views};
+        try {
+            work();
+            tx.commit();
+            return true;
+        } catch (...) {
+            tx.rollback();
+            throw;
+        }
+    } catch (const TakeOverFailed &) {
+    } catch (const EngineError &e) {
+        ui.message(MsgKind::Error, failure.arg(QString::fromUtf8(e.what())), Buttons::Ok);
+    }
+    return false;
+}
 
 bool isPrimaryField(FinalField f)
 {
@@ -415,10 +439,9 @@ bool FinalSeriesPage::takeOver()
 
     // All or nothing: settings, boats and class marks are written in one transaction, so a
     // refusal on the way leaves no fleet half assigned.
-    bool written = false;
-    try {
-        TransactionScope tx{&m_dm.Regatta, &m_dm.Segler, &m_dm.Ergeb, &m_dm.Crew, &m_dm.Klassen};
-        try {
+    const bool written = writeAllOrNothing(
+        {&m_dm.Regatta, &m_dm.Segler, &m_dm.Ergeb, &m_dm.Crew, &m_dm.Klassen}, m_ui,
+        QStringLiteral("Die Boote konnten nicht den Klassen des Finales zugeordnet werden:\r%1\r\rEs wurde nichts geändert."), [&] {
             storeSettings(true, false);
             const FinalSeriesSettings s = stored();
             assignBoats(s);
@@ -434,19 +457,7 @@ bool FinalSeriesPage::takeOver()
                 if (!m_dm.Klassen.post())
                     throw TakeOverFailed{};
             }
-            tx.commit();
-            written = true;
-        } catch (...) {
-            tx.rollback();
-            throw;
-        }
-    } catch (const TakeOverFailed &) {
-    } catch (const EngineError &e) {
-        m_ui.message(MsgKind::Error,
-                     QStringLiteral("Die Boote konnten nicht den Klassen des Finales zugeordnet werden:\r%1\r\rEs wurde nichts geändert.")
-                         .arg(QString::fromUtf8(e.what())),
-                     Buttons::Ok);
-    }
+        });
     refreshViews();
     if (!written) {
         // The tables are as before; the cache follows them again with the roles the tab's
@@ -519,10 +530,9 @@ bool FinalSeriesPage::clearAssignments(const FinalSeriesSettings &before)
     }
     if (m_group)
         m_group->PostAll();
-    bool written = false;
-    try {
-        TransactionScope tx{&m_dm.Segler, &m_dm.Ergeb, &m_dm.Crew};
-        try {
+    const bool written = writeAllOrNothing(
+        {&m_dm.Segler, &m_dm.Ergeb, &m_dm.Crew}, m_ui,
+        QStringLiteral("Die Zuordnung der Boote konnte nicht aufgehoben werden:\r%1\r\rEs wurde nichts geändert."), [&] {
             ViewStateKeeper keep(m_dm.Segler);
             for (const RankedEntry &e : entriesByRank(m_dm.Segler)) {
                 if (std::find(classes.begin(), classes.end(), e.primaryClass) == classes.end())
@@ -536,18 +546,7 @@ bool FinalSeriesPage::clearAssignments(const FinalSeriesSettings &before)
                 if (!m_dm.Segler.post())
                     throw TakeOverFailed{};
             }
-            tx.commit();
-            written = true;
-        } catch (...) {
-            tx.rollback();
-            throw;
-        }
-    } catch (const TakeOverFailed &) {
-    } catch (const EngineError &e) {
-        m_ui.message(MsgKind::Error,
-                     QStringLiteral("Die Zuordnung der Boote konnte nicht aufgehoben werden:\r%1\r\rEs wurde nichts geändert.").arg(QString::fromUtf8(e.what())),
-                     Buttons::Ok);
-    }
+        });
     refreshViews();
     if (written && qualifying > 0)
         m_qualifyingClass = qualifying;
