@@ -418,7 +418,7 @@ void FileGroup::ensureIndexes(QChar letter)
 {
     const QString primary = TableDefs::primaryIndex(letter);
     if (!primary.isEmpty())
-        Engine::ensureIndexes(workingPath(letter), primary, TableDefs::secondaryIndexes(letter), !m_freshCopies);
+        Engine::deferIndexes(workingPath(letter), primary, TableDefs::secondaryIndexes(letter), !m_freshCopies);
 }
 
 void FileGroup::syncWorkingFiles()
@@ -510,6 +510,7 @@ void FileGroup::deleteWorkingFiles()
         if (!path.isEmpty()) {
             QFile::remove(path);
             QFile::remove(path + QStringLiteral("-journal"));
+            Engine::forgetDeferredIndexes(path);
             if (m_scratch)
                 Engine::setScratch(path, false);
         }

@@ -72,6 +72,19 @@ std::set<QString> &scratchFiles()
     return files;
 }
 
+// Indexes declared for files to be built when first needed, by absolute path (see
+// Engine::deferIndexes()): a file opened again after its last view closed defers them again.
+struct IndexDeclaration {
+    QStringList primary;
+    QVector<QPair<QString, QString>> secondary;
+    bool synced = true;
+};
+std::map<QString, IndexDeclaration> &declaredIndexes()
+{
+    static std::map<QString, IndexDeclaration> files;
+    return files;
+}
+
 const char *syncPragma(const QString &key)
 {
     return scratchFiles().count(key) ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=FULL";
@@ -290,6 +303,8 @@ std::shared_ptr<TableFile> TableFile::acquire(const QString &path)
     }
     std::shared_ptr<TableFile> file(new TableFile(k));
     file->load();
+    if (auto declared = declaredIndexes().find(k); declared != declaredIndexes().end())
+        file->deferIndexes(declared->second.primary, declared->second.secondary, declared->second.synced);
     reg[k] = file;
     return file;
 }
@@ -455,6 +470,7 @@ const IndexDef *TableFile::findIndex(const QString &name) const
 
 void TableFile::addPrimaryIndex(const QStringList &fields)
 {
+    needIndexes();
     if (primaryIndex())
         fail(QStringLiteral("Primärindex besteht bereits"));
     QStringList cols;
@@ -492,6 +508,7 @@ QStringList TableFile::keyColumns(const IndexDef &pk, bool noCase) const
 
 void TableFile::addSecondaryIndex(const QString &name, const QString &field)
 {
+    needIndexes();
     if (!primaryIndex())
         fail(QStringLiteral("Sekundärindex ohne Primärindex"));
     if (name.isEmpty() || findIndex(name))
@@ -506,6 +523,7 @@ void TableFile::addSecondaryIndex(const QString &name, const QString &field)
 
 void TableFile::dropPrimaryIndex()
 {
+    needIndexes();
     // One transaction for all indexes: one sync instead of one per index.
     beginTransaction();
     try {
@@ -525,12 +543,15 @@ void TableFile::dropPrimaryIndex()
 
 void TableFile::ensureIndexes(const QStringList &primaryFields, const QVector<QPair<QString, QString>> &secondary, bool synced)
 {
+    needIndexes();
     const bool hasPrimary = primaryIndex() != nullptr;
     bool missing = !hasPrimary || !m_hasKeyOrderIndex;
     for (const auto &[name, field] : secondary)
         missing = missing || !findIndex(name);
     if (!missing)
         return;
+    // Inside a transaction the pragma cannot change; the commit syncs as the transaction's would.
+    synced = synced || m_txDepth > 0;
     if (!synced)
         exec(QStringLiteral("PRAGMA synchronous=OFF"));
     struct SyncAgain {
@@ -558,8 +579,94 @@ void TableFile::ensureIndexes(const QStringList &primaryFields, const QVector<QP
     endTransaction(false);
 }
 
+void TableFile::deferIndexes(const QStringList &primaryFields, const QVector<QPair<QString, QString>> &secondary, bool synced)
+{
+    needIndexes(); // a declaration replaces an earlier one only once that is built
+    bool missing = !primaryIndex() || !m_hasKeyOrderIndex;
+    for (const auto &[name, field] : secondary)
+        missing = missing || !findIndex(name);
+    if (!missing)
+        return;
+    for (const QString &f : primaryFields)
+        if (fieldIndex(f.trimmed()) < 0)
+            fail(QStringLiteral("Feld %1 nicht gefunden").arg(f));
+    for (const auto &[name, field] : secondary)
+        if (fieldIndex(field) < 0)
+            fail(QStringLiteral("Feld %1 nicht gefunden").arg(field));
+    m_deferred = DeferredIndexes{primaryFields, secondary, synced};
+    showDeferredIndexes();
+}
+
+void TableFile::showDeferredIndexes()
+{
+    // What readIndexes() will find once they are built.
+    const DeferredIndexes &d = *m_deferred;
+    if (!primaryIndex()) {
+        IndexDef pk;
+        for (const QString &f : d.primary)
+            pk.fields << m_fields[fieldIndex(f.trimmed())].name;
+        m_indexes.prepend(pk);
+    }
+    for (const auto &[name, field] : d.secondary) {
+        if (findIndex(name))
+            continue;
+        IndexDef def;
+        def.name = name;
+        def.fields << m_fields[fieldIndex(field)].name;
+        m_indexes.push_back(def);
+    }
+    m_hasKeyOrderIndex = true;
+    QStringList order = keyColumns(*primaryIndex(), true);
+    order << QStringLiteral("rowid");
+    m_keyOrderSql = order.join(QLatin1Char(','));
+}
+
+void TableFile::needIndexes()
+{
+    if (!m_deferred)
+        return;
+    const DeferredIndexes d = std::move(*m_deferred);
+    m_deferred.reset();
+    readIndexes();
+    try {
+        ensureIndexes(d.primary, d.secondary, d.synced);
+    } catch (...) {
+        // A file whose keys are not unique keeps refusing what needs them, with this error.
+        m_deferred = d;
+        showDeferredIndexes();
+        throw;
+    }
+    if (m_txDepth > 0 && !m_builtInTransaction)
+        m_builtInTransaction = d;
+}
+
+bool TableFile::writeNeedsIndexes(const QString &sql) const
+{
+    // Only statements this engine writes come here: an insert, or an update that sets a field
+    // of the key, could break the key's uniqueness, which the primary index keeps.
+    const QStringView text = QStringView(sql).trimmed();
+    if (text.startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive) || text.startsWith(QLatin1String("REPLACE"), Qt::CaseInsensitive))
+        return true;
+    if (text.startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive) || text.startsWith(QLatin1String("DROP"), Qt::CaseInsensitive)
+        || text.startsWith(QLatin1String("ALTER"), Qt::CaseInsensitive))
+        return true;
+    if (!text.startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive))
+        return false;
+    const qsizetype set = text.indexOf(QLatin1String(" SET "), 0, Qt::CaseInsensitive);
+    const qsizetype where = text.indexOf(QLatin1String(" WHERE "), 0, Qt::CaseInsensitive);
+    const QStringView sets = set < 0 ? text : text.mid(set, where < 0 ? -1 : where - set);
+    for (const QString &f : m_deferred->primary) {
+        const int pos = fieldIndex(f.trimmed());
+        if (pos >= 0 && sets.contains(quote(m_fields[pos].name), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
 Statement TableFile::prepare(const QString &sql)
 {
+    if (m_deferred && writeNeedsIndexes(sql))
+        needIndexes();
     auto compile = [&] {
         sqlite3_stmt *stmt = nullptr;
         const QByteArray utf8 = sql.toUtf8();
@@ -595,6 +702,8 @@ const QString &TableFile::selectRowsSql(int count)
 
 void TableFile::exec(const QString &sql)
 {
+    if (m_deferred && writeNeedsIndexes(sql))
+        needIndexes();
     char *err = nullptr;
     if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
         const QString msg = err ? QString::fromUtf8(err) : QStringLiteral("SQLite-Fehler");
@@ -719,6 +828,7 @@ void TableFile::beginTransaction()
 {
     if (m_txDepth == 0) {
         m_rollback = false;
+        m_builtInTransaction.reset();
         exec(QStringLiteral("BEGIN EXCLUSIVE")); // a refused lock leaves no transaction begun
     }
     ++m_txDepth;
@@ -731,8 +841,18 @@ bool TableFile::endTransaction(bool rollback)
     m_rollback = m_rollback || rollback;
     if (--m_txDepth > 0)
         return true;
+    // Indexes built in a transaction that is rolled back are gone with it: deferred again.
+    auto deferAgain = [this] {
+        if (m_builtInTransaction) {
+            m_deferred = std::move(m_builtInTransaction);
+            m_builtInTransaction.reset();
+            readIndexes();
+            showDeferredIndexes();
+        }
+    };
     if (m_rollback) {
         exec(QStringLiteral("ROLLBACK"));
+        deferAgain();
         return false;
     }
     try {
@@ -745,8 +865,10 @@ bool TableFile::endTransaction(bool rollback)
             } catch (const EngineError &) {
             }
         }
+        deferAgain();
         throw;
     }
+    m_builtInTransaction.reset();
     return true;
 }
 
@@ -856,6 +978,18 @@ void dropPrimaryIndex(const QString &path)
 void ensureIndexes(const QString &path, const QString &primaryFields, const QVector<QPair<QString, QString>> &secondary, bool synced)
 {
     TableFile::acquire(path)->ensureIndexes(primaryFields.split(QLatin1Char(';'), Qt::SkipEmptyParts), secondary, synced);
+}
+
+void deferIndexes(const QString &path, const QString &primaryFields, const QVector<QPair<QString, QString>> &secondary, bool synced)
+{
+    const QStringList primary = primaryFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    TableFile::acquire(path)->deferIndexes(primary, secondary, synced);
+    declaredIndexes()[key(path)] = IndexDeclaration{primary, secondary, synced};
+}
+
+void forgetDeferredIndexes(const QString &path)
+{
+    declaredIndexes().erase(key(path));
 }
 
 void stripIndexesOfCopy(const QString &path)

@@ -102,6 +102,14 @@ void dropPrimaryIndex(const QString &path);
 /// fresh copy that nothing needs after a crash); later posts are synced as always.
 void ensureIndexes(const QString &path, const QString &primaryFields, const QVector<QPair<QString, QString>> &secondary,
                    bool synced = true);
+/// Declares the same indexes to be built when first needed: a write that could break the key's
+/// uniqueness, a search of the key, a view's reload after its open. Until then the file is read
+/// as if they were there, so a command that only reads a large table never pays for them. The
+/// declaration holds for the path until forgetDeferredIndexes(), also if the file is closed and
+/// opened again.
+void deferIndexes(const QString &path, const QString &primaryFields, const QVector<QPair<QString, QString>> &secondary,
+                  bool synced = true);
+void forgetDeferredIndexes(const QString &path);
 /// Drops every index of a scratch copy that nothing else has open, without a rollback journal
 /// (the copy is thrown away if this fails); not synced: the caller syncs the finished copy.
 void stripIndexesOfCopy(const QString &path);

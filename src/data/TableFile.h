@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <QVector>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 struct sqlite3;
@@ -77,6 +78,14 @@ public:
     /// of the case-insensitive key order, in one transaction; not synced to disk when `synced`
     /// is false (a fresh copy that is thrown away after a crash).
     void ensureIndexes(const QStringList &primaryFields, const QVector<QPair<QString, QString>> &secondary, bool synced = true);
+    /// The same indexes, built when first needed (see needIndexes()); until then the file reads
+    /// as if they were there: views find them by name and order by the key as they would.
+    void deferIndexes(const QStringList &primaryFields, const QVector<QPair<QString, QString>> &secondary, bool synced);
+    /// Builds the deferred indexes now. Called before anything that needs them: a write that
+    /// could break the key's uniqueness, a search of the key, a view's reload after its open.
+    /// Built inside a transaction that is rolled back, they are deferred again.
+    void needIndexes();
+    bool indexesDeferred() const { return m_deferred.has_value(); }
 
     Statement prepare(const QString &sql);
     /// The statements every view needs all the time, built once per file.
@@ -103,6 +112,8 @@ private:
     void readIndexes();
     void addKeyOrderIndex();
     QStringList keyColumns(const IndexDef &pk, bool noCase) const;
+    void showDeferredIndexes();
+    bool writeNeedsIndexes(const QString &sql) const;
 
     QString m_path;
     sqlite3 *m_db = nullptr;
@@ -121,6 +132,13 @@ private:
     QString m_columnList, m_insertSql, m_updateSql;
     int m_txDepth = 0;
     bool m_rollback = false;
+    struct DeferredIndexes {
+        QStringList primary;
+        QVector<QPair<QString, QString>> secondary;
+        bool synced = true;
+    };
+    std::optional<DeferredIndexes> m_deferred;
+    std::optional<DeferredIndexes> m_builtInTransaction; // to defer again after a rollback
 };
 
 /// A stored value as a view shows it: null when empty, else text, number or bool by field type.

@@ -49,7 +49,7 @@ void TableView::open()
         else if (!m_indexFields.isEmpty())
             setIndexFieldNames(m_indexFields);
         m_state = ViewState::Browse;
-        reload(-1);
+        putOffRows(false);
     } catch (...) {
         m_state = ViewState::Inactive;
         m_file.reset();
@@ -68,6 +68,7 @@ void TableView::close()
         m_state = ViewState::Browse;
     m_state = ViewState::Inactive;
     m_file.reset();
+    m_rowsPutOff = RowsPutOff::No;
     m_rowIds.clear();
     m_buffer.clear();
     m_pos = -1;
@@ -128,6 +129,7 @@ int TableView::checkedField(const QString &name) const
 QVariant TableView::value(const QString &field) const
 {
     const int pos = checkedField(field);
+    ensureRows();
     if (pos >= m_buffer.size())
         return QVariant();
     return shownValue(m_file->fields()[pos], m_buffer[pos]);
@@ -286,8 +288,13 @@ QString TableView::whereClause(std::vector<QVariant> &params) const
 
 // --- cursor ---------------------------------------------------------------------------------
 
-void TableView::reload(qint64 keepRowId)
+void TableView::reload(qint64 keepRowId, bool first)
 {
+    // A view that is only opened and read once (a command that reports) reads without the
+    // file's deferred indexes; one that is worked with has them from its first reload on.
+    if (!first)
+        m_file->needIndexes();
+    m_rowsPutOff = RowsPutOff::No;
     std::vector<QVariant> params;
     const QString sql = QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3").arg(m_file->quotedTable(), whereClause(params), orderClause());
     std::vector<qint64> ids;
@@ -362,12 +369,38 @@ qint64 TableView::currentRowId() const
 
 bool TableView::isEmpty() const
 {
+    ensureRows();
     return m_rowIds.empty();
 }
 
 int TableView::recordCount() const
 {
+    ensureRows();
     return static_cast<int>(m_rowIds.size());
+}
+
+void TableView::putOffRows(bool followingMaster)
+{
+    m_rowsPutOff = followingMaster ? RowsPutOff::FollowingMaster : RowsPutOff::AtOpen;
+    m_rowIds.clear();
+    m_rowCache.clear();
+    m_pos = -1;
+    m_eof = m_bof = true;
+    m_buffer = QVector<QVariant>(static_cast<int>(m_file->fields().size()));
+}
+
+void TableView::ensureRows() const
+{
+    if (m_rowsPutOff == RowsPutOff::No)
+        return;
+    auto *self = const_cast<TableView *>(this);
+    // The load of an open is read once in the file's order; a detail's by its master's key,
+    // which the file's indexes serve.
+    self->reload(-1, m_rowsPutOff == RowsPutOff::AtOpen);
+    self->m_pos = m_rowIds.empty() ? -1 : 0;
+    self->m_bof = true;
+    self->m_eof = m_rowIds.empty();
+    self->loadCurrent();
 }
 
 bool TableView::leaveEditing()
@@ -411,6 +444,7 @@ void TableView::last()
 void TableView::next()
 {
     requireOpen();
+    ensureRows();
     if (m_pos + 1 >= recordCount()) {
         if (leaveEditing())
             m_eof = true;
@@ -425,6 +459,7 @@ void TableView::next()
 void TableView::prior()
 {
     requireOpen();
+    ensureRows();
     if (m_pos <= 0) {
         if (leaveEditing())
             m_bof = true;
@@ -471,6 +506,8 @@ bool TableView::findKey(const QVariantList &keyValues)
     const IndexDef *pk = m_file->primaryIndex();
     if (!pk)
         throw EngineError(m_path, QStringLiteral("Tabelle %1 hat keinen Primärindex").arg(m_name));
+    m_file->needIndexes();
+    ensureRows();
     QStringList conds;
     for (int i = 0; i < pk->fields.size() && i < keyValues.size(); ++i)
         conds << QStringLiteral("%1 = ?%2").arg(TableFile::quote(pk->fields[i])).arg(i + 1);
@@ -490,6 +527,8 @@ bool TableView::findKey(const QVariantList &keyValues)
 bool TableView::locate(const QString &field, const QVariant &value)
 {
     const int pos = checkedField(field);
+    m_file->needIndexes();
+    ensureRows();
     std::vector<QVariant> params;
     QString where = whereClause(params);
     params.push_back(value);
@@ -528,6 +567,7 @@ void TableView::run(const Hook &hook)
 bool TableView::edit()
 {
     requireOpen();
+    ensureRows();
     if (m_state == ViewState::Edit || m_state == ViewState::Insert)
         return true;
     if (isEmpty())
@@ -546,6 +586,7 @@ bool TableView::edit()
 bool TableView::insert()
 {
     requireOpen();
+    ensureRows();
     if (!leaveEditing())
         return false;
     if (!runBefore(events.beforeInsert))
@@ -663,6 +704,7 @@ bool TableView::cancel()
 bool TableView::remove()
 {
     requireOpen();
+    ensureRows();
     if (m_state == ViewState::Insert)
         return cancel();
     if (isEmpty())
@@ -713,11 +755,7 @@ void TableView::followMaster()
 {
     if (m_state != ViewState::Browse || !m_linkActive)
         return;
-    reload(-1);
-    m_pos = isEmpty() ? -1 : 0;
-    m_bof = true;
-    m_eof = isEmpty();
-    loadCurrent();
+    putOffRows(true);
     afterMove();
 }
 

@@ -93,11 +93,11 @@ public:
     void last();
     void next();
     void prior();
-    bool eof() const { return m_eof; }
-    bool bof() const { return m_bof; }
+    bool eof() const { ensureRows(); return m_eof; }
+    bool bof() const { ensureRows(); return m_bof; }
     bool isEmpty() const;
     int recordCount() const;
-    int recNo() const { return m_pos; } // 0-based; -1 when empty
+    int recNo() const { ensureRows(); return m_pos; } // 0-based; -1 when empty
     void moveTo(int pos);               // 0-based, clamped
     /// Reads the rows again and keeps the cursor on the same record when it still shows.
     void refresh();
@@ -138,15 +138,19 @@ public:
     /// of an edit leaves it as it is, so a watcher can tell a move from a change.
     quint64 contentVersion() const { return m_contentVersion; }
     /// The ids of the view's rows in its order (for bulk writers that follow the view's order).
-    const std::vector<qint64> &rowIdsInOrder() const { return m_rowIds; }
+    const std::vector<qint64> &rowIdsInOrder() const { ensureRows(); return m_rowIds; }
     void removeWatcher(int id);
 
     Events events;
 
 private:
     void requireOpen() const;
+    /// Reads the rows a view put off at its open or on following its master, on first use.
+    void ensureRows() const;
+    void putOffRows(bool followingMaster);
     void requireEditing(const char *op) const;
-    void reload(qint64 keepRowId);
+    /// `first`: the load of open(), which builds no deferred index of the file.
+    void reload(qint64 keepRowId, bool first = false);
     void loadCurrent(bool fresh = false);
     /// contentChanged: false for a move of the cursor alone.
     void afterMove(bool contentChanged = true);
@@ -184,6 +188,11 @@ private:
     bool m_linkActive = true;
     std::vector<TableView *> m_details;
 
+    // Opened, or following its master, a view reads its rows when it is first asked for them:
+    // a command that opens every table reads only what it uses, and a detail nobody looks at
+    // does not follow every move of its master.
+    enum class RowsPutOff { No, AtOpen, FollowingMaster };
+    RowsPutOff m_rowsPutOff = RowsPutOff::No;
     std::vector<qint64> m_rowIds;
     int m_pos = -1;
     bool m_eof = true;

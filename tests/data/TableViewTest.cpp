@@ -250,9 +250,21 @@ TEST_F(TableViewTest, OtherViewsSeeAPostAfterTheirRefreshAndFindByKeyOrLocate)
     b.setFilePath(path);
     a.open();
     b.open();
+    EXPECT_TRUE(b.isEmpty()); // b has read its rows
     add(a, "K1", "Ger 1", "1");
     add(a, "K2", "Ger 2", "2");
     EXPECT_TRUE(b.isEmpty());
+    {
+        // A view opened but not yet read reads its rows at its first use.
+        TableView c;
+        c.setFilePath(path);
+        c.open();
+        add(a, "K0", "Ger 0", "0");
+        EXPECT_EQ(c.recordCount(), 3);
+        EXPECT_EQ(c.text(QStringLiteral("SSNr")), QStringLiteral("K0"));
+        ASSERT_TRUE(a.findKey({QStringLiteral("K0")}));
+        ASSERT_TRUE(a.remove());
+    }
     b.refresh();
     EXPECT_EQ(b.recordCount(), 2);
 
@@ -714,4 +726,71 @@ TEST_F(TableViewTest, LighterSyncLowersTheSyncLevelOnlyForItsOwnCommits)
     EXPECT_EQ(level(), 0);
     Engine::setScratch(path, false);
     EXPECT_EQ(level(), 2);
+}
+
+namespace {
+
+int sqlite3Indexes(const QString &file)
+{
+    sqlite3 *db = nullptr;
+    EXPECT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE type='index' AND name LIKE 'kelvane%'", -1, &st, nullptr);
+    sqlite3_step(st);
+    const int n = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return n;
+}
+
+} // namespace
+
+// A working copy declares its indexes without building them: it reads as if they were there,
+// a command that only reads never builds them, and the key stays unique from the first write.
+TEST_F(TableViewTest, DeferredIndexesReadAsIfBuiltAndAreThereForTheFirstWrite)
+{
+    const QString copy = dir.filePath(QStringLiteral("workS.db"));
+    {
+        TableView v;
+        v.setFilePath(path);
+        v.open();
+        add(v, QStringLiteral("b 2"), QStringLiteral("2"), QStringLiteral("1"));
+        add(v, QStringLiteral("A 1"), QStringLiteral("1"), QStringLiteral("2"));
+        add(v, QStringLiteral("C 3"), QStringLiteral("3"), QStringLiteral("1"));
+    }
+    ASSERT_TRUE(QFile::copy(path, copy));
+    Engine::stripIndexesOfCopy(copy);
+    Engine::deferIndexes(copy, QStringLiteral("SSNr"), {{QStringLiteral("PKl"), QStringLiteral("PKl")}}, false);
+    const auto built = [&] { return sqlite3Indexes(copy); };
+
+    TableView v;
+    v.setFilePath(copy);
+    v.open();
+    EXPECT_EQ(keys(v), QStringList({"A 1", "b 2", "C 3"})); // key order without regard to case
+    for (TableScan scan(copy, {"SSNr"}); scan.next();)
+        ;
+    EXPECT_EQ(built(), 0) << "reading builds nothing";
+
+    // Built inside a transaction that is rolled back, they are gone with it and deferred again.
+    {
+        TransactionScope tx{&v};
+        add(v, QStringLiteral("D 4"), QStringLiteral("4"), QStringLiteral("1"));
+        ASSERT_TRUE(v.insert());
+        v.setText(QStringLiteral("SSNr"), QStringLiteral("D 4"));
+        EXPECT_THROW(v.post(), EngineError);
+        v.cancel();
+        tx.rollback();
+    }
+    EXPECT_EQ(built(), 0);
+    v.refresh();
+    EXPECT_EQ(v.recordCount(), 3);
+    ASSERT_TRUE(v.insert());
+    v.setText(QStringLiteral("SSNr"), QStringLiteral("A 1"));
+    EXPECT_THROW(v.post(), EngineError);
+    v.cancel();
+    EXPECT_EQ(built(), 3); // the primary index, its key order and the one secondary declared
+    v.setIndexName(QStringLiteral("pkl"));
+    EXPECT_EQ(keys(v).first(), QStringLiteral("b 2"));
+    v.close();
+    Engine::forgetDeferredIndexes(copy);
 }
