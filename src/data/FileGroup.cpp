@@ -417,8 +417,9 @@ void FileGroup::CloseAllTables()
 void FileGroup::ensureIndexes(QChar letter)
 {
     const QString primary = TableDefs::primaryIndex(letter);
+    // Built when first needed, which may be after the group holds work: synced like any write.
     if (!primary.isEmpty())
-        Engine::deferIndexes(workingPath(letter), primary, TableDefs::secondaryIndexes(letter), !m_freshCopies);
+        Engine::deferIndexes(workingPath(letter), primary, TableDefs::secondaryIndexes(letter));
 }
 
 void FileGroup::syncWorkingFiles()
@@ -763,11 +764,8 @@ void FileGroup::openGroupAt(const QString &picked)
             std::vector<std::unique_ptr<FileHold>> holds;
             for (QChar letter : LettersRKSEW)
                 holds.push_back(Engine::upgradeFieldsAndHold(workingPath(letter), TableDefs::fields(letter)));
-            m_freshCopies = start == WorkStart::Fresh;
             OpenAllTables();
-            m_freshCopies = false;
         } catch (const EngineError &e) {
-            m_freshCopies = false;
             m_failedPath = e.file();
         }
     }
@@ -896,7 +894,6 @@ bool FileGroup::SaveFileGroup(bool saveAsMode)
             deleteWorkingFiles(); // and any journal an earlier run left beside them
             try {
                 GroupFiles::copyWorkingFiles(copies);
-                m_freshCopies = true;
             } catch (const EngineError &e) {
                 m_failedPath = e.file();
             }
@@ -908,7 +905,6 @@ bool FileGroup::SaveFileGroup(bool saveAsMode)
     }
     if (m_failedPath.isEmpty())
         OpenAllTables();
-    m_freshCopies = false;
     enableAll();
     if (!m_failedPath.isEmpty()) {
         m_ui.message(MsgKind::Warning,

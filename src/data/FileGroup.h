@@ -154,7 +154,6 @@ private:
 
     /// While the working files are fresh copies of the saved ones (nothing depends on them
     /// before the first change), their indexes are built without syncing.
-    bool m_freshCopies = false;
     bool m_keepsNothing = false;
     /// The working files are scratch (see setKeepsNothing()) until they are deleted.
     bool m_scratch = false;
