@@ -51,6 +51,7 @@ void EntryRules::forgetEntry()
     m_entrySailNr.clear();
     m_entryKey.clear();
     m_entryClass = 0;
+    m_entryClasses = {};
     m_entryKeyFieldsChanged = false;
 }
 
@@ -85,6 +86,16 @@ void EntryRules::beforeEdit(TableView &v)
     m_entrySailNr = v.text(QStringLiteral("SNr"));
     m_entryKey = v.text(SSNr);
     m_entryClass = classNumberOf(v.text(QStringLiteral("PKl")));
+    m_entryClasses = classesOf(v);
+}
+
+std::array<int, 6> EntryRules::classesOf(const TableView &v)
+{
+    std::array<int, 6> classes{};
+    size_t i = 0;
+    for (const char *field : {"PKl", "SK1", "SK2", "SK3", "SK4", "SK5"})
+        classes[i++] = v.fieldIndex(QLatin1String(field)) >= 0 ? classNumberOf(v.text(QLatin1String(field))) : 0;
+    return classes;
 }
 
 bool EntryRules::keyFieldsChanged() const
@@ -199,9 +210,21 @@ void EntryRules::afterPost(TableView &v)
             renumberEntries(std::max(0, v.recNo() - 1));
         }
     }
-    // A boat new to a class changes its scores (it sails the races without a result).
-    if (wasNew || keyChanged)
+    // A boat new to a class changes its scores (it sails the races without a result), and so
+    // does one that left a class: both the classes it sails now and those it sailed before.
+    if (wasNew || keyChanged) {
         m_ctx.markEntryClassesChanged(v);
+    } else if (const std::array<int, 6> now = classesOf(v); now != m_entryClasses) {
+        const auto sails = [](const std::array<int, 6> &classes, int n) {
+            return std::find(classes.begin(), classes.end(), n) != classes.end();
+        };
+        for (int n : now)
+            if (!sails(m_entryClasses, n))
+                m_ctx.markClassChangedSinceScored(n);
+        for (int n : m_entryClasses)
+            if (!sails(now, n))
+                m_ctx.markClassChangedSinceScored(n);
+    }
     forgetEntry();
     m_entryWasNew = false;
     m_ctx.markChanged();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "data/TableView.h"
 
 #include <QString>
@@ -24,6 +26,7 @@ public:
     bool acceptSailNumber();
     /// Whether the nationality or sail number differs from the start of the current edit.
     bool keyFieldsChanged() const;
+    static std::array<int, 6> classesOf(const TableView &v);
     /// Moves the results of oldKey to newKey (results with newKey are deleted first).
     void rekeyResults(const QString &newKey, const QString &oldKey);
     /// Keeps the crew table in step with an entry key: created (old empty), rekeyed (both) or
@@ -57,6 +60,7 @@ private:
     // what the entry had when its edit began
     QString m_entryNat, m_entrySailNr, m_entryKey;
     int m_entryClass = 0;
+    std::array<int, 6> m_entryClasses{}; // primary and secondary classes before the edit
     bool m_entryWasNew = false;
     bool m_entryKeyFieldsChanged = false;
     bool m_gridWasEmpty = false;

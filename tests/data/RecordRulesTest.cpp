@@ -561,6 +561,28 @@ TEST_F(RecordRulesTest, ResultsAndScoringSettingsPutAScoredClassOutOfDateUntilIt
     ASSERT_TRUE(addEntry("GER", "6", "2"));
     EXPECT_EQ(outOfDate(), "-x-");
 
+    // A boat that moves between classes: the class it leaves and the one it joins, also when
+    // only a secondary class changes.
+    auto scoredAll = [&] {
+        for (int n = 1; n <= 3; ++n)
+            writeBack(n, "J");
+    };
+    auto editEntry = [&](const char *field, const char *value) {
+        ASSERT_TRUE(locateEntry(key));
+        ASSERT_TRUE(dm.Segler.edit());
+        dm.Segler.setText(QLatin1String(field), QLatin1String(value));
+        ASSERT_TRUE(dm.Segler.post());
+    };
+    scoredAll();
+    editEntry("SK1", "");
+    EXPECT_EQ(outOfDate(), "--x");
+    scoredAll();
+    editEntry("SK1", "3");
+    EXPECT_EQ(outOfDate(), "--x");
+    scoredAll();
+    editEntry("YachtName", "Neu");
+    EXPECT_EQ(outOfDate(), "---");
+
     // A deleted boat takes its results along.
     writeBack(2, "J");
     ASSERT_TRUE(locateEntry(key));
