@@ -506,6 +506,7 @@ void FileGroup::createTables()
 
 void FileGroup::deleteWorkingFiles()
 {
+    m_savedCopies.clear();
     for (QChar letter : LettersRKSEW + QLatin1Char('C')) {
         const QString path = workingPath(letter);
         if (!path.isEmpty()) {
@@ -521,15 +522,26 @@ void FileGroup::deleteWorkingFiles()
 
 bool FileGroup::writeSavedFiles(const QString &targetBase, bool withCrew)
 {
-    std::vector<GroupFiles::Replacement> items;
-    items.push_back({workingPath(QLatin1Char('R')), m_savedPath});
+    // A saved file whose working copy nobody wrote since it was copied or saved is left as it
+    // is: a command that changes the class records does not copy and sync 15,000 results again.
+    std::vector<std::pair<QChar, GroupFiles::Replacement>> written;
+    auto add = [&](QChar letter, const QString &target) {
+        if (!savedCopyCurrent(letter, target))
+            written.push_back({letter, {workingPath(letter), target}});
+    };
+    // The regatta record always: its target anchors the save's intent, where a crash recovery
+    // looks for it.
+    written.push_back({QLatin1Char('R'), {workingPath(QLatin1Char('R')), m_savedPath}});
     for (QChar letter : QStringLiteral("KSEW"))
-        items.push_back({workingPath(letter), targetBase + QLatin1Char('.') + letter + QStringLiteral("47")});
+        add(letter, targetBase + QLatin1Char('.') + letter + QStringLiteral("47"));
     const QString crewTarget = targetBase + QStringLiteral(".C47");
     if (withCrew)
-        items.push_back({workingPath(QLatin1Char('C')), crewTarget});
+        add(QLatin1Char('C'), crewTarget);
     else if (QFileInfo::exists(savedFile(targetBase, QLatin1Char('C'))))
-        items.push_back({QString(), savedFile(targetBase, QLatin1Char('C'))}); // an older group's crew file is not this one's
+        written.push_back({QLatin1Char('C'), {QString(), savedFile(targetBase, QLatin1Char('C'))}}); // an older group's crew file is not this one's
+    std::vector<GroupFiles::Replacement> items;
+    for (const auto &w : written)
+        items.push_back(w.second);
     try {
         GroupFiles::recoverInterruptedReplace(m_savedPath);
         // The saved files carry no index: the copies lose theirs, and the working files keep
@@ -540,7 +552,35 @@ bool FileGroup::writeSavedFiles(const QString &targetBase, bool withCrew)
                      Buttons::Ok);
         return false;
     }
+    for (const auto &[letter, item] : written) {
+        if (item.source.isEmpty())
+            m_savedCopies.erase(letter);
+        else
+            rememberSavedCopy(letter, item.target);
+    }
     return true;
+}
+
+void FileGroup::rememberSavedCopy(QChar letter, const QString &saved)
+{
+    const std::optional<quint32> counter = Engine::changeCounter(workingPath(letter));
+    const QFileInfo info(saved);
+    if (!counter || !info.exists()) {
+        m_savedCopies.erase(letter);
+        return;
+    }
+    m_savedCopies[letter] = SavedCopy{info.absoluteFilePath(), *counter, info.size(), info.lastModified().toMSecsSinceEpoch()};
+}
+
+bool FileGroup::savedCopyCurrent(QChar letter, const QString &saved) const
+{
+    const auto it = m_savedCopies.find(letter);
+    if (it == m_savedCopies.end())
+        return false;
+    const QFileInfo info(saved);
+    return info.exists() && info.absoluteFilePath() == it->second.saved && info.size() == it->second.size
+        && info.lastModified().toMSecsSinceEpoch() == it->second.modified
+        && Engine::changeCounter(workingPath(letter)) == it->second.changeCounter;
 }
 
 bool FileGroup::crewRecordsEmpty()
@@ -754,6 +794,10 @@ void FileGroup::openGroupAt(const QString &picked)
                 if (QFileInfo::exists(crew))
                     copies.push_back({crew, workingPath(QLatin1Char('C'))});
                 GroupFiles::copyWorkingFiles(copies);
+                for (QChar letter : LettersRKSEW + QLatin1Char('C'))
+                    for (const GroupFiles::Replacement &c : copies)
+                        if (c.target == workingPath(letter))
+                            rememberSavedCopy(letter, c.source);
             }
             // Set either way: a program that died left its paths as they were.
             m_scratch = m_keepsNothing && start == WorkStart::Fresh;
@@ -894,6 +938,10 @@ bool FileGroup::SaveFileGroup(bool saveAsMode)
             deleteWorkingFiles(); // and any journal an earlier run left beside them
             try {
                 GroupFiles::copyWorkingFiles(copies);
+                for (QChar letter : LettersRKSEW + QLatin1Char('C'))
+                    for (const GroupFiles::Replacement &c : copies)
+                        if (c.target == workingPath(letter))
+                            rememberSavedCopy(letter, c.source);
             } catch (const EngineError &e) {
                 m_failedPath = e.file();
             }

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace kelvane {
@@ -151,6 +152,12 @@ private:
     void syncWorkingFiles();
     void pointViews();
     QString describeFailure(const QString &path) const;
+    /// Notes that the working file of `letter` is a fresh copy of `saved` (or, after a save,
+    /// that `saved` holds what it holds now).
+    void rememberSavedCopy(QChar letter, const QString &saved);
+    /// The working file has not been written since it was copied from `saved` or saved to it,
+    /// and `saved` is still the file it was: a save in place can leave it alone.
+    bool savedCopyCurrent(QChar letter, const QString &saved) const;
 
     /// While the working files are fresh copies of the saved ones (nothing depends on them
     /// before the first change), their indexes are built without syncing.
@@ -162,6 +169,13 @@ private:
     FileGroupObserver m_nullObserver;
     FileGroupObserver *m_observer = &m_nullObserver;
 
+    struct SavedCopy {
+        QString saved;
+        quint32 changeCounter = 0;
+        qint64 size = -1;
+        qint64 modified = 0;
+    };
+    std::map<QChar, SavedCopy> m_savedCopies;
     GroupLock m_lock;
     std::optional<GroupLock::Holder> m_previousHolder; // the stale lock found by lockGroup()
     QString m_workBase;

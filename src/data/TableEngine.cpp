@@ -581,7 +581,10 @@ void TableFile::ensureIndexes(const QStringList &primaryFields, const QVector<QP
 
 void TableFile::deferIndexes(const QStringList &primaryFields, const QVector<QPair<QString, QString>> &secondary, bool synced)
 {
-    needIndexes(); // a declaration replaces an earlier one only once that is built
+    if (m_deferred) { // a new declaration replaces one not built yet
+        m_deferred.reset();
+        readIndexes();
+    }
     bool missing = !primaryIndex() || !m_hasKeyOrderIndex;
     for (const auto &[name, field] : secondary)
         missing = missing || !findIndex(name);
@@ -990,6 +993,18 @@ void deferIndexes(const QString &path, const QString &primaryFields, const QVect
 void forgetDeferredIndexes(const QString &path)
 {
     declaredIndexes().erase(key(path));
+}
+
+std::optional<quint32> changeCounter(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray head = file.read(28);
+    if (head.size() < 28 || !head.startsWith(QByteArrayView("SQLite format 3\0", 16)))
+        return std::nullopt;
+    const auto *b = reinterpret_cast<const uchar *>(head.constData()) + 24;
+    return (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | quint32(b[3]);
 }
 
 void stripIndexesOfCopy(const QString &path)

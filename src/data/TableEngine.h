@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <QVector>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace kelvane {
@@ -110,6 +111,9 @@ void ensureIndexes(const QString &path, const QString &primaryFields, const QVec
 void deferIndexes(const QString &path, const QString &primaryFields, const QVector<QPair<QString, QString>> &secondary,
                   bool synced = true);
 void forgetDeferredIndexes(const QString &path);
+/// The change counter in a table file's header, which every committed write moves on; none
+/// for a file that cannot be read or is not a database.
+std::optional<quint32> changeCounter(const QString &path);
 /// Drops every index of a scratch copy that nothing else has open, without a rollback journal
 /// (the copy is thrown away if this fails); not synced: the caller syncs the finished copy.
 void stripIndexesOfCopy(const QString &path);

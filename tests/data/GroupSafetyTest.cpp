@@ -15,6 +15,7 @@
 
 #include <map>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 using namespace kelvane;
 
@@ -522,7 +523,7 @@ TEST_F(GroupSafetyTest, AFullDiskOrAPlantedLinkDuringSaveLeavesTheOldGroupWhole)
     };
     const Case cases[] = {
         {"the intent in prepare", QStringLiteral(".kvsave.neu"), 1},
-        {"a temporary", QStringLiteral("Kiel.E47.kvtmp"), 1},
+        {"a temporary", QStringLiteral("Kiel.C47.kvtmp"), 1}, // the last one the save writes
         {"the intent in commit", QStringLiteral(".kvsave.neu"), 2},
     };
     for (const Case &c : cases) {
@@ -714,3 +715,51 @@ TEST_F(GroupSafetyTest, AGroupWithAVeryLongNameIsSavedAndOpened)
 }
 
 } // namespace
+
+// A save in place writes only the files changed since the open or the last save (and always the
+// regatta record, whose name anchors the save); a saved file changed from outside is written
+// again, whatever its working copy.
+TEST_F(GroupSafetyTest, SaveWritesOnlyChangedFilesAndAFileChangedFromOutsideAgain)
+{
+    saveGroupA();
+    auto inodes = [&] {
+        std::map<QString, ino_t> out;
+        for (const char *name : {"Kiel.r47", "Kiel.K47", "Kiel.S47", "Kiel.E47", "Kiel.W47", "Kiel.C47"}) {
+            struct stat st {};
+            EXPECT_EQ(::stat(QFile::encodeName(path(QLatin1String(name))).constData(), &st), 0);
+            out[QLatin1String(name)] = st.st_ino;
+        }
+        return out;
+    };
+    auto rewritten = [&](const std::map<QString, ino_t> &before) {
+        QStringList names;
+        for (const auto &[name, inode] : inodes())
+            if (before.at(name) != inode)
+                names << name;
+        return names.join(u' ');
+    };
+    Desk d(tmp.path());
+    d.open(kiel);
+    ASSERT_TRUE(d.group.isOpen());
+    auto renameClass = [&](const QString &name) {
+        d.dm.Klassen.first();
+        ASSERT_TRUE(d.dm.Klassen.edit());
+        d.dm.Klassen.setText(QStringLiteral("KlName"), name);
+        ASSERT_TRUE(d.dm.Klassen.post());
+        d.group.MarkChanged();
+    };
+    auto before = inodes();
+    renameClass(QStringLiteral("Erste"));
+    d.group.SaveCommand();
+    EXPECT_TRUE(d.group.IsSaved());
+    EXPECT_EQ(rewritten(before), QStringLiteral("Kiel.K47 Kiel.r47"));
+
+    QFile::remove(path(QStringLiteral("Kiel.S47")));
+    ASSERT_TRUE(QFile::copy(path(QStringLiteral("Kiel.C47")), path(QStringLiteral("Kiel.S47")))); // not what it was
+    before = inodes();
+    renameClass(QStringLiteral("Zweite"));
+    d.group.SaveCommand();
+    EXPECT_EQ(rewritten(before), QStringLiteral("Kiel.K47 Kiel.S47 Kiel.r47"));
+    d.group.CloseFileGroup();
+    EXPECT_EQ(marksOfSavedGroup(), QStringList({"A", "Zweite", "A", "A"}));
+}
