@@ -69,6 +69,12 @@ static std::optional<double> readCommaNumber(const QString &text)
     return ok ? std::optional<double>(v) : std::nullopt;
 }
 
+bool isNegativeNumber(const QString &text)
+{
+    const std::optional<double> read = readCommaNumber(text);
+    return read && *read < 0;
+}
+
 double parseDecimalQuiet(const QString &text)
 {
     return readCommaNumber(text).value_or(-1);

@@ -32,6 +32,8 @@ enum class DecimalKind {
 /// is refused (not a number, or above the kind's limit).
 double parseDecimal(const QString &text, DecimalKind kind, UserInterface &ui);
 /// The same without a message: -1 for anything that is not a number.
+/// A number the person can read as one, below zero ("-5", "-0,5").
+bool isNegativeNumber(const QString &text);
 double parseDecimalQuiet(const QString &text);
 
 /// value with the given number of decimals and the system's decimal separator, right-aligned

@@ -1,4 +1,5 @@
 #include "entry/ProtocolPage.h"
+#include "entry/ResultChecks.h"
 
 #include "common/DecimalText.h"
 #include "common/Numbers.h"
@@ -640,11 +641,13 @@ bool ProtocolPage::leaveLength(const QString &field, ControlState &c)
         w.clearField(field);
         w.clearField(partner);
     } else {
-        const double value = ValueChecks::parseDecimal(c.text.trimmed(), ValueChecks::DecimalKind::LengthMax, m_ui);
+        const QString typed = c.text.trimmed();
+        const bool negative = ValueChecks::isNegativeNumber(typed);
+        const double value = negative ? -1 : ValueChecks::parseDecimal(typed, ValueChecks::DecimalKind::LengthMax, m_ui);
         if (value < 0) {
             partnerControl.text.clear();
             w.clearField(partner);
-            refuseField(controlOfField(field), field, {});
+            refuseField(controlOfField(field), field, negative ? ResultChecks::negativeValueMessage(typed) : QString());
             return false;
         }
         c.text = ValueChecks::commaDecimal(value, 2);
@@ -665,9 +668,11 @@ bool ProtocolPage::leaveCurrent(ControlState &c)
         w.clearField(QStringLiteral("StromG"));
         return true;
     }
-    const double value = ValueChecks::parseDecimal(c.text.trimmed(), ValueChecks::DecimalKind::LengthMax, m_ui);
+    const QString typed = c.text.trimmed();
+    const bool negative = ValueChecks::isNegativeNumber(typed);
+    const double value = negative ? -1 : ValueChecks::parseDecimal(typed, ValueChecks::DecimalKind::LengthMax, m_ui);
     if (value < 0) {
-        refuseField(QStringLiteral("EdWfStrom"), QStringLiteral("StromG"), {});
+        refuseField(QStringLiteral("EdWfStrom"), QStringLiteral("StromG"), negative ? ResultChecks::negativeValueMessage(typed) : QString());
         return false;
     }
     c.text = ValueChecks::commaDecimal(value, 1);

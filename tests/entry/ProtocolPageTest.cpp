@@ -218,6 +218,15 @@ TEST_F(ProtocolPageTest, RefusedDatesAndTimesAreClearedAndKeepTheFieldInEdit)
         EXPECT_EQ(dm.Wf.text(ProtocolPage::fieldOf(control)), "") << c.typed;
         EXPECT_EQ(protocol.focus(), control) << c.typed;
     }
+
+    // A negative course length is refused with its message, the length in the other unit with it.
+    ui.messages.clear();
+    EXPECT_TRUE(type("EdWfBahn", "10"));
+    EXPECT_FALSE(type("EdWfBahn", "-5"));
+    EXPECT_EQ(ui.texts(), QStringList{"Der eingegebene Wert \"-5\" ist ungültig!\rBitte einen Wert von 0 bis 999,9 eingeben."});
+    EXPECT_EQ(protocol.control("EdWfBahn").text, "");
+    EXPECT_EQ(dm.Wf.text(QStringLiteral("BahnL")), "");
+    EXPECT_EQ(protocol.focus(), "EdWfBahn");
 }
 
 TEST_F(ProtocolPageTest, RaceNumberAndBoatCountsAreCheckedAsTheyAreTyped)
