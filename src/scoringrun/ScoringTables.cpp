@@ -278,7 +278,9 @@ WorkspaceLoad loadWorkspace(TDataModule2 &dm, int classNumber, const ScoringPara
         r.redress = redress.trimmed().isEmpty()
             ? -1.0f
             : static_cast<float>(storedNumber(redress, dm.Ergeb.filePath(), QStringLiteral("WiedgutPkt"), place));
-        r.zfpCount = static_cast<qint16>(std::max(0, ergeb.integer(EZfp)));
+        // The count of Z-flag penalties counts for a ZFP only.
+        if (r.code.is(Code::ZFP))
+            r.zfpCount = static_cast<qint16>(std::max(0, ergeb.integer(EZfp)));
         StoredScores::Entry &storedEntry = load.stored.entries[static_cast<size_t>(found.value())];
         std::array<QString, StoredScores::ResultFields> &stored = storedEntry.races[static_cast<size_t>(q - 1)];
         storedEntry.hasResult.set(static_cast<size_t>(q - 1));
