@@ -3,6 +3,7 @@
 // into entries, results, class and race protocols. The group is built once from an exchange
 // file made up here; every iteration scores it again.
 #include "OpenRegatta.h"
+#include "scoring/ResultGrid.h"
 #include "scoringrun/ScoringRun.h"
 
 #include <benchmark/benchmark.h>
@@ -54,6 +55,47 @@ BENCHMARK(BM_ScoringRunWholePath)
     ->Args({1000, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(6);
+
+/// Selecting the 1000-boat class: its settings, entries and 15,000 results read into the
+/// workspace, as the Wertung tab and `kelvane-cli score` do before Start.
+void BM_ScoringSelectClass1000(benchmark::State &state)
+{
+    bench::OpenRegatta regatta(largeRegatta(1000));
+    if (!regatta.imported) {
+        state.SkipWithError(regatta.ui.last.toUtf8().constData());
+        return;
+    }
+    for (auto _ : state) {
+        ScoringRun run(regatta.dm, regatta.ui, &regatta.group);
+        if (!run.selectClass(QStringLiteral("1"))) {
+            state.SkipWithError("class not selected");
+            break;
+        }
+        benchmark::DoNotOptimize(run.workspace().size());
+    }
+}
+BENCHMARK(BM_ScoringSelectClass1000)->Unit(benchmark::kMillisecond);
+
+/// The cells of the result grid of the scored 1000-boat class, with every detail column.
+void BM_ResultGridFill1000(benchmark::State &state)
+{
+    bench::OpenRegatta regatta(largeRegatta(1000));
+    ScoringRun run(regatta.dm, regatta.ui, &regatta.group);
+    if (!regatta.imported || !run.selectClass(QStringLiteral("1")) || !run.start()) {
+        state.SkipWithError(regatta.ui.last.toUtf8().constData());
+        return;
+    }
+    ResultGridOptions options;
+    options.nationality = true;
+    options.yachtNames = true;
+    options.details = DetailClub | DetailBoat | DetailSailedTime | DetailCorrectedTime;
+    for (auto _ : state) {
+        ResultGrid grid;
+        grid.fill(run.workspace(), run.parameters(), options);
+        benchmark::DoNotOptimize(grid.rowCount());
+    }
+}
+BENCHMARK(BM_ResultGridFill1000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -21,7 +21,7 @@ bool CliApp::drawsLists(const QStringList &arguments)
         else if (a != QLatin1String("--yes")) {
             const CommandRegistry registry;
             const Command *command = registry.find(a);
-            return command && command->drawsLists();
+            return command && command->drawsLists(arguments.mid(i + 1));
         }
     }
     return false;

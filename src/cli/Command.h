@@ -72,9 +72,13 @@ public:
     /// Reads the words after the command's name (the tool's own options taken out): Done when
     /// the command can run, else what the call ends with, its message printed.
     virtual ExitCode parse(CommandCall &call, const QStringList &words) = 0;
-    /// Whether the command lays out printed lists (fonts, pictures, PDF), which needs the GUI
-    /// application; the others start without it.
-    virtual bool drawsLists() const { return false; }
+    /// Whether the command called with `words` (those after its name) lays out printed lists
+    /// (fonts, pictures, PDF), which needs the GUI application; the others start without it.
+    virtual bool drawsLists(const QStringList &words) const
+    {
+        Q_UNUSED(words);
+        return false;
+    }
     virtual ExitCode run(CommandCall &call) = 0;
 
 protected:

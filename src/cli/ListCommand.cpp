@@ -111,6 +111,17 @@ QList<CommandOption> ListCommand::options() const
             {QStringLiteral("--lang"), QStringLiteral("de|en")}};
 }
 
+bool ListCommand::drawsLists(const QStringList &words) const
+{
+    // Decided before the call is read: in doubt (no format, or "pdf" anywhere) the GUI
+    // application is started.
+    const qsizetype format = words.lastIndexOf(QStringLiteral("--format"));
+    if (format < 0 || format + 1 >= words.size() || words.contains(QLatin1String("pdf")))
+        return true;
+    const QString &value = words[format + 1];
+    return value != QLatin1String("txt") && value != QLatin1String("html");
+}
+
 ExitCode ListCommand::parse(CommandCall &call, const QStringList &words)
 {
     ListOptions &o = m_options;

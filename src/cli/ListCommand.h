@@ -33,7 +33,9 @@ public:
     QList<CommandOption> options() const override;
     int maxPositionals() const override { return 1; }
     ExitCode parse(CommandCall &call, const QStringList &words) override;
-    bool drawsLists() const override { return true; }
+    /// Text and HTML lists are written without drawing: only a call that names one of these
+    /// formats starts without the GUI application, whose end alone would load the fonts.
+    bool drawsLists(const QStringList &words) const override;
 
 protected:
     ExitCode prepare(CommandCall &call) override;

@@ -22,7 +22,7 @@ public:
     QList<CommandOption> options() const override;
     int maxPositionals() const override { return 1; }
     ExitCode parse(CommandCall &call, const QStringList &words) override;
-    bool drawsLists() const override { return true; }
+    bool drawsLists(const QStringList &) const override { return true; }
 
 protected:
     ExitCode prepare(CommandCall &call) override;

@@ -1,5 +1,7 @@
 #include "common/DecimalText.h"
 
+#include "common/TextBuffer.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -23,19 +25,27 @@ std::int64_t powerOfTen(int exponent)
 
 QString decimalText(double value, int decimals, QChar separator)
 {
+    TextBuffer text;
+    appendDecimalText(text, value, decimals, separator);
+    return text.toString();
+}
+
+void appendDecimalText(TextBuffer &out, double value, int decimals, QChar separator)
+{
     decimals = std::clamp(decimals, 0, 9);
-    if (!std::isfinite(value))
-        return QString::number(value);
+    if (!std::isfinite(value)) {
+        out << QString::number(value);
+        return;
+    }
 
     // Whole numbers of up to 7 digits need no rounding at all; most points are such numbers.
     if (std::fabs(value) < 1e7 && value == std::trunc(value)) {
-        const auto whole = static_cast<std::int64_t>(value);
-        QString text = QString::number(whole);
+        out << static_cast<std::int64_t>(value);
         if (decimals > 0) {
-            text += separator;
-            text += QString(decimals, u'0');
+            out << separator;
+            out.fill(u'0', decimals);
         }
-        return text;
+        return;
     }
 
     // The decimal digits of the double itself. Rounding the exact expansion is what makes
@@ -71,35 +81,41 @@ QString decimalText(double value, int decimals, QChar separator)
         ++exponent;
     }
 
-    // Scale to whole units of the last decimal.
+    // Scale to whole units of the last decimal. The digits of a double's largest values run
+    // to some 310 places.
     const int shift = exponent - (SignificantDigits - 1) + decimals;
-    QString digits;
+    char digits[400];
+    int length = 0;
+    auto writeNumber = [&](std::int64_t number) {
+        length = static_cast<int>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
+    };
     if (mantissa == 0) {
-        digits = QStringLiteral("0");
+        writeNumber(0);
     } else if (shift >= 0) {
-        digits = QString::number(mantissa) + QString(shift, u'0');
+        writeNumber(mantissa);
+        std::fill_n(digits + length, shift, '0');
+        length += shift;
     } else if (-shift > 18) {
-        digits = QStringLiteral("0");
+        writeNumber(0);
     } else {
         const std::int64_t divisor = powerOfTen(-shift);
         std::int64_t units = mantissa / divisor;
         if (2 * (mantissa % divisor) >= divisor)
             ++units;
-        digits = QString::number(units);
+        writeNumber(units);
     }
 
-    if (digits.size() <= decimals)
-        digits = QString(decimals + 1 - digits.size(), u'0') + digits;
-    const bool isZero = digits.count(u'0') == digits.size();
-    QString text;
+    // At least one digit before the separator.
+    const int leadingZeros = length <= decimals ? decimals + 1 - length : 0;
+    const bool isZero = std::all_of(digits, digits + length, [](char c) { return c == '0'; });
     if (value < 0 && !isZero)
-        text += u'-';
-    text += digits.left(digits.size() - decimals);
-    if (decimals > 0) {
-        text += separator;
-        text += digits.right(decimals);
+        out << u'-';
+    const int whole = length + leadingZeros - decimals;
+    for (int i = 0; i < length + leadingZeros; ++i) {
+        if (i == whole)
+            out << separator;
+        out << static_cast<char16_t>(i < leadingZeros ? '0' : digits[i - leadingZeros]);
     }
-    return text;
 }
 
 std::optional<double> readDecimalText(QStringView text)

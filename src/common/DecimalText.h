@@ -20,6 +20,10 @@ namespace kelvane {
 /// separator; callers pass the system's (QLocale::system().decimalPoint()).
 QString decimalText(double value, int decimals, QChar separator = u'.');
 
+class TextBuffer;
+/// decimalText() appended to `out`, for texts put together of several parts.
+void appendDecimalText(TextBuffer &out, double value, int decimals, QChar separator = u'.');
+
 /// Reads a stored number back: digits with at most one decimal mark, "," and "." alike, with
 /// blanks around it. A number written on a system with either separator reads the same on any
 /// other. std::nullopt for anything else, an empty text included: a text that is no number is

@@ -32,7 +32,7 @@ std::optional<int> parseRaceNumber(QStringView text)
     return parseOneToFifteen(text);
 }
 
-int storedInteger(const QString &text, int fallback)
+int storedInteger(QStringView text, int fallback)
 {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);

@@ -19,6 +19,6 @@ std::optional<int> parseRaceNumber(QStringView text);
 
 /// A whole number stored as text, blanks around it allowed: `fallback` when the text is empty
 /// or no number. For reading stored fields leniently, not for checking what is typed.
-int storedInteger(const QString &text, int fallback = 0);
+int storedInteger(QStringView text, int fallback = 0);
 
 } // namespace kelvane

@@ -44,14 +44,23 @@ QString fileError(const QString &path, const QString &what, const QString &cause
 
 QByteArray toCp1252(QStringView text)
 {
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+    // One byte per character, fewer after surrogate pairs: written straight into the array,
+    // as whole lists of several megabytes go through here.
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char *out = bytes.data();
+    const char16_t *in = text.utf16();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = in[i];
+        if (c < 0x80) {
+            *out++ = static_cast<char>(c);
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(in[i + 1]))
             ++i;
-        bytes.append(encodeChar(c.unicode()));
+        *out++ = encodeChar(c);
     }
+    bytes.truncate(out - bytes.constData());
     return bytes;
 }
 

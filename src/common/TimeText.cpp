@@ -1,5 +1,7 @@
 #include "common/TimeText.h"
 
+#include "common/TextBuffer.h"
+
 #include <cstdlib>
 
 namespace kelvane::TimeText {
@@ -32,9 +34,9 @@ int twoDigits(QStringView text, qsizetype pos)
     return (text[pos].unicode() - u'0') * 10 + (text[pos + 1].unicode() - u'0');
 }
 
-QString twoDigitText(int value)
+void appendTwoDigits(TextBuffer &out, int value)
 {
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+    out << static_cast<char16_t>(u'0' + value / 10) << static_cast<char16_t>(u'0' + value % 10);
 }
 
 } // namespace
@@ -76,13 +78,23 @@ std::optional<int> toSeconds(QStringView text)
 
 QString fromSeconds(int seconds)
 {
+    TextBuffer text;
+    appendFromSeconds(text, seconds);
+    return text.toString();
+}
+
+void appendFromSeconds(TextBuffer &out, int seconds)
+{
     const int magnitude = std::abs(seconds);
-    QString text = QStringLiteral("%1:%2:%3")
-                       .arg(twoDigitText(magnitude / 3600), twoDigitText(magnitude / 60 % 60),
-                            twoDigitText(magnitude % 60));
     if (seconds < 0)
-        text.prepend(u'-');
-    return text;
+        out << u'-';
+    const int hours = magnitude / 3600;
+    if (hours < 10)
+        out << u'0';
+    out << hours << u':';
+    appendTwoDigits(out, magnitude / 60 % 60);
+    out << u':';
+    appendTwoDigits(out, magnitude % 60);
 }
 
 bool isEmptyClock(QStringView text)

@@ -9,6 +9,8 @@
 
 namespace kelvane {
 
+class TextBuffer;
+
 /// Times, clock times and dates as the program keeps them: fixed-width text read by
 /// position, the way the entry patterns "99:99:99", "99:99" and "99.99.99" leave them.
 /// Reading looks only at the digit positions, whatever stands between them.
@@ -50,6 +52,8 @@ std::optional<int> toSeconds(QStringView text);
 /// digits rather than being cut, so a sailed time is never shown wrong. Callers store
 /// negative sailed times as 00:00:00; a negative value here is written with a leading '-'.
 QString fromSeconds(int seconds);
+/// fromSeconds() appended to `out`.
+void appendFromSeconds(TextBuffer &out, int seconds);
 
 enum class FieldCheck {
     Valid,

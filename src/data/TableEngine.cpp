@@ -278,9 +278,12 @@ bool Statement::columnIsInteger(int index) const
 
 QString Statement::columnText(int index) const
 {
+    // The length first: an empty field, the most common of all, needs nothing else.
+    const int bytes = sqlite3_column_bytes(m_stmt, index);
+    if (bytes <= 0)
+        return QString();
     const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, index));
-    const int bytes = text ? sqlite3_column_bytes(m_stmt, index) : 0;
-    return bytes > 0 ? QString::fromUtf8(text, bytes) : QString();
+    return text ? QString::fromUtf8(text, bytes) : QString();
 }
 
 void Statement::reset()

@@ -16,21 +16,26 @@ namespace {
 
 const QString Nbsp = QStringLiteral("  <TD>&nbsp;</TD>");
 
-QString cell(const QString &attributes, const QString &text)
+QString cell(QStringView attributes, const QString &text)
 {
     if (text.isEmpty())
         return Nbsp;
-    return QStringLiteral("  <TD") + attributes + u'>' + text + QStringLiteral("</TD>");
+    // Thousands of cells per list: each made in one piece.
+    constexpr QStringView open = u"  <TD", close = u"</TD>";
+    QString html;
+    html.reserve(open.size() + attributes.size() + 1 + text.size() + close.size());
+    html.append(open).append(attributes).append(u'>').append(text).append(close);
+    return html;
 }
 
 QString centered(const QString &text)
 {
-    return cell(QStringLiteral(" align=center"), text);
+    return cell(u" align=center", text);
 }
 
 QString plain(const QString &text)
 {
-    return cell(QString(), text);
+    return cell(QStringView(), text);
 }
 
 /// One header line of the page head, with the font size of its place in `FontHTMKopf`.

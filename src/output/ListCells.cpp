@@ -2,6 +2,8 @@
 
 #include "common/DecimalText.h"
 #include "common/Numbers.h"
+#include "common/TextBuffer.h"
+#include "common/TimeText.h"
 #include "output/ListChoice.h"
 #include "scoring/SeriesRanking.h"
 
@@ -123,10 +125,7 @@ QString timeCell(int seconds)
 {
     if (seconds <= 0)
         return {};
-    return QStringLiteral("%1:%2:%3")
-        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
-        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return TimeText::fromSeconds(seconds);
 }
 
 QString pointsCell(const RaceScore &s, QChar separator, bool codeForPoints)
@@ -138,20 +137,23 @@ QString pointsCell(const RaceScore &s, QChar separator, bool codeForPoints)
         const QString code = s.code.text().trimmed();
         return discarded ? u'(' + code + u')' : code;
     }
-    QString text = decimalText(std::fabs(s.points), 1, separator);
+    TextBuffer text;
     if (discarded)
-        text = u'(' + text + u')';
+        text << u'(';
+    appendDecimalText(text, std::fabs(s.points), 1, separator);
+    if (discarded)
+        text << u')';
     if (s.code.is(Code::ZFP) || s.hasRedress()) {
         if (s.code.is(Code::RDG))
-            text += u'w';
+            text << u'w';
         else if (s.code.is(Code::DPI))
-            text += u'd';
+            text << u'd';
         else if (s.code.is(Code::SCP))
-            text += u's';
+            text << u's';
         else if (s.code.is(Code::ZFP))
-            text += u'z';
+            text << u'z';
     }
-    return text;
+    return text.toString();
 }
 
 QList<int> listedRaces(const RaceMarks &marks)

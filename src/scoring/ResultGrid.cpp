@@ -1,6 +1,7 @@
 #include "scoring/ResultGrid.h"
 
 #include "common/DecimalText.h"
+#include "common/TextBuffer.h"
 #include "scoring/ScoreText.h"
 
 #include <cmath>
@@ -9,14 +10,39 @@ namespace kelvane {
 
 namespace {
 
-QString leadingBlanksFor(double value)
+int leadingBlanksFor(double value)
 {
-    return QString(value < 10.0 ? 5 : value < 100.0 ? 3 : 1, u' ');
+    return value < 10.0 ? 5 : value < 100.0 ? 3 : 1;
 }
 
 QString timeCell(int seconds)
 {
     return seconds > 0 ? sailedTimeText(seconds) : QString();
+}
+
+/// Every cell of the grid is one string: its parts are put together in a buffer first.
+void appendGridPoints(TextBuffer &out, const RaceScore &score, QChar separator)
+{
+    const double value = score.points;
+    if (value >= 0.0) {
+        out.fill(u' ', leadingBlanksFor(value));
+        appendDecimalText(out, value, 1, separator);
+    } else {
+        out.fill(u' ', value > -10.0 ? 4 : value > -100.0 ? 2 : 0);
+        out << u'(';
+        appendDecimalText(out, std::fabs(value), 1, separator);
+        out << u')';
+    }
+    out << scoreMarker(score);
+}
+
+/// The number right-aligned in `width` characters.
+QString justifiedNumber(TextBuffer &buffer, int number, int width)
+{
+    buffer.clear();
+    buffer << number;
+    buffer.rightJustifyFrom(0, width);
+    return buffer.toString();
 }
 
 } // namespace
@@ -36,12 +62,9 @@ int enabledResultDetails(const ScoringParameters &params, bool kangaroo)
 
 QString gridPointsText(const RaceScore &score, QChar separator)
 {
-    const QChar marker = scoreMarker(score);
-    const double value = score.points;
-    if (value >= 0.0)
-        return leadingBlanksFor(value) + decimalText(value, 1, separator) + marker;
-    const QString blanks(value > -10.0 ? 4 : value > -100.0 ? 2 : 0, u' ');
-    return blanks + u'(' + decimalText(std::fabs(value), 1, separator) + u')' + marker;
+    TextBuffer text;
+    appendGridPoints(text, score, separator);
+    return text.toString();
 }
 
 void ResultGrid::clear()
@@ -136,10 +159,11 @@ void ResultGrid::fill(const ScoringWorkspace &workspace, const ScoringParameters
     m_rows.push_back(top);
     m_rows.push_back(captions);
 
+    TextBuffer cell;
     for (const ScoringEntry &e : workspace) {
         QStringList row;
         row.reserve(static_cast<qsizetype>(m_columns.size()));
-        row << (e.overallRank > 0 ? QString::number(e.overallRank).rightJustified(5, u' ') : QString());
+        row << (e.overallRank > 0 ? justifiedNumber(cell, e.overallRank, 5) : QString());
         if (options.nationality)
             row << e.nationality;
         row << e.sailNumber.rightJustified(sailChars, u' ');
@@ -173,22 +197,38 @@ void ResultGrid::fill(const ScoringWorkspace &workspace, const ScoringParameters
             const RaceScore &r = e.race(w);
             QString rank;
             if (counted) {
-                if (!r.code.isNone())
-                    rank = QStringLiteral("  ") + r.code.text();
-                else if (r.computedRank > 0)
-                    rank = QString::number(r.computedRank).rightJustified(7, u' ');
+                if (!r.code.isNone()) {
+                    cell.clear();
+                    cell << std::string_view("  ") << QStringView(r.code.text());
+                    rank = cell.toString();
+                } else if (r.computedRank > 0) {
+                    rank = justifiedNumber(cell, r.computedRank, 7);
+                }
             }
             row << rank;
             if (sailed)
                 row << (counted ? timeCell(r.sailedTime) : QString());
             if (corrected)
                 row << (counted ? timeCell(r.correctedTime) : QString());
-            row << (counted ? gridPointsText(r, separator) : QString());
+            if (counted) {
+                cell.clear();
+                appendGridPoints(cell, r, separator);
+                row << cell.toString();
+            } else {
+                row << QString();
+            }
         }
-        row << leadingBlanksFor(e.totalPoints) + decimalText(e.totalPoints, 1, separator);
-        if (params.rankingList)
-            row << leadingBlanksFor(e.rankingPoints) + decimalText(e.rankingPoints, 2, separator);
-        m_rows.push_back(row);
+        cell.clear();
+        cell.fill(u' ', leadingBlanksFor(e.totalPoints));
+        appendDecimalText(cell, e.totalPoints, 1, separator);
+        row << cell.toString();
+        if (params.rankingList) {
+            cell.clear();
+            cell.fill(u' ', leadingBlanksFor(e.rankingPoints));
+            appendDecimalText(cell, e.rankingPoints, 2, separator);
+            row << cell.toString();
+        }
+        m_rows.push_back(std::move(row));
     }
 }
 

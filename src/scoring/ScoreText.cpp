@@ -1,6 +1,7 @@
 #include "scoring/ScoreText.h"
 
 #include "common/DecimalText.h"
+#include "common/TextBuffer.h"
 #include "common/TimeText.h"
 
 #include <QLocale>
@@ -46,10 +47,21 @@ QChar scoreMarker(const RaceScore &score)
 
 QString storedPointsText(const RaceScore &score, QChar separator)
 {
-    if (score.isDiscarded())
-        return QStringLiteral(" (") + decimalText(-static_cast<double>(score.points), 1, separator) + u')'
-               + scoreMarker(score);
-    return decimalText(score.points, 1, separator) + scoreMarker(score);
+    TextBuffer text;
+    appendStoredPointsText(text, score, separator);
+    return text.toString();
+}
+
+void appendStoredPointsText(TextBuffer &out, const RaceScore &score, QChar separator)
+{
+    if (score.isDiscarded()) {
+        out << std::string_view(" (");
+        appendDecimalText(out, -static_cast<double>(score.points), 1, separator);
+        out << u')';
+    } else {
+        appendDecimalText(out, score.points, 1, separator);
+    }
+    out << scoreMarker(score);
 }
 
 std::optional<float> storedPointsValue(QStringView text)
@@ -74,6 +86,14 @@ QString computedRankText(const RaceScore &score)
     return score.computedRank > 0 ? QString::number(score.computedRank) : QString();
 }
 
+void appendComputedRankText(TextBuffer &out, const RaceScore &score)
+{
+    if (!score.code.isNone())
+        out << QStringView(score.code.text()).trimmed();
+    else if (score.computedRank > 0)
+        out << static_cast<int>(score.computedRank);
+}
+
 QString correctedTimeText(int seconds)
 {
     return seconds >= 1 ? TimeText::fromSeconds(seconds) : QString();
@@ -82,6 +102,18 @@ QString correctedTimeText(int seconds)
 QString sailedTimeText(int seconds)
 {
     return seconds > 0 ? TimeText::fromSeconds(seconds) : QString();
+}
+
+void appendCorrectedTimeText(TextBuffer &out, int seconds)
+{
+    if (seconds >= 1)
+        TimeText::appendFromSeconds(out, seconds);
+}
+
+void appendSailedTimeText(TextBuffer &out, int seconds)
+{
+    if (seconds > 0)
+        TimeText::appendFromSeconds(out, seconds);
 }
 
 QString totalPointsText(float total, QChar separator)

@@ -50,6 +50,14 @@ QString correctedTimeText(int seconds);
 /// `GesegZeit`: "hh:mm:ss" when the sailed time is above 0, else empty.
 QString sailedTimeText(int seconds);
 
+class TextBuffer;
+/// The texts above appended to `out`, for readers that compare or combine them without
+/// allocating a string for each.
+void appendStoredPointsText(TextBuffer &out, const RaceScore &score, QChar separator);
+void appendComputedRankText(TextBuffer &out, const RaceScore &score);
+void appendCorrectedTimeText(TextBuffer &out, int seconds);
+void appendSailedTimeText(TextBuffer &out, int seconds);
+
 /// `GesamtPk`: the total with one decimal.
 QString totalPointsText(float total, QChar separator);
 /// `RLPk`: ranking-list points with two decimals.

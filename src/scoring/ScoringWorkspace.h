@@ -23,7 +23,7 @@ struct RaceScore {
     float redress = -1.0f;     ///< `WiedgutPkt`: redress points for RDG, penalty for SCP and DPI; -1 when empty
     qint16 computedRank = 0;   ///< the place scored in this race (`BerechRang`)
     float points = 0.0f;       ///< race points; negative while the race is discarded
-    qint16 zfpCount = 0;       ///< `AnzZFP`; 0 when empty or not above 0
+    qint16 zfpCount = 0;       ///< `AnzZFP` of a ZFP; 0 when empty or not above 0, or another code
 
     bool isDiscarded() const { return points < 0.0f; }
     bool hasRedress() const { return redress > -1.0f; }

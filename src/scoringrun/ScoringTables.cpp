@@ -2,6 +2,7 @@
 
 #include "common/DecimalText.h"
 #include "common/Numbers.h"
+#include "common/TextBuffer.h"
 #include "common/ValueChecks.h"
 #include "data/GroupRecord.h"
 #include "data/ProtocolSpeed.h"
@@ -201,7 +202,6 @@ WorkspaceLoad loadWorkspace(TDataModule2 &dm, int classNumber, const ScoringPara
     const int overallRankColumn = SSk1 + 5;
     const int totalColumn = overallRankColumn + 1, rankingColumn = overallRankColumn + 2;
     const bool readOverallRank = params.finalRole == FinalRole::Combined;
-    QHash<QString, int> positionOf;
     load.onePrimaryClass = true;
     while (seg.next()) {
         ScoringEntry e;
@@ -232,7 +232,6 @@ WorkspaceLoad loadWorkspace(TDataModule2 &dm, int classNumber, const ScoringPara
             load.primaryClass = e.primaryClass;
         else if (e.primaryClass != load.primaryClass)
             load.onePrimaryClass = false;
-        positionOf.insert(e.entryKey, workspace.size());
         workspace.append(std::move(e));
     }
     if (workspace.isEmpty())
@@ -240,14 +239,19 @@ WorkspaceLoad loadWorkspace(TDataModule2 &dm, int classNumber, const ScoringPara
 
     // One walk over the results in key order instead of a lookup per entry and race. The
     // highest race of the whole table comes out of the same pass: no result lies beyond it.
-    // Stored order: every record lands at its entry and race, so no sort is needed.
-    enum ErgColumn { EKey, ERace, EWf, ERank, EFinish, EStart, ECode, ERedress, EZfp, EComputed, ECorrected, EPoints, ESailed };
-    TableScan ergeb(dm.Ergeb.filePath(),
-                    {SSNr, QStringLiteral("Wfx"), QStringLiteral("Wf"), QStringLiteral("GesegRang"),
-                     QStringLiteral("GestopZeit"), QStringLiteral("IndStartZt"), QStringLiteral("DNF"),
-                     QStringLiteral("WiedgutPkt"), QStringLiteral("AnzZFP"), QStringLiteral("BerechRang"),
-                     QStringLiteral("BerechZeit"), QStringLiteral("WfPkt"), QStringLiteral("GesegZeit")},
-                    QString(), TableScan::StoredOrder);
+    // Stored order: every record lands at its entry and race, so no sort is needed. A result
+    // is found at its entry by the position the entry was loaded at (load.stored.indexOf).
+    // Classes scored by places have no sailed time: their time fields are not even read.
+    enum ErgColumn { EKey, ERace, EWf, ERank, ECode, ERedress, EZfp, EComputed, ECorrected, EPoints, ESailed, EFinish, EStart };
+    QStringList resultFields{SSNr, QStringLiteral("Wfx"), QStringLiteral("Wf"), QStringLiteral("GesegRang"),
+                             QStringLiteral("DNF"), QStringLiteral("WiedgutPkt"), QStringLiteral("AnzZFP"),
+                             QStringLiteral("BerechRang"), QStringLiteral("BerechZeit"), QStringLiteral("WfPkt"),
+                             QStringLiteral("GesegZeit")};
+    const bool timed = params.resultKind != ResultKind::Place;
+    if (timed)
+        resultFields << QStringLiteral("GestopZeit") << QStringLiteral("IndStartZt");
+    TableScan ergeb(dm.Ergeb.filePath(), resultFields, QString(), TableScan::StoredOrder);
+    const QHash<QString, int> &positionOf = load.stored.indexOf;
     while (ergeb.next()) {
         const int q = ergeb.integer(ERace);
         load.highestRaceWithResults = std::max(load.highestRaceWithResults, q);
@@ -261,8 +265,7 @@ WorkspaceLoad loadWorkspace(TDataModule2 &dm, int classNumber, const ScoringPara
         load.highestClassRace = std::max(load.highestClassRace, ergeb.integer(EWf));
         r.sailedRank = static_cast<qint16>(storedInteger(ergeb.text(ERank)));
         const int startClass = e.primaryClass >= 1 && e.primaryClass <= MaxClasses ? e.primaryClass : classNumber;
-        // Classes scored by places have no sailed time: their time fields are not read.
-        const SailedTime sailed = params.resultKind == ResultKind::Place
+        const SailedTime sailed = !timed
             ? SailedTime{}
             : sailedTime(params.resultKind, ergeb.text(EFinish), ergeb.text(EStart),
                          startTimes[static_cast<size_t>(startClass)], q);
@@ -275,7 +278,9 @@ WorkspaceLoad loadWorkspace(TDataModule2 &dm, int classNumber, const ScoringPara
         r.redress = redress.trimmed().isEmpty()
             ? -1.0f
             : static_cast<float>(storedNumber(redress, dm.Ergeb.filePath(), QStringLiteral("WiedgutPkt"), place));
-        r.zfpCount = static_cast<qint16>(std::max(0, ergeb.integer(EZfp)));
+        // The count of Z-flag penalties counts for a ZFP only.
+        if (r.code.is(Code::ZFP))
+            r.zfpCount = static_cast<qint16>(std::max(0, ergeb.integer(EZfp)));
         StoredScores::Entry &storedEntry = load.stored.entries[static_cast<size_t>(found.value())];
         std::array<QString, StoredScores::ResultFields> &stored = storedEntry.races[static_cast<size_t>(q - 1)];
         storedEntry.hasResult.set(static_cast<size_t>(q - 1));
@@ -324,6 +329,9 @@ void writeBack(TDataModule2 &dm, int classNumber, const ScoringParameters &param
         const int lastRace = std::min(load.highestRaceWithResults, MaxRaces);
         bool entriesChanged = false, resultsChanged = false;
         std::unique_ptr<TableView> inserter;
+        // The race texts are written into buffers and compared with what the table holds:
+        // strings are made only for the few that changed.
+        std::array<TextBuffer, StoredScores::ResultFields> now;
         for (const ScoringEntry &e : workspace) {
             StoredScores::Entry *found = load.stored.find(e.entryKey);
             if (!found)
@@ -348,9 +356,14 @@ void writeBack(TDataModule2 &dm, int classNumber, const ScoringParameters &param
                 if (!params.marks.counts(q))
                     continue;
                 const RaceScore &r = e.race(q);
-                std::array<QString, StoredScores::ResultFields> now{computedRankText(r), correctedTimeText(r.correctedTime),
-                                                                    sailedTimeText(r.sailedTime), storedPointsText(r, separator)};
+                for (TextBuffer &text : now)
+                    text.clear();
+                appendComputedRankText(now[StoredScores::Rank], r);
+                appendCorrectedTimeText(now[StoredScores::Corrected], r.correctedTime);
+                appendSailedTimeText(now[StoredScores::Sailed], r.sailedTime);
+                appendStoredPointsText(now[StoredScores::Points], r, separator);
                 std::array<QString, StoredScores::ResultFields> &before = stored.races[static_cast<size_t>(q - 1)];
+                const auto nowText = [&](StoredScores::ResultField field) { return now[field].toString(); };
                 if (!stored.hasResult.test(static_cast<size_t>(q - 1))) {
                     // A fleet final that was not sailed: its boats get a record of their points.
                     if (!params.fleetFinalNotHeld || params.marks.at(q) != '4')
@@ -365,25 +378,30 @@ void writeBack(TDataModule2 &dm, int classNumber, const ScoringParameters &param
                     inserter->setText(QStringLiteral("SNr"), e.sailNumber);
                     inserter->setText(QStringLiteral("BerechRang"), QStringLiteral("0"));
                     inserter->setText(QStringLiteral("GesegRang"), QStringLiteral("0"));
-                    inserter->setText(QStringLiteral("BerechZeit"), now[StoredScores::Corrected]);
-                    inserter->setText(QStringLiteral("GesegZeit"), now[StoredScores::Sailed]);
-                    inserter->setText(QStringLiteral("WfPkt"), now[StoredScores::Points]);
+                    inserter->setText(QStringLiteral("BerechZeit"), nowText(StoredScores::Corrected));
+                    inserter->setText(QStringLiteral("GesegZeit"), nowText(StoredScores::Sailed));
+                    inserter->setText(QStringLiteral("WfPkt"), nowText(StoredScores::Points));
                     inserter->setText(QStringLiteral("PKlGr"), QString::number(classNumber));
                     inserter->post();
                     stored.hasResult.set(static_cast<size_t>(q - 1));
-                    now[StoredScores::Rank] = QStringLiteral("0");
-                    before = std::move(now);
+                    before = {QStringLiteral("0"), nowText(StoredScores::Corrected), nowText(StoredScores::Sailed),
+                              nowText(StoredScores::Points)};
                     resultsChanged = true;
                     continue;
                 }
-                if (now == before)
+                bool same = true;
+                for (size_t field = 0; field < now.size() && same; ++field)
+                    same = now[field].view() == before[field];
+                if (same)
                     continue;
+                std::array<QString, StoredScores::ResultFields> texts{nowText(StoredScores::Rank), nowText(StoredScores::Corrected),
+                                                                      nowText(StoredScores::Sailed), nowText(StoredScores::Points)};
                 const qint64 row = stored.raceRows[static_cast<size_t>(q - 1)];
                 const QVariantList key{e.entryKey, q};
-                const QVariantList values{now[StoredScores::Rank], now[StoredScores::Corrected], now[StoredScores::Sailed],
-                                          now[StoredScores::Points]};
+                const QVariantList values{texts[StoredScores::Rank], texts[StoredScores::Corrected],
+                                          texts[StoredScores::Sailed], texts[StoredScores::Points]};
                 resultsChanged = (row > 0 ? results.applyToRow(row, key, values) : results.apply(key, values)) || resultsChanged;
-                before = std::move(now);
+                before = std::move(texts);
             }
         }
         // The tabs' views show the new values after a fresh read; a table the run left as it was

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace kelvane;
 
 namespace {
@@ -35,6 +37,11 @@ TEST(DecimalText, SevenSignificantDigitsFirstThenHalvesAwayFromZero)
         {0.004, 2, "0.00"},
         {2.5, 0, "3"},
         {359999.0, 0, "359999"},
+        {-3.0, 1, "-3.0"},
+        {-12345678.25, 1, "-12345680.0"}, // beyond 7 digits: zeros, not the digits of the double
+        {1.5e20, 1, "150000000000000000000.0"},
+        {1e-30, 2, "0.00"},
+        {std::numeric_limits<double>::infinity(), 1, "inf"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(decimalText(c.value, c.decimals), QString::fromLatin1(c.expected)) << c.value << " / " << c.decimals;
