@@ -345,7 +345,9 @@ void TableFile::load()
     if (!QFileInfo::exists(m_path))
         fail(QStringLiteral("Datei nicht gefunden"));
     const QByteArray native = QFile::encodeName(m_path);
-    if (sqlite3_open_v2(native.constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    // The program reads and writes its tables on one thread only: the connection takes no lock
+    // of its own on every call.
+    if (sqlite3_open_v2(native.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         const QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("kein Speicher");
         fail(msg);
     }
