@@ -66,6 +66,32 @@ private:
     EntryForm *m_form;
 };
 
+/// The boats of a split change their keys as one change: their results and crews follow in
+/// one pass when the boats are written, not one pass per boat. Forgotten unless finished.
+class KeyBatch {
+public:
+    explicit KeyBatch(RecordRules *rules) : m_rules(rules)
+    {
+        if (m_rules)
+            m_rules->beginKeyBatch();
+    }
+    ~KeyBatch()
+    {
+        if (m_rules)
+            m_rules->dropKeyBatch();
+    }
+    KeyBatch(const KeyBatch &) = delete;
+    KeyBatch &operator=(const KeyBatch &) = delete;
+    void finish()
+    {
+        if (m_rules)
+            m_rules->finishKeyBatch();
+    }
+
+private:
+    RecordRules *m_rules;
+};
+
 } // namespace
 
 std::vector<int> meanderGroups(int count, int groups)
@@ -663,9 +689,12 @@ bool GroupBuilding::writeEntries(const std::vector<Change> &changes)
         } later(m_dm.ruleFlags.resultViewsRefreshedLater);
         ViewStateKeeper keep(m_dm.Segler);
         TransactionScope transaction({&m_dm.Segler, &m_dm.Ergeb, &m_dm.Crew});
+        KeyBatch keys(m_rules);
         written = writeEntriesIn(changes);
-        if (written)
+        if (written) {
+            keys.finish();
             transaction.commit();
+        }
         else
             transaction.rollback();
     }
