@@ -334,14 +334,23 @@ void TableView::loadCurrent(bool fresh)
     }
     // Walking a view row by row is the common case (lists, recounts, grids): read the rows
     // ahead in one statement instead of one statement per row. The block grows with every
-    // read after a reload, so a view that is only opened or positioned reads one row. A fresh
+    // read that goes on where the last one ended, so a view that is only opened or positioned
+    // reads one row, also after a walk: a run of lookups by key in another order reads the
+    // rows it finds, not a block behind each, and keeps what it read (up to a bound). A fresh
     // read of the current row only renews that row.
-    if (!fresh)
-        m_rowCache.clear();
     const size_t from = static_cast<size_t>(m_pos);
+    if (!fresh) {
+        const bool walk = from == m_blockEnd;
+        if (walk || m_rowCache.size() >= 4 * RowBlock)
+            m_rowCache.clear();
+        if (!walk)
+            m_readAhead = 1;
+    }
     const size_t to = fresh ? from + 1 : std::min(m_rowIds.size(), from + m_readAhead);
-    if (!fresh)
+    if (!fresh) {
         m_readAhead = std::min(RowBlock, m_readAhead * 2);
+        m_blockEnd = to;
+    }
     Statement s = m_file->prepare(m_file->selectRowsSql(static_cast<int>(to - from)));
     for (size_t i = from; i < to; ++i)
         s.bind(static_cast<int>(i - from + 1), QVariant(static_cast<qlonglong>(m_rowIds[i])));

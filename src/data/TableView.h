@@ -191,6 +191,7 @@ private:
     QVector<QVariant> m_buffer;   // current record, or the record being edited
     static constexpr size_t RowBlock = 128;
     size_t m_readAhead = 1;       // rows the next block read takes, growing up to RowBlock
+    size_t m_blockEnd = 0;        // the position after the last block read: where a walk goes on
     std::unordered_map<qint64, QVector<QVariant>> m_rowCache; // rows read ahead since the last reload
     qint64 m_editRowId = -1;
     QVector<QVariant> m_editOriginal; // the record as it was when the edit began
