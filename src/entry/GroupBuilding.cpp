@@ -621,6 +621,8 @@ bool GroupBuilding::fixRaces()
     bool fixed = false;
     {
         ViewStateKeeper keep(m_dm.Klassen);
+        // The group classes' races are fixed together: one commit, never some of them.
+        TransactionScope transaction({&m_dm.Klassen});
         for (int c : m_classes.primaries) {
             if (!m_dm.Klassen.findKey({c}))
                 continue;
@@ -629,13 +631,18 @@ bool GroupBuilding::fixRaces()
                 continue;
             QString changed = marks;
             changed.replace(u'1', u'2');
-            if (!m_dm.Klassen.edit())
+            bool posted = m_dm.Klassen.edit();
+            if (posted) {
+                m_dm.Klassen.setText(QStringLiteral("Gewert_Wf"), changed);
+                posted = m_dm.Klassen.post();
+            }
+            if (!posted) {
+                transaction.rollback();
                 return false;
-            m_dm.Klassen.setText(QStringLiteral("Gewert_Wf"), changed);
-            if (!m_dm.Klassen.post())
-                return false;
+            }
             fixed = true;
         }
+        transaction.commit();
     }
     if (fixed)
         m_classes = GroupClasses::find(m_dm.Klassen.filePath());
