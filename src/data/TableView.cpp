@@ -300,6 +300,7 @@ void TableView::reload(qint64 keepRowId)
     }
     const int oldPos = m_pos;
     m_rowIds = std::move(ids);
+    m_orderStale = false;
     m_rowCache.clear();
     m_readAhead = 1;
     const int count = static_cast<int>(m_rowIds.size());
@@ -607,12 +608,14 @@ bool TableView::post()
             throw EngineError(m_path, keyViolation(e.detail()));
         }
     }
-    const bool moved = m_state == ViewState::Insert || editMovesRecord();
+    const bool inserted = m_state == ViewState::Insert;
+    const bool moved = inserted || editMovesRecord();
     m_state = ViewState::Browse;
     m_editRowId = -1;
-    if (moved) {
+    if ((moved || m_orderStale) && (inserted || m_orderHolds == 0)) {
         reload(rowId);
     } else {
+        m_orderStale = m_orderStale || moved;
         // The record keeps its place in this view: no need to read the rows again, which
         // would make a long run of edits (scoring write-back) quadratic.
         auto cached = m_rowCache.find(rowId);
@@ -784,6 +787,18 @@ void TableView::removeWatcher(int id)
 }
 
 // --- transactions ---------------------------------------------------------------------------
+
+HeldOrder::~HeldOrder()
+{
+    if (--m_view.m_orderHolds > 0 || !m_view.m_orderStale || !m_view.isOpen())
+        return;
+    try {
+        if (m_view.state() == ViewState::Browse)
+            m_view.refresh();
+    } catch (const EngineError &) {
+        // The rows are read again by the view's next reload.
+    }
+}
 
 TransactionScope::TransactionScope(std::initializer_list<TableView *> views)
 {

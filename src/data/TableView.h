@@ -144,6 +144,7 @@ public:
     Events events;
 
 private:
+    friend class HeldOrder;
     void requireOpen() const;
     void requireEditing(const char *op) const;
     void reload(qint64 keepRowId);
@@ -196,6 +197,9 @@ private:
     qint64 m_editRowId = -1;
     QVector<QVariant> m_editOriginal; // the record as it was when the edit began
 
+    int m_orderHolds = 0;
+    bool m_orderStale = false; // a held order kept a moved record in its old place
+
     int m_disableCount = 0;
     bool m_pendingNotify = false;
     quint64 m_contentVersion = 0;
@@ -213,6 +217,22 @@ public:
     ~QuietView() { m_view.enableControls(); }
     QuietView(const QuietView &) = delete;
     QuietView &operator=(const QuietView &) = delete;
+
+private:
+    TableView &m_view;
+};
+
+/// While alive, an edit posted through the view that moves its record in the view's order (a
+/// changed key) leaves the rows where they were instead of reading them all again after every
+/// post; the view reads them once when the hold ends. For writers that find each record by key
+/// (findKey): a walk by position, or rowIdsInOrder(), would meet the rows in their old order.
+/// An insert still reads the rows. Holds nest.
+class HeldOrder {
+public:
+    explicit HeldOrder(TableView &view) : m_view(view) { ++m_view.m_orderHolds; }
+    ~HeldOrder();
+    HeldOrder(const HeldOrder &) = delete;
+    HeldOrder &operator=(const HeldOrder &) = delete;
 
 private:
     TableView &m_view;

@@ -694,6 +694,10 @@ bool GroupBuilding::writeEntries(const std::vector<Change> &changes)
             explicit RefreshLater(bool &f) : flag(f) { flag = true; }
             ~RefreshLater() { flag = false; }
         } later(m_dm.ruleFlags.resultViewsRefreshedLater);
+        // Every boat is found by its key: a boat whose key changes keeps its place in the view
+        // until the view's order is put back at the end, instead of the view reading all rows
+        // again after each post.
+        HeldOrder held(m_dm.Segler);
         ViewStateKeeper keep(m_dm.Segler);
         TransactionScope transaction({&m_dm.Segler, &m_dm.Ergeb, &m_dm.Crew});
         KeyBatch keys(m_rules);
