@@ -665,5 +665,39 @@ TEST_F(GroupBuildingTest, ASplitTakesEachBoatsResultsAndCrewToItsNewKeyAndDropsW
         EXPECT_EQ(crews.count(keyOf(QString::fromLatin1(sail))), 1u) << sail;
 }
 
+TEST_F(GroupBuildingTest, ARefusedSplitLeavesEveryBoatsResultsAndCrewWhereTheyWere)
+{
+    addEntry(QStringLiteral("7"), 1, 5, 1);
+    addEntry(QStringLiteral("8"), 1, 5, 2);
+    addEntry(QStringLiteral("9"), 1, 5, 3);
+    addEntry(QStringLiteral("7"), 2, 5, 4); // would join the other "7" in group 1
+    ASSERT_TRUE(dm.Crew.isOpen());
+    auto keysIn = [](const QString &file) {
+        QStringList keys;
+        TableScan scan(file, {QStringLiteral("SSNr")}, {}, TableScan::StoredOrder);
+        while (scan.next())
+            keys << scan.text(0);
+        keys.sort();
+        return keys;
+    };
+    {
+        TDataModule2::RulesOff off(dm);
+        for (const QString &key : {keyOf("8"), keyOf("9"), Keys::makeSSNr("7", "GER", 2, 0)}) {
+            ASSERT_TRUE(dm.Ergeb.insert());
+            dm.Ergeb.setText(QStringLiteral("SSNr"), key);
+            dm.Ergeb.setInteger(QStringLiteral("Wfx"), 1);
+            ASSERT_TRUE(dm.Ergeb.post());
+        }
+    }
+    const QStringList results = keysIn(dm.Ergeb.filePath()), crews = keysIn(dm.Crew.filePath());
+    GroupBuilding withRules(dm, ui, &group, rules.get());
+    withRules.reload();
+    EXPECT_FALSE(withRules.firstMeander(2));
+    EXPECT_EQ(ui.texts().value(0).left(40), QStringLiteral("Diese Segel-Nummer ist unter diesem Nati"));
+    EXPECT_EQ(classesOf(0) + rows().at("8").pkl + rows().at("9").pkl, "11");
+    EXPECT_EQ(keysIn(dm.Ergeb.filePath()), results);
+    EXPECT_EQ(keysIn(dm.Crew.filePath()), crews);
+}
+
 } // namespace
 } // namespace kelvane
