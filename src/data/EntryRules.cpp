@@ -341,7 +341,7 @@ void moveRowsToKeys(const QString &path, const std::vector<std::pair<QString, QS
         QString race; // the rest of the primary key
     };
     std::vector<Row> rows;
-    QHash<QString, std::vector<size_t>> byKey; // case-folded key -> rows, in the order a view finds them
+    QHash<QString, std::vector<size_t>> byKey; // case-folded key -> rows (crews in the crew view's order)
     {
         TableScan scan(path, results ? QStringList{SSNr, QStringLiteral("Wfx")} : QStringList{SSNr}, QString(),
                        results ? TableScan::StoredOrder : TableScan::KeyOrder);
@@ -384,8 +384,8 @@ void moveRowsToKeys(const QString &path, const std::vector<std::pair<QString, QS
             byKey.insert(to, std::move(there));
     }
 
-    // A row may move to the place in the primary index another moving row still holds (two
-    // boats swapping keys): such rows are parked under a key of their own first.
+    // A row may move to the place in the primary index another moving row still holds (a boat
+    // taking the key another has just left): such rows are parked under a key of their own first.
     auto place = [&](const QString &key, size_t i) { return key + u'\n' + rows[i].race; };
     QSet<QString> left;
     for (size_t i = 0; i < rows.size(); ++i)
