@@ -335,13 +335,15 @@ void TableView::loadCurrent(bool fresh)
     }
     // Walking a view row by row is the common case (lists, recounts, grids): read the rows
     // ahead in one statement instead of one statement per row. The block grows with every
-    // read that goes on where the last one ended, so a view that is only opened or positioned
-    // reads one row, also after a walk: a run of lookups by key in another order reads the
-    // rows it finds, not a block behind each, and keeps what it read (up to a bound). A fresh
-    // read of the current row only renews that row.
+    // read that goes on where the last one ended or a few rows past it (the boats of one class
+    // among others), so a view that is only opened or positioned reads one row, also after a
+    // walk: a run of lookups by key in another order reads the rows it finds, not a block
+    // behind each, and keeps what it read (up to a bound). A fresh read of the current row only
+    // renews that row.
+    constexpr size_t WalkGap = 16;
     const size_t from = static_cast<size_t>(m_pos);
     if (!fresh) {
-        const bool walk = from == m_blockEnd;
+        const bool walk = from >= m_blockEnd && from - m_blockEnd <= WalkGap;
         if (walk || m_rowCache.size() >= 4 * RowBlock)
             m_rowCache.clear();
         if (!walk)
