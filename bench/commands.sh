@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Whole-process timings of the command-line tool on the benchmark regattas: one class of 1,000
-# boats over 15 races, and 500 registration lines of 54 columns read into a regatta of 100 boats.
+# boats over 15 races, 500 registration lines of 54 columns read into a regatta of 100 boats, and
+# a new split of 400 boats in four groups over 12 races.
 # Each command runs RUNS times after one warm-up; the medians of wall time and CPU time (user +
 # system) are printed in milliseconds.
 #
@@ -20,11 +21,14 @@ cd "$work"
 "$data" .
 "$cli" import-csv Gross_V4.7.csv Gross.r47 >/dev/null 2>&1
 "$cli" import-csv Meisterschaft_V4.7.csv Meister.r47 >/dev/null 2>&1
+"$cli" import-csv Gruppen_V4.7.csv Gruppen.r47 >/dev/null 2>&1
 mkdir -p out fresh
-cp Meister.?47 fresh/
+cp Meister.?47 Gruppen.?47 fresh/
 
-# The registration import changes its group: every run starts from the same one.
+# The registration import and the group split change their groups: every run starts from the
+# same one.
 restore() { cp fresh/Meister.?47 .; }
+restoreGroups() { cp fresh/Gruppen.?47 .; }
 none() { :; }
 
 # time_command NAME SETUP COMMAND...: prints NAME, median wall and median CPU in ms.
@@ -54,3 +58,5 @@ time_command "score 1000x15" none "$cli" score Gross.r47 --class 1
 time_command "list 246 html 1000x15" none "$cli" --yes list Gross.r47 --type 246 --class 1 --format html --out out
 time_command "import-registration 500" restore "$cli" import-registration Meister.r47 Meldungen.csv --map MeldeDaten.ini
 time_command "info 100 boats" none "$cli" info Meister.r47
+time_command "info 400 boats in groups" none "$cli" info Gruppen.r47
+time_command "groups --new 400 boats" restoreGroups "$cli" groups Gruppen.r47 --new

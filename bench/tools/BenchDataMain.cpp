@@ -27,5 +27,7 @@ int main(int argc, char **argv)
     TextFile::writeText(folder.filePath(QStringLiteral("Meisterschaft_V4.7.csv")), bench::championship(100, 5, 2));
     TextFile::writeText(folder.filePath(QStringLiteral("Meldungen.csv")), bench::registrationFile(500));
     TextFile::writeText(folder.filePath(QStringLiteral("MeldeDaten.ini")), bench::registrationMap());
+    // group racing: 400 boats in four groups over 12 races, the last split's races to score
+    TextFile::writeText(folder.filePath(QStringLiteral("Gruppen_V4.7.csv")), bench::groupRegatta(400, 4, 12));
     return 0;
 }

@@ -9,6 +9,8 @@
 #include "data/TDataModule2.h"
 #include "data/TableBulk.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace kelvane {
@@ -147,10 +149,18 @@ bool EntryRules::acceptSailNumber()
 
     QString key = Keys::makeSSNr(sailNr, v.text(QStringLiteral("Nat")), pkl, 0);
     {
-        ScanGuard guard(m_entryScan);
-        openScan(m_entryScan, v);
+        std::optional<ScanGuard> guard;
+        auto taken = [&](const QString &k) {
+            if (m_batch)
+                return m_batch->entryKeys.value(k.toCaseFolded()) > 0;
+            if (!guard) {
+                guard.emplace(m_entryScan);
+                openScan(m_entryScan, v);
+            }
+            return m_entryScan.locate(SSNr, k);
+        };
         int counter = 0;
-        while (!sameKey(key, m_entryKey) && m_entryScan.locate(SSNr, key)) {
+        while (!sameKey(key, m_entryKey) && taken(key)) {
             if (pkl > 0 || counter >= 99) {
                 m_ui.message(MsgKind::Error,
                              QStringLiteral("Diese Segel-Nummer ist unter diesem Nationalitäts-Kennzeichen\rin dieser Klasse bereits "
@@ -181,9 +191,15 @@ bool EntryRules::acceptSailNumber()
                 return false;
             }
         }
-        rekeyResults(key, m_entryKey);
-        CrewFollowKey(key, m_entryKey);
+        if (m_batch) {
+            m_batch->moves.emplace_back(m_entryKey, key);
+        } else {
+            rekeyResults(key, m_entryKey);
+            CrewFollowKey(key, m_entryKey);
+        }
     }
+    if (m_batch)
+        m_batch->entryKeyChanged(m_entryKey, key);
     return true;
 }
 
@@ -327,6 +343,140 @@ void EntryRules::CrewFollowKey(const QString &newKey, const QString &oldKey)
     crew.postIfEditing();
     crew.setMasterLinkActive(link);
     crew.enableControls();
+}
+
+// --- many keys changed at once ----------------------------------------------------------------
+
+namespace {
+
+/// How the rows of a table keyed by the entry key follow entries whose keys changed one after
+/// another: worked out in memory over one scan, then written once per row that changes.
+/// Results: every row under an old key moves, every row that stood under the new key goes.
+/// Crew: the one record under an old key moves, one record that stood under the new key goes.
+enum class Follow { AllRows, OneRecord };
+
+void moveRowsToKeys(const QString &path, const std::vector<std::pair<QString, QString>> &moves, Follow follow)
+{
+    const bool results = follow == Follow::AllRows;
+    struct Row {
+        qint64 id;
+        QString key;
+        QString race; // the rest of the primary key
+    };
+    std::vector<Row> rows;
+    QHash<QString, std::vector<size_t>> byKey; // case-folded key -> rows (crews in the crew view's order)
+    {
+        TableScan scan(path, results ? QStringList{SSNr, QStringLiteral("Wfx")} : QStringList{SSNr}, QString(),
+                       results ? TableScan::StoredOrder : TableScan::KeyOrder);
+        while (scan.next()) {
+            byKey[scan.text(0).toCaseFolded()].push_back(rows.size());
+            rows.push_back({scan.rowId(), scan.text(0), results ? scan.text(1) : QString()});
+        }
+    }
+    std::vector<QString> target(rows.size()); // empty: the row keeps its key
+    std::vector<bool> gone(rows.size(), false);
+    for (const auto &[oldKey, newKey] : moves) {
+        if (sameKey(oldKey, newKey))
+            continue;
+        const QString to = newKey.toCaseFolded();
+        const QString from = oldKey.toCaseFolded();
+        std::vector<size_t> there = byKey.take(to);
+        std::vector<size_t> leaving = byKey.take(from);
+        std::vector<size_t> moving;
+        if (results) {
+            for (size_t i : there)
+                gone[i] = true;
+            there.clear();
+            moving = std::move(leaving);
+        } else {
+            if (!there.empty()) {
+                gone[there.front()] = true;
+                there.erase(there.begin());
+            }
+            if (!leaving.empty()) {
+                moving.push_back(leaving.front());
+                leaving.erase(leaving.begin());
+            }
+            if (!leaving.empty())
+                byKey.insert(from, std::move(leaving));
+        }
+        for (size_t i : moving)
+            target[i] = newKey;
+        there.insert(there.end(), moving.begin(), moving.end());
+        if (!there.empty())
+            byKey.insert(to, std::move(there));
+    }
+
+    // A row may move to the place in the primary index another moving row still holds (a boat
+    // taking the key another has just left): such rows are parked under a key of their own first.
+    auto place = [&](const QString &key, size_t i) { return key + u'\n' + rows[i].race; };
+    QSet<QString> left;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (!gone[i] && !target[i].isEmpty() && target[i] != rows[i].key)
+            left.insert(place(rows[i].key, i));
+    auto values = [results](const QString &key) {
+        return results ? QVariantList{key, Keys::sailNumberOf(key), Keys::nationalityOf(key)} : QVariantList{key};
+    };
+    TableRowWriter writer(path, results ? QStringList{SSNr, QStringLiteral("SNr"), QStringLiteral("Nat")} : QStringList{SSNr});
+    std::vector<size_t> parked;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (gone[i])
+            writer.remove(rows[i].id);
+        else if (!target[i].isEmpty() && left.contains(place(target[i], i)))
+            parked.push_back(i);
+    }
+    for (size_t i : parked)
+        writer.write(rows[i].id, values(QChar(1) + QString::number(rows[i].id)));
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (!gone[i] && !target[i].isEmpty() && !left.contains(place(target[i], i)))
+            writer.write(rows[i].id, values(target[i]));
+    for (size_t i : parked)
+        writer.write(rows[i].id, values(target[i]));
+}
+
+} // namespace
+
+void EntryRules::KeyBatch::entryKeyChanged(const QString &from, const QString &to)
+{
+    if (from == to)
+        return;
+    if (!from.isEmpty()) {
+        const QString f = from.toCaseFolded();
+        if (--entryKeys[f] <= 0)
+            entryKeys.remove(f);
+    }
+    ++entryKeys[to.toCaseFolded()];
+}
+
+void EntryRules::beginKeyBatch()
+{
+    m_batch.emplace();
+    if (!m_dm.Segler.isOpen())
+        return;
+    TableScan scan(m_dm.Segler.filePath(), {SSNr}, QString(), TableScan::StoredOrder);
+    while (scan.next())
+        ++m_batch->entryKeys[scan.text(0).toCaseFolded()];
+}
+
+void EntryRules::finishKeyBatch()
+{
+    if (!m_batch)
+        return;
+    const std::vector<std::pair<QString, QString>> moves = std::move(m_batch->moves);
+    m_batch.reset();
+    if (moves.empty())
+        return;
+    if (m_dm.Ergeb.isOpen()) {
+        moveRowsToKeys(m_dm.Ergeb.filePath(), moves, Follow::AllRows);
+        if (!m_dm.ruleFlags.resultViewsRefreshedLater)
+            refreshResultViews();
+    }
+    TableView &crew = m_dm.Crew;
+    if (crew.isOpen()) {
+        moveRowsToKeys(crew.filePath(), moves, Follow::OneRecord);
+        if (crew.state() == ViewState::Browse)
+            crew.refresh();
+    }
 }
 
 void EntryRules::renumberEntries(int fromPosition)

@@ -4,7 +4,12 @@
 
 #include "data/TableView.h"
 
+#include <QHash>
 #include <QString>
+
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace kelvane {
 
@@ -38,6 +43,18 @@ public:
     /// running number of the entry there.
     void renumberEntries(int fromPosition = 0);
 
+    /// Many entries change their keys as one change (a group split). From beginKeyBatch() on, a
+    /// key change accepted for an existing entry is noted instead of carried out at once, and
+    /// the duplicate check reads the entry keys from memory; finishKeyBatch() then moves the
+    /// results and crew records of every noted entry in one pass over each table, leaving them
+    /// as the moves one after another would have (results that stood under a new key go, keys
+    /// another entry has just left are taken safely). It throws EngineError when a table
+    /// cannot be written; the caller's transaction then rolls back. dropKeyBatch() forgets the
+    /// notes when the caller rolls back for another reason (a refused entry).
+    void beginKeyBatch();
+    void finishKeyBatch();
+    void dropKeyBatch() { m_batch.reset(); }
+
 private:
     void newRecord(TableView &v);
     void beforeInsert(TableView &v);
@@ -66,6 +83,13 @@ private:
     bool m_gridWasEmpty = false;
     QString m_deletedKey;
     int m_deletedPos = -1;
+
+    struct KeyBatch {
+        QHash<QString, int> entryKeys;                  // case-folded key -> entries holding it
+        std::vector<std::pair<QString, QString>> moves; // old key, new key, as accepted
+        void entryKeyChanged(const QString &from, const QString &to);
+    };
+    std::optional<KeyBatch> m_batch;
 
     TableView m_entryScan{QStringLiteral("SeglerScan")};
     TableView m_resultScan{QStringLiteral("ErgebScan")};

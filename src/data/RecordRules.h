@@ -62,6 +62,10 @@ public:
     void CrewFollowKey(const QString &newKey, const QString &oldKey) { m_entries.CrewFollowKey(newKey, oldKey); }
     void deleteResultsOf(const QString &key) { m_entries.deleteResultsOf(key); }
     void renumberEntries(int fromPosition = 0) { m_entries.renumberEntries(fromPosition); }
+    /// Many entries changing their keys as one change: see EntryRules::beginKeyBatch().
+    void beginKeyBatch() { m_entries.beginKeyBatch(); }
+    void finishKeyBatch() { m_entries.finishKeyBatch(); }
+    void dropKeyBatch() { m_entries.dropKeyBatch(); }
 
     // --- results ---
     void writeThrough(const ResultBuffer &buffer, const QString &entryKey, int race) { m_results.writeThrough(buffer, entryKey, race); }

@@ -156,4 +156,52 @@ bool TableUpdate::run(Statement &s, qint64 rowId, const QVariantList &key, const
     return changed;
 }
 
+// --- TableRowWriter ---------------------------------------------------------------------------
+
+TableRowWriter::TableRowWriter(const QString &path, const QStringList &fields) : m_file(TableFile::acquire(path))
+{
+    m_positions = positionsOf(*m_file, fields);
+    QStringList sets;
+    int n = 0;
+    for (int pos : std::as_const(m_positions))
+        sets << QStringLiteral("%1 = ?%2").arg(TableFile::quote(m_file->fields()[pos].name)).arg(++n);
+    m_write.reset(new Statement(m_file->prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
+                                                    .arg(m_file->quotedTable(), sets.join(QLatin1Char(',')))
+                                                    .arg(n + 1))));
+    m_remove.reset(new Statement(m_file->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(m_file->quotedTable()))));
+}
+
+TableRowWriter::~TableRowWriter() = default;
+
+bool TableRowWriter::write(qint64 rowId, const QVariantList &values)
+{
+    if (values.size() != m_positions.size())
+        throw EngineError(m_file->path(), QStringLiteral("Werte unvollständig"));
+    int n = 0;
+    for (int i = 0; i < values.size(); ++i)
+        m_write->bind(++n, storedValue(m_file->fields()[m_positions[i]], values[i], m_file->path()));
+    m_write->bind(++n, QVariant(rowId));
+    return run(*m_write);
+}
+
+bool TableRowWriter::remove(qint64 rowId)
+{
+    m_remove->bind(1, QVariant(rowId));
+    return run(*m_remove);
+}
+
+bool TableRowWriter::run(Statement &s)
+{
+    bool changed = false;
+    try {
+        s.step();
+        changed = m_file->changes() > 0;
+    } catch (...) {
+        s.reset();
+        throw;
+    }
+    s.reset();
+    return changed;
+}
+
 } // namespace kelvane

@@ -78,4 +78,32 @@ private:
     QVector<int> m_keyPositions;
 };
 
+/// Rewrites chosen fields of rows, or deletes rows, found by the row ids a TableScan gave, whatever
+/// their key holds: for moving many rows from one key to another in one pass (the results and
+/// crews of boats that change class). Values are converted and cut to the field width as
+/// TableUpdate's are. No record rules run; views see the changes after refresh(); wrap a long run
+/// in a TransactionScope of a view on the same file. A write that breaks the primary index
+/// throws EngineError.
+class TableRowWriter {
+public:
+    /// Throws EngineError for an unknown field.
+    TableRowWriter(const QString &path, const QStringList &fields);
+    ~TableRowWriter();
+    TableRowWriter(const TableRowWriter &) = delete;
+    TableRowWriter &operator=(const TableRowWriter &) = delete;
+
+    /// values: one per field. false when no row has the id.
+    bool write(qint64 rowId, const QVariantList &values);
+    /// false when no row has the id.
+    bool remove(qint64 rowId);
+
+private:
+    bool run(Statement &statement);
+
+    std::shared_ptr<TableFile> m_file;
+    std::unique_ptr<Statement> m_write;
+    std::unique_ptr<Statement> m_remove;
+    QVector<int> m_positions;
+};
+
 } // namespace kelvane

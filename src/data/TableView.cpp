@@ -307,6 +307,7 @@ void TableView::reload(qint64 keepRowId, bool first)
     }
     const int oldPos = m_pos;
     m_rowIds = std::move(ids);
+    m_orderStale = false;
     m_rowCache.clear();
     m_readAhead = 1;
     const int count = static_cast<int>(m_rowIds.size());
@@ -341,14 +342,25 @@ void TableView::loadCurrent(bool fresh)
     }
     // Walking a view row by row is the common case (lists, recounts, grids): read the rows
     // ahead in one statement instead of one statement per row. The block grows with every
-    // read after a reload, so a view that is only opened or positioned reads one row. A fresh
-    // read of the current row only renews that row.
-    if (!fresh)
-        m_rowCache.clear();
+    // read that goes on where the last one ended or a few rows past it (the boats of one class
+    // among others), so a view that is only opened or positioned reads one row, also after a
+    // walk: a run of lookups by key in another order reads the rows it finds, not a block
+    // behind each, and keeps what it read (up to a bound). A fresh read of the current row only
+    // renews that row.
+    constexpr size_t WalkGap = 16;
     const size_t from = static_cast<size_t>(m_pos);
+    if (!fresh) {
+        const bool walk = from >= m_blockEnd && from - m_blockEnd <= WalkGap;
+        if (walk || m_rowCache.size() >= 4 * RowBlock)
+            m_rowCache.clear();
+        if (!walk)
+            m_readAhead = 1;
+    }
     const size_t to = fresh ? from + 1 : std::min(m_rowIds.size(), from + m_readAhead);
-    if (!fresh)
+    if (!fresh) {
         m_readAhead = std::min(RowBlock, m_readAhead * 2);
+        m_blockEnd = to;
+    }
     Statement s = m_file->prepare(m_file->selectRowsSql(static_cast<int>(to - from)));
     for (size_t i = from; i < to; ++i)
         s.bind(static_cast<int>(i - from + 1), QVariant(static_cast<qlonglong>(m_rowIds[i])));
@@ -639,12 +651,14 @@ bool TableView::post()
             throw EngineError(m_path, keyViolation(e.detail()));
         }
     }
-    const bool moved = m_state == ViewState::Insert || editMovesRecord();
+    const bool inserted = m_state == ViewState::Insert;
+    const bool moved = inserted || editMovesRecord();
     m_state = ViewState::Browse;
     m_editRowId = -1;
-    if (moved) {
+    if ((moved || m_orderStale) && (inserted || m_orderHolds == 0)) {
         reload(rowId);
     } else {
+        m_orderStale = m_orderStale || moved;
         // The record keeps its place in this view: no need to read the rows again, which
         // would make a long run of edits (scoring write-back) quadratic.
         auto cached = m_rowCache.find(rowId);
@@ -813,6 +827,18 @@ void TableView::removeWatcher(int id)
 }
 
 // --- transactions ---------------------------------------------------------------------------
+
+HeldOrder::~HeldOrder()
+{
+    if (--m_view.m_orderHolds > 0 || !m_view.m_orderStale || !m_view.isOpen())
+        return;
+    try {
+        if (m_view.state() == ViewState::Browse)
+            m_view.refresh();
+    } catch (const EngineError &) {
+        // The rows are read again by the view's next reload.
+    }
+}
 
 TransactionScope::TransactionScope(std::initializer_list<TableView *> views)
 {

@@ -144,6 +144,7 @@ public:
     Events events;
 
 private:
+    friend class HeldOrder;
     void requireOpen() const;
     /// Reads the rows a view put off at its open or on following its master, on first use.
     void ensureRows() const;
@@ -200,9 +201,13 @@ private:
     QVector<QVariant> m_buffer;   // current record, or the record being edited
     static constexpr size_t RowBlock = 128;
     size_t m_readAhead = 1;       // rows the next block read takes, growing up to RowBlock
+    size_t m_blockEnd = 0;        // the position after the last block read: where a walk goes on
     std::unordered_map<qint64, QVector<QVariant>> m_rowCache; // rows read ahead since the last reload
     qint64 m_editRowId = -1;
     QVector<QVariant> m_editOriginal; // the record as it was when the edit began
+
+    int m_orderHolds = 0;
+    bool m_orderStale = false; // a held order kept a moved record in its old place
 
     int m_disableCount = 0;
     bool m_pendingNotify = false;
@@ -221,6 +226,22 @@ public:
     ~QuietView() { m_view.enableControls(); }
     QuietView(const QuietView &) = delete;
     QuietView &operator=(const QuietView &) = delete;
+
+private:
+    TableView &m_view;
+};
+
+/// While alive, an edit posted through the view that moves its record in the view's order (a
+/// changed key) leaves the rows where they were instead of reading them all again after every
+/// post; the view reads them once when the hold ends. For writers that find each record by key
+/// (findKey): a walk by position, or rowIdsInOrder(), would meet the rows in their old order.
+/// An insert still reads the rows. Holds nest.
+class HeldOrder {
+public:
+    explicit HeldOrder(TableView &view) : m_view(view) { ++m_view.m_orderHolds; }
+    ~HeldOrder();
+    HeldOrder(const HeldOrder &) = delete;
+    HeldOrder &operator=(const HeldOrder &) = delete;
 
 private:
     TableView &m_view;

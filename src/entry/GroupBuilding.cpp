@@ -66,6 +66,32 @@ private:
     EntryForm *m_form;
 };
 
+/// The boats of a split change their keys as one change: their results and crews follow in
+/// one pass when the boats are written, not one pass per boat. Forgotten unless finished.
+class KeyBatch {
+public:
+    explicit KeyBatch(RecordRules *rules) : m_rules(rules)
+    {
+        if (m_rules)
+            m_rules->beginKeyBatch();
+    }
+    ~KeyBatch()
+    {
+        if (m_rules)
+            m_rules->dropKeyBatch();
+    }
+    KeyBatch(const KeyBatch &) = delete;
+    KeyBatch &operator=(const KeyBatch &) = delete;
+    void finish()
+    {
+        if (m_rules)
+            m_rules->finishKeyBatch();
+    }
+
+private:
+    RecordRules *m_rules;
+};
+
 } // namespace
 
 std::vector<int> meanderGroups(int count, int groups)
@@ -595,6 +621,8 @@ bool GroupBuilding::fixRaces()
     bool fixed = false;
     {
         ViewStateKeeper keep(m_dm.Klassen);
+        // The group classes' races are fixed together: one commit, never some of them.
+        TransactionScope transaction({&m_dm.Klassen});
         for (int c : m_classes.primaries) {
             if (!m_dm.Klassen.findKey({c}))
                 continue;
@@ -603,13 +631,18 @@ bool GroupBuilding::fixRaces()
                 continue;
             QString changed = marks;
             changed.replace(u'1', u'2');
-            if (!m_dm.Klassen.edit())
+            bool posted = m_dm.Klassen.edit();
+            if (posted) {
+                m_dm.Klassen.setText(QStringLiteral("Gewert_Wf"), changed);
+                posted = m_dm.Klassen.post();
+            }
+            if (!posted) {
+                transaction.rollback();
                 return false;
-            m_dm.Klassen.setText(QStringLiteral("Gewert_Wf"), changed);
-            if (!m_dm.Klassen.post())
-                return false;
+            }
             fixed = true;
         }
+        transaction.commit();
     }
     if (fixed)
         m_classes = GroupClasses::find(m_dm.Klassen.filePath());
@@ -661,11 +694,18 @@ bool GroupBuilding::writeEntries(const std::vector<Change> &changes)
             explicit RefreshLater(bool &f) : flag(f) { flag = true; }
             ~RefreshLater() { flag = false; }
         } later(m_dm.ruleFlags.resultViewsRefreshedLater);
+        // Every boat is found by its key: a boat whose key changes keeps its place in the view
+        // until the view's order is put back at the end, instead of the view reading all rows
+        // again after each post.
+        HeldOrder held(m_dm.Segler);
         ViewStateKeeper keep(m_dm.Segler);
         TransactionScope transaction({&m_dm.Segler, &m_dm.Ergeb, &m_dm.Crew});
+        KeyBatch keys(m_rules);
         written = writeEntriesIn(changes);
-        if (written)
+        if (written) {
+            keys.finish();
             transaction.commit();
+        }
         else
             transaction.rollback();
     }

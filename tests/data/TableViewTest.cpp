@@ -348,6 +348,38 @@ TEST_F(TableViewTest, EditsThatKeepTheOrderNeitherMoveTheCursorNorLoseTheValues)
     EXPECT_EQ(other.recordCount(), 100);
 }
 
+TEST_F(TableViewTest, AHeldOrderKeepsRecordsWhoseKeyChangedInPlaceUntilItEnds)
+{
+    TableView v;
+    v.setFilePath(path);
+    v.open();
+    add(v, QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("1"));
+    add(v, QStringLiteral("B"), QStringLiteral("2"), QStringLiteral("1"));
+    add(v, QStringLiteral("C"), QStringLiteral("3"), QStringLiteral("1"));
+    auto rekey = [&](const char *from, const char *to) {
+        ASSERT_TRUE(v.findKey({QString::fromLatin1(from)}));
+        ASSERT_TRUE(v.edit());
+        v.setText(QStringLiteral("SSNr"), QString::fromLatin1(to));
+        ASSERT_TRUE(v.post());
+    };
+    {
+        HeldOrder held(v);
+        rekey("A", "D");
+        rekey("C", "0");
+        EXPECT_EQ(v.recNo(), 2);
+        ASSERT_TRUE(v.findKey({QStringLiteral("D")}));
+        EXPECT_EQ(v.recNo(), 0);
+        EXPECT_EQ(v.text(QStringLiteral("SNr")), QStringLiteral("1"));
+        add(v, QStringLiteral("E"), QStringLiteral("5"), QStringLiteral("1")); // an insert reads the rows
+        EXPECT_EQ(v.recNo(), 3);
+        rekey("B", "F");
+        ASSERT_TRUE(v.findKey({QStringLiteral("D")}));
+    }
+    EXPECT_EQ(v.text(QStringLiteral("SSNr")), QStringLiteral("D")); // the cursor stays on its record
+    EXPECT_EQ(v.recNo(), 1);
+    EXPECT_EQ(keys(v), (QStringList{"0", "D", "E", "F"}));
+}
+
 TEST_F(TableViewTest, DetailFollowsItsMasterAndTheLinkCanBeLifted)
 {
     const QString crewPath = dir.filePath(QStringLiteral("testC.db"));

@@ -3,6 +3,7 @@
 #include "entry/TDlgGrup.h"
 
 #include "data/FileGroup.h"
+#include "data/Keys.h"
 #include "data/RecordRules.h"
 #include "data/TDataModule2.h"
 #include "data/TableBulk.h"
@@ -606,6 +607,96 @@ TEST_F(GroupBuildingTest, ABoatRefusedOnTheWayLeavesEveryBoatOfTheSplitWhereItWa
     EXPECT_EQ(classes, (QStringList{"7/1", "7/2", "8/1", "9/1", "O1/4", "O2/4"}));
     dm.Regatta.first();
     EXPECT_EQ(GroupRecord::read(dm.Regatta).kind, GroupKind::None);
+}
+
+TEST_F(GroupBuildingTest, ASplitTakesEachBoatsResultsAndCrewToItsNewKeyAndDropsWhatStoodThere)
+{
+    // Two boats "7": B leaves class 2 for 3 before A moves from 1 into the key B has just left.
+    // Results were left under boat "4"'s key in class 3 by an entry deleted long ago.
+    addEntry(QStringLiteral("1"), 1, 5, 1);
+    addEntry(QStringLiteral("2"), 1, 5, 2);
+    addEntry(QStringLiteral("7"), 2, 5, 3); // B: meander group 3
+    addEntry(QStringLiteral("4"), 1, 5, 4); //    group 3
+    addEntry(QStringLiteral("7"), 1, 5, 5); // A: group 2
+    addEntry(QStringLiteral("6"), 1, 5, 6); //    group 1
+    const QString a = Keys::makeSSNr("7", "GER", 1, 0), b = Keys::makeSSNr("7", "GER", 2, 0);
+    ASSERT_TRUE(dm.Crew.isOpen());
+    {
+        TDataModule2::RulesOff off(dm);
+        auto result = [&](const QString &key, int race, const char *rank) {
+            ASSERT_TRUE(dm.Ergeb.insert());
+            dm.Ergeb.setText(QStringLiteral("SSNr"), key);
+            dm.Ergeb.setInteger(QStringLiteral("Wfx"), race);
+            dm.Ergeb.setInteger(QStringLiteral("Wf"), race);
+            dm.Ergeb.setText(QStringLiteral("GesegRang"), QString::fromLatin1(rank));
+            ASSERT_TRUE(dm.Ergeb.post());
+        };
+        result(a, 1, "11");
+        result(a, 2, "12");
+        result(b, 1, "21");
+        result(Keys::makeSSNr("4", "GER", 3, 0), 1, "99");
+        TableUpdate crew(dm.Crew.filePath(), {QStringLiteral("Crew4Name")});
+        ASSERT_TRUE(crew.apply({a}, {QStringLiteral("Anna")}));
+        ASSERT_TRUE(crew.apply({b}, {QStringLiteral("Berta")}));
+    }
+    GroupBuilding withRules(dm, ui, &group, rules.get());
+    withRules.reload();
+    ASSERT_TRUE(withRules.firstMeander(3)) << ui.texts().join(u'|').toStdString();
+    EXPECT_EQ(classesOf(2) + rows().at("4").pkl + rows().at("6").pkl, "1231");
+
+    std::map<QString, QString> results; // key, race -> rank
+    TableScan scan(dm.Ergeb.filePath(), {QStringLiteral("SSNr"), QStringLiteral("Wfx"), QStringLiteral("GesegRang"),
+                                         QStringLiteral("SNr"), QStringLiteral("Nat")});
+    while (scan.next()) {
+        results[scan.text(0) + u'/' + scan.text(1)] = scan.text(2);
+        EXPECT_EQ(scan.text(3) + scan.text(4), QStringLiteral("7GER"));
+    }
+    const QString a2 = Keys::makeSSNr("7", "GER", 2, 0), b3 = Keys::makeSSNr("7", "GER", 3, 0);
+    EXPECT_EQ(results, (std::map<QString, QString>{{a2 + "/1", "11"}, {a2 + "/2", "12"}, {b3 + "/1", "21"}}));
+    std::map<QString, QString> crews;
+    TableScan crewScan(dm.Crew.filePath(), {QStringLiteral("SSNr"), QStringLiteral("Crew4Name")});
+    while (crewScan.next())
+        crews[crewScan.text(0)] = crewScan.text(1);
+    EXPECT_EQ(crews.size(), 8u);
+    EXPECT_EQ(crews[a2], QStringLiteral("Anna"));
+    EXPECT_EQ(crews[b3], QStringLiteral("Berta"));
+    EXPECT_EQ(crews.count(a), 0u);
+    for (const char *sail : {"1", "2", "4", "6", "O1", "O2"})
+        EXPECT_EQ(crews.count(keyOf(QString::fromLatin1(sail))), 1u) << sail;
+}
+
+TEST_F(GroupBuildingTest, ARefusedSplitLeavesEveryBoatsResultsAndCrewWhereTheyWere)
+{
+    addEntry(QStringLiteral("7"), 1, 5, 1);
+    addEntry(QStringLiteral("8"), 1, 5, 2);
+    addEntry(QStringLiteral("9"), 1, 5, 3);
+    addEntry(QStringLiteral("7"), 2, 5, 4); // would join the other "7" in group 1
+    ASSERT_TRUE(dm.Crew.isOpen());
+    auto keysIn = [](const QString &file) {
+        QStringList keys;
+        TableScan scan(file, {QStringLiteral("SSNr")}, {}, TableScan::StoredOrder);
+        while (scan.next())
+            keys << scan.text(0);
+        keys.sort();
+        return keys;
+    };
+    {
+        TDataModule2::RulesOff off(dm);
+        for (const QString &key : {keyOf("8"), keyOf("9"), Keys::makeSSNr("7", "GER", 2, 0)}) {
+            ASSERT_TRUE(dm.Ergeb.insert());
+            dm.Ergeb.setText(QStringLiteral("SSNr"), key);
+            dm.Ergeb.setInteger(QStringLiteral("Wfx"), 1);
+            ASSERT_TRUE(dm.Ergeb.post());
+        }
+    }
+    const QStringList results = keysIn(dm.Ergeb.filePath()), crews = keysIn(dm.Crew.filePath());
+    GroupBuilding withRules(dm, ui, &group, rules.get());
+    withRules.reload();
+    EXPECT_FALSE(withRules.firstMeander(2));
+    EXPECT_EQ(ui.texts().value(0).left(40), QStringLiteral("Diese Segel-Nummer ist unter diesem Nati"));
+    EXPECT_EQ(classesOf(0) + rows().at("8").pkl + rows().at("9").pkl, "11");
+    EXPECT_EQ(keysIn(dm.Ergeb.filePath()), results);
+    EXPECT_EQ(keysIn(dm.Crew.filePath()), crews);
 }
 
 } // namespace
