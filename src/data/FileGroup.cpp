@@ -313,8 +313,11 @@ void FileGroup::MarkChanged()
     // Scratch working files hold nothing worth recovering; others were copied and indexed
     // without syncing, so before the lock says they hold work they are made whole on disk.
     if (!m_scratch) {
-        if (isOpen() && m_lock.held() && !m_lock.changed())
+        if (isOpen() && m_lock.held() && !m_lock.changed()) {
+            for (QChar letter : LettersRKSEW + QLatin1Char('C'))
+                Engine::syncDeferredIndexes(workingPath(letter));
             syncWorkingFiles();
+        }
         m_lock.setChanged(true);
     }
     m_observer->savedStateChanged(false);
@@ -417,9 +420,11 @@ void FileGroup::CloseAllTables()
 void FileGroup::ensureIndexes(QChar letter)
 {
     const QString primary = TableDefs::primaryIndex(letter);
-    // Built when first needed, which may be after the group holds work: synced like any write.
+    // Built when first needed: unsynced while the working files hold no work (a crash then
+    // copies them afresh), synced once they do (see MarkChanged()).
     if (!primary.isEmpty())
-        Engine::deferIndexes(workingPath(letter), primary, TableDefs::secondaryIndexes(letter));
+        Engine::deferIndexes(workingPath(letter), primary, TableDefs::secondaryIndexes(letter),
+                             !m_lock.held() || m_lock.changed());
 }
 
 void FileGroup::syncWorkingFiles()

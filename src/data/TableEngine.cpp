@@ -1000,6 +1000,16 @@ void forgetDeferredIndexes(const QString &path)
     declaredIndexes().erase(key(path));
 }
 
+void syncDeferredIndexes(const QString &path)
+{
+    const QString k = key(path);
+    if (auto declared = declaredIndexes().find(k); declared != declaredIndexes().end())
+        declared->second.synced = true;
+    if (auto it = registry().find(k); it != registry().end())
+        if (auto file = it->second.lock())
+            file->syncDeferredIndexes();
+}
+
 std::optional<quint32> changeCounter(const QString &path)
 {
     QFile file(path);

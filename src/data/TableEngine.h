@@ -111,6 +111,9 @@ void ensureIndexes(const QString &path, const QString &primaryFields, const QVec
 void deferIndexes(const QString &path, const QString &primaryFields, const QVector<QPair<QString, QString>> &secondary,
                   bool synced = true);
 void forgetDeferredIndexes(const QString &path);
+/// Indexes still deferred for the file are built synced from now on: declared unsynced for a
+/// fresh copy that holds no work, they must be synced once it does.
+void syncDeferredIndexes(const QString &path);
 /// The change counter in a table file's header, which every committed write moves on; none
 /// for a file that cannot be read or is not a database.
 std::optional<quint32> changeCounter(const QString &path);

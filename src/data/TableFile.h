@@ -86,6 +86,12 @@ public:
     /// Built inside a transaction that is rolled back, they are deferred again.
     void needIndexes();
     bool indexesDeferred() const { return m_deferred.has_value(); }
+    /// Deferred indexes are built synced from now on (the file holds work).
+    void syncDeferredIndexes()
+    {
+        if (m_deferred)
+            m_deferred->synced = true;
+    }
 
     Statement prepare(const QString &sql);
     /// The statements every view needs all the time, built once per file.
