@@ -22,6 +22,21 @@ QVector<int> positionsOf(const TableFile &file, const QStringList &fields)
     return positions;
 }
 
+/// Steps a write statement once and makes it ready again; true when it changed a row.
+bool stepCountingChanges(const TableFile &file, Statement &s)
+{
+    bool changed = false;
+    try {
+        s.step();
+        changed = file.changes() > 0;
+    } catch (...) {
+        s.reset();
+        throw;
+    }
+    s.reset();
+    return changed;
+}
+
 } // namespace
 
 // --- TableScan --------------------------------------------------------------------------------
@@ -144,16 +159,7 @@ bool TableUpdate::run(Statement &s, qint64 rowId, const QVariantList &key, const
         s.bind(++n, key[i]);
     if (rowId >= 0)
         s.bind(++n, QVariant(rowId));
-    bool changed = false;
-    try {
-        s.step();
-        changed = m_file->changes() > 0;
-    } catch (...) {
-        s.reset();
-        throw;
-    }
-    s.reset();
-    return changed;
+    return stepCountingChanges(*m_file, s);
 }
 
 // --- TableRowWriter ---------------------------------------------------------------------------
@@ -192,16 +198,7 @@ bool TableRowWriter::remove(qint64 rowId)
 
 bool TableRowWriter::run(Statement &s)
 {
-    bool changed = false;
-    try {
-        s.step();
-        changed = m_file->changes() > 0;
-    } catch (...) {
-        s.reset();
-        throw;
-    }
-    s.reset();
-    return changed;
+    return stepCountingChanges(*m_file, s);
 }
 
 } // namespace kelvane

@@ -50,6 +50,23 @@ protected:
     }
 };
 
+namespace {
+
+int sqlite3Indexes(const QString &file)
+{
+    sqlite3 *db = nullptr;
+    EXPECT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE type='index' AND name LIKE 'kelvane%'", -1, &st, nullptr);
+    sqlite3_step(st);
+    const int n = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return n;
+}
+
+} // namespace
+
 TEST_F(TableViewTest, FileHoldsColumnsNamedAsFieldsInOrderAndDefinitionsWithWidths)
 {
     sqlite3 *db = nullptr;
@@ -147,17 +164,7 @@ TEST_F(TableViewTest, KeyOrderComparesKeysWithoutRegardToCaseAndSecondaryIndexes
     v.close();
 
     // The order's index goes with the primary index, so a saved file carries none.
-    auto indexCount = [&] {
-        sqlite3 *db = nullptr;
-        EXPECT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE type='index' AND name LIKE 'kelvane%'", -1, &st, nullptr);
-        sqlite3_step(st);
-        const int n = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-        return n;
-    };
+    auto indexCount = [&] { return sqlite3Indexes(path); };
     EXPECT_EQ(indexCount(), 4);
     Engine::dropPrimaryIndex(path);
     EXPECT_EQ(indexCount(), 0);
@@ -760,22 +767,6 @@ TEST_F(TableViewTest, LighterSyncLowersTheSyncLevelOnlyForItsOwnCommits)
     EXPECT_EQ(level(), 2);
 }
 
-namespace {
-
-int sqlite3Indexes(const QString &file)
-{
-    sqlite3 *db = nullptr;
-    EXPECT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE type='index' AND name LIKE 'kelvane%'", -1, &st, nullptr);
-    sqlite3_step(st);
-    const int n = sqlite3_column_int(st, 0);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return n;
-}
-
-} // namespace
 
 // A working copy declares its indexes without building them: it reads as if they were there,
 // a command that only reads never builds them, and the key stays unique from the first write.
