@@ -30,7 +30,9 @@ ExitCode RegattaCommand::run(CommandCall &call)
         group.setDataFolder(QFileInfo(path).absolutePath());
         group.NewFileGroup(false);
     } else {
-        group.setKeepsNothing(m_use == GroupUse::ChangeForOutput);
+        // A command's changes are saved at its end or not at all: after a crash the group is as
+        // it was before the command, and its working files need no syncs of their own.
+        group.setKeepsNothing(m_use == GroupUse::ChangeForOutput || m_use == GroupUse::ChangeAndSave);
         group.openGroupAt(path);
     }
     call.err().flush();

@@ -20,7 +20,8 @@ enum class GroupUse {
     /// scratch (FileGroup::setKeepsNothing()).
     ChangeForOutput,
     /// An existing group with the record rules installed; the command saves its work, and a
-    /// refused or failed one keeps nothing.
+    /// refused or failed one keeps nothing. Its working files are scratch too: a crash before
+    /// the save leaves the group as it was before the command.
     ChangeAndSave,
 };
 

@@ -76,9 +76,12 @@ public:
 
     void MarkChanged();
     void MarkSaved();
-    /// For the opens that follow: the group's changes only serve an output and are never kept
-    /// (a command-line list with its silent scoring runs). Fresh working files then commit
-    /// without syncing, and a change does not tell the lock that there is work to recover.
+    /// For the opens that follow: the working files are never offered back after a crash,
+    /// because the group's changes only serve an output (a command-line list with its silent
+    /// scoring runs) or are saved by the same command at its end (any changing command-line
+    /// command: a crash before its save leaves the group as it was before the command). Fresh
+    /// working files then commit without syncing, and a change does not tell the lock that
+    /// there is work to recover; the save itself is synced as always.
     void setKeepsNothing(bool keepsNothing) { m_keepsNothing = keepsNothing; }
     bool IsSaved() const { return m_saved; }
     /// Whether a crash would offer the working files back (the lock says "changed"). Before

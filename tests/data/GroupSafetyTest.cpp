@@ -383,6 +383,23 @@ TEST_F(GroupSafetyTest, ChangesThatServeAnOutputOnlyAreNotOfferedBack)
     d.group.CloseFileGroup();
 }
 
+/// A command-line command that changes and saves works on such working files too: its save keeps
+/// all it changed, on disk, although the working files were never synced.
+TEST_F(GroupSafetyTest, ScratchWorkingFilesSaveWhatWasChanged)
+{
+    saveGroupA();
+    {
+        Desk d(tmp.path());
+        d.group.setKeepsNothing(true);
+        d.open(kiel);
+        d.mark(QStringLiteral("B"));
+        d.group.SaveCommand();
+        EXPECT_TRUE(d.group.IsSaved());
+        d.group.CloseFileGroup();
+    }
+    EXPECT_EQ(marksOfSavedGroup(), B);
+}
+
 TEST_F(GroupSafetyTest, AJournalLeftByAKillIsNotReplayedIntoFreshCopies)
 {
     saveGroupA();
