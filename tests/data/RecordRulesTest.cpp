@@ -567,21 +567,26 @@ TEST_F(RecordRulesTest, ResultsAndScoringSettingsPutAScoredClassOutOfDateUntilIt
         for (int n = 1; n <= 3; ++n)
             writeBack(n, "J");
     };
-    auto editEntry = [&](const char *field, const char *value) {
-        ASSERT_TRUE(locateEntry(key));
+    auto editEntry = [&](const char *field, const char *value, const QString &entry) {
+        ASSERT_TRUE(locateEntry(entry));
         ASSERT_TRUE(dm.Segler.edit());
         dm.Segler.setText(QLatin1String(field), QLatin1String(value));
         ASSERT_TRUE(dm.Segler.post());
     };
     scoredAll();
-    editEntry("SK1", "");
+    editEntry("SK1", "", key);
     EXPECT_EQ(outOfDate(), "--x");
     scoredAll();
-    editEntry("SK1", "3");
+    editEntry("SK1", "3", key);
     EXPECT_EQ(outOfDate(), "--x");
     scoredAll();
-    editEntry("YachtName", "Neu");
+    editEntry("YachtName", "Neu", key);
     EXPECT_EQ(outOfDate(), "---");
+    editEntry("PKl", "2", key);
+    EXPECT_EQ(outOfDate(), "xx-");
+    scoredAll();
+    editEntry("PKl", "1", Keys::makeSSNr("5", "GER", 2, 0));
+    EXPECT_EQ(outOfDate(), "xx-");
 
     // A deleted boat takes its results along.
     writeBack(2, "J");
