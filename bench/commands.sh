@@ -38,7 +38,10 @@ time_command() {
     local walls=() cpus=()
     for ((n = 0; n <= runs; n++)); do
         $setup
-        /usr/bin/time -f '%e %U %S' -o timing "$@" >/dev/null 2>errors || {
+        # Bash's own timing reads the child's resource use to the microsecond (the one of
+        # /usr/bin/time counts CPU in 10 ms ticks, too coarse for commands of 10-30 ms).
+        local TIMEFORMAT='%3R %3U %3S'
+        { time "$@" >/dev/null 2>errors; } 2>timing || {
             echo "$name failed:" >&2
             cat errors >&2
             exit 1
