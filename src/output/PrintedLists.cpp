@@ -133,15 +133,20 @@ Report::Definition fromTable(const ListTable &table, const ListSource &src, cons
         d.summary.removeLast();
     d.pageCaption = src.regatta.captions()(38);
 
-    auto rows = std::make_shared<std::vector<ListTable::Row>>(table.rows);
+    d.nextRecord = recordsOf(table.rows);
+    return d;
+}
+
+std::function<std::optional<Report::Record>()> recordsOf(std::vector<ListTable::Row> rows)
+{
+    auto held = std::make_shared<std::vector<ListTable::Row>>(std::move(rows));
     auto next = std::make_shared<size_t>(0);
-    d.nextRecord = [rows, next]() -> std::optional<Report::Record> {
-        if (*next >= rows->size())
+    return [held, next]() -> std::optional<Report::Record> {
+        if (*next >= held->size())
             return std::nullopt;
-        const ListTable::Row &row = (*rows)[(*next)++];
+        const ListTable::Row &row = (*held)[(*next)++];
         return Report::Record{row.cells, row.children};
     };
-    return d;
 }
 
 void applyPageSettings(Report::Definition &d, const ListRegatta &regatta, const ListGraphics &graphics)

@@ -35,6 +35,9 @@ Report::Definition entries(const ListSource &src, const ListChoice &choice, QCha
 /// legend as summary and the list's last line in the footer.
 Report::Definition fromTable(const ListTable &table, const ListSource &src, const QString &timeStamp);
 
+/// The report's detail records: one per row, its crew lines as children.
+std::function<std::optional<Report::Record>()> recordsOf(std::vector<ListTable::Row> rows);
+
 /// The regatta's page settings: the enlarged top and bottom margins, the banner and the logo
 /// (whichever of them `graphics` holds).
 void applyPageSettings(Report::Definition &d, const ListRegatta &regatta, const ListGraphics &graphics);

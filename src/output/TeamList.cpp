@@ -3,8 +3,6 @@
 #include "output/ListCaptions.h"
 #include "output/PrintedLists.h"
 
-#include <memory>
-
 namespace kelvane::TeamList {
 
 namespace {
@@ -129,14 +127,7 @@ Report::Definition printed(const ListSource &src, const ScoredClass &scored, con
 
     const ListTable t = table(src, scored, choice, separator, count, true);
     d.columns = t.columns;
-    auto rows = std::make_shared<std::vector<ListTable::Row>>(t.rows);
-    auto next = std::make_shared<size_t>(0);
-    d.nextRecord = [rows, next]() -> std::optional<Report::Record> {
-        if (*next >= rows->size())
-            return std::nullopt;
-        const ListTable::Row &row = (*rows)[(*next)++];
-        return Report::Record{row.cells, row.children};
-    };
+    d.nextRecord = PrintedLists::recordsOf(t.rows);
 
     std::vector<const ListEntry *> listed;
     const TeamScoring::Result result = teamResult(src, scored, count, choice.teamDiscards, separator, listed);
