@@ -566,6 +566,14 @@ bool FileGroup::writeSavedFiles(const QString &targetBase, bool withCrew)
     return true;
 }
 
+void FileGroup::rememberSavedCopies(const std::vector<GroupFiles::Replacement> &copies)
+{
+    for (QChar letter : LettersRKSEW + QLatin1Char('C'))
+        for (const GroupFiles::Replacement &c : copies)
+            if (c.target == workingPath(letter))
+                rememberSavedCopy(letter, c.source);
+}
+
 void FileGroup::rememberSavedCopy(QChar letter, const QString &saved)
 {
     const std::optional<quint32> counter = Engine::changeCounter(workingPath(letter));
@@ -799,10 +807,7 @@ void FileGroup::openGroupAt(const QString &picked)
                 if (QFileInfo::exists(crew))
                     copies.push_back({crew, workingPath(QLatin1Char('C'))});
                 GroupFiles::copyWorkingFiles(copies);
-                for (QChar letter : LettersRKSEW + QLatin1Char('C'))
-                    for (const GroupFiles::Replacement &c : copies)
-                        if (c.target == workingPath(letter))
-                            rememberSavedCopy(letter, c.source);
+                rememberSavedCopies(copies);
             }
             // Set either way: a program that died left its paths as they were.
             m_scratch = m_keepsNothing && start == WorkStart::Fresh;
@@ -943,10 +948,7 @@ bool FileGroup::SaveFileGroup(bool saveAsMode)
             deleteWorkingFiles(); // and any journal an earlier run left beside them
             try {
                 GroupFiles::copyWorkingFiles(copies);
-                for (QChar letter : LettersRKSEW + QLatin1Char('C'))
-                    for (const GroupFiles::Replacement &c : copies)
-                        if (c.target == workingPath(letter))
-                            rememberSavedCopy(letter, c.source);
+                rememberSavedCopies(copies);
             } catch (const EngineError &e) {
                 m_failedPath = e.file();
             }

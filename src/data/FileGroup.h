@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/UserInterface.h"
+#include "data/GroupFiles.h"
 #include "data/GroupLock.h"
 
 #include <QString>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace kelvane {
 
@@ -158,6 +160,8 @@ private:
     /// Notes that the working file of `letter` is a fresh copy of `saved` (or, after a save,
     /// that `saved` holds what it holds now).
     void rememberSavedCopy(QChar letter, const QString &saved);
+    /// The same for every working file among fresh copies (source: the saved file).
+    void rememberSavedCopies(const std::vector<GroupFiles::Replacement> &copies);
     /// The working file has not been written since it was copied from `saved` or saved to it,
     /// and `saved` is still the file it was: a save in place can leave it alone.
     bool savedCopyCurrent(QChar letter, const QString &saved) const;
