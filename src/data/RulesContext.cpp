@@ -35,8 +35,21 @@ void RulesContext::markChanged()
 
 void RulesContext::markClassChangedSinceScored(int classNr)
 {
-    if (dm.ruleFlags.scoringRunning || !dm.classCache.exists(classNr) || !dm.classCache[classNr].scored
-        || dm.classCache[classNr].changedSinceScored)
+    if (dm.ruleFlags.scoringRunning || !dm.classCache.exists(classNr))
+        return;
+    markOneClassChanged(classNr);
+    // The overall class of a group regatta is scored from its groups' races: what changes a
+    // group changes the overall result (a new split relies on it being up to date).
+    const ClassCacheEntry &changed = dm.classCache[classNr];
+    if (changed.groupScoring && changed.kind == ClassKind::Primary)
+        for (int n = 1; n <= MaxClasses; ++n)
+            if (dm.classCache.exists(n) && dm.classCache[n].groupScoring && dm.classCache[n].kind == ClassKind::Secondary)
+                markOneClassChanged(n);
+}
+
+void RulesContext::markOneClassChanged(int classNr)
+{
+    if (!dm.classCache[classNr].scored || dm.classCache[classNr].changedSinceScored)
         return;
     dm.classCache[classNr].changedSinceScored = true;
     if (!dm.Klassen.isOpen())

@@ -48,6 +48,8 @@ public:
     /// The class's scores are out of date (see ClassCacheEntry::changedSinceScored); the class
     /// record learns it at once, without its views.
     void markClassChangedSinceScored(int classNr);
+    /// The same for this one class alone.
+    void markOneClassChanged(int classNr);
     /// The classes whose scores a changed result of the entry touches: its primary class and
     /// the secondary classes it sails in.
     void markEntryClassesChanged(const TableView &entry);

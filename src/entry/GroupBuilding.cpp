@@ -664,10 +664,24 @@ bool GroupBuilding::rescoreOverall()
                      Buttons::Ok);
         return false;
     }
+    if (overallUpToDate())
+        return true;
     BusyCursor busy(m_ui);
     ScoringRun run(m_dm, m_ui, m_group);
     run.setSilent(true);
     return run.selectClass(QString::number(m_classes.overall)) && run.start();
+}
+
+bool GroupBuilding::overallUpToDate() const
+{
+    // A run leaves the class's record "J"; a changed result, entry or setting of the class or
+    // of one of its groups puts it back to "N" (and so does a run of a group class alone). The
+    // stored overall ranks are then those a run would give again.
+    if (!m_dm.classCache.exists(m_classes.overall) || !m_dm.classCache[m_classes.overall].scored)
+        return false;
+    TableScan scan(m_dm.Klassen.filePath(), {QStringLiteral("Gewert_Ok")},
+                   QStringLiteral("KlNr = %1").arg(m_classes.overall));
+    return scan.next() && scan.text(0) == QLatin1String("J");
 }
 
 bool GroupBuilding::saveRecord()

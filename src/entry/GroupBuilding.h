@@ -105,6 +105,8 @@ public:
     bool fixRaces();
     /// The overall class scored silently, after the check that every boat sails in it.
     bool rescoreOverall();
+    /// The overall class's stored ranks are those of its last run: nothing changed since.
+    bool overallUpToDate() const;
     bool saveRecord();
 
 private:

@@ -610,6 +610,52 @@ TEST_F(RecordRulesTest, ResultsAndScoringSettingsPutAScoredClassOutOfDateUntilIt
     EXPECT_EQ(outOfDate(), "xxx");
 }
 
+// The overall class of a group regatta is scored from the races of its groups: whatever puts
+// a group out of date puts it out of date too, also when the group was out of date already (as
+// the overall class's run leaves its groups), and an ordinary class does not.
+TEST_F(RecordRulesTest, AChangedGroupPutsTheOverallClassOutOfDate)
+{
+    auto groupClass = [&](int n, const char *kind, bool groupScoring) {
+        ASSERT_TRUE(addClass(n, QString::fromLatin1(kind)));
+        ASSERT_TRUE(dm.Klassen.findKey({n}));
+        dm.Klassen.edit();
+        dm.Klassen.setLogical("GR_Wert", groupScoring);
+        ASSERT_TRUE(dm.Klassen.post());
+    };
+    groupClass(1, "P", true);
+    groupClass(2, "P", true);
+    groupClass(3, "S", true);
+    groupClass(4, "P", false);
+    rules.reloadClassCache();
+    auto scored = [&](const char *flags) {
+        dm.ruleFlags.scoringRunning = true;
+        for (int n = 1; n <= 4; ++n) {
+            ASSERT_TRUE(dm.Klassen.findKey({n}));
+            dm.Klassen.edit();
+            dm.Klassen.setText("Gewert_Wf", "100000000000000");
+            dm.Klassen.setText("Gewert_Ok", flags[n - 1] == 'x' ? "N" : "J");
+            ASSERT_TRUE(dm.Klassen.post());
+        }
+        dm.ruleFlags.scoringRunning = false;
+    };
+    auto outOfDate = [&] {
+        QString flags;
+        for (int n = 1; n <= 4; ++n)
+            flags += dm.classCache[n].changedSinceScored ? u'x' : u'-';
+        return flags;
+    };
+    scored("xx--"); // as the overall class's run leaves them
+    rules.resultStored(Keys::makeSSNr("5", "GER", 2, 0));
+    EXPECT_EQ(outOfDate(), "xxx-");
+    dm.Klassen.refresh();
+    ASSERT_TRUE(dm.Klassen.findKey({3}));
+    EXPECT_EQ(dm.Klassen.text("Gewert_Ok"), "N");
+
+    scored("----");
+    rules.resultStored(Keys::makeSSNr("5", "GER", 4, 0));
+    EXPECT_EQ(outOfDate(), "---x");
+}
+
 TEST_F(RecordRulesTest, ResultsViewRefusesNewEntries)
 {
     dm.Seg.refresh();

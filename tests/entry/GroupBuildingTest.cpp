@@ -315,6 +315,58 @@ TEST_F(GroupBuildingTest, ANewSplitFixesTheRacesSailedAndRefusesABoatOutsideTheO
     EXPECT_EQ(classesOf(6), "122112");
 }
 
+// A new split ranks the boats by the overall class's run. The run is made again unless the
+// class's record says nothing changed since its last one.
+TEST_F(GroupBuildingTest, ANewSplitScoresTheOverallClassAgainOnlyWhenItIsOutOfDate)
+{
+    addBoats(6);
+    GroupBuilding withRules(dm, ui, &group, rules.get());
+    withRules.reload();
+    ASSERT_TRUE(withRules.firstMeander(2));
+    EXPECT_EQ(classesOf(6), "122112");
+    {
+        // Race 1: boats 5 and 6 win their groups, 1 and 2 are last.
+        TDataModule2::RulesOff off(dm);
+        for (const auto &[sail, place] : std::map<QString, int>{{"5", 1}, {"4", 2}, {"1", 3}, {"6", 1}, {"3", 2}, {"2", 3}}) {
+            ASSERT_TRUE(dm.Ergeb.insert());
+            dm.Ergeb.setText(QStringLiteral("SSNr"), keyOf(sail));
+            dm.Ergeb.setInteger(QStringLiteral("Wfx"), 1);
+            dm.Ergeb.setInteger(QStringLiteral("Wf"), 1);
+            dm.Ergeb.setText(QStringLiteral("GesegRang"), QString::number(place));
+            ASSERT_TRUE(dm.Ergeb.post());
+        }
+    }
+    for (int n : {1, 2, 5})
+        setMarks(n, QStringLiteral("1"));
+    auto overallUpToDate = [&](const std::map<QString, int> &ranks) {
+        setRanks(ranks);
+        TDataModule2::RulesOff off(dm);
+        ASSERT_TRUE(dm.Klassen.findKey({5}));
+        ASSERT_TRUE(dm.Klassen.edit());
+        dm.Klassen.setText(QStringLiteral("Gewert_Ok"), QStringLiteral("J"));
+        ASSERT_TRUE(dm.Klassen.post());
+        rules->reloadClassCache();
+    };
+    const std::map<QString, int> byHand{{"1", 1}, {"2", 2}, {"3", 3}, {"4", 4}, {"5", 5}, {"6", 6}};
+
+    // Up to date: the stored ranks stand (a run would rank boats 1 and 2 last).
+    overallUpToDate(byHand);
+    withRules.reload();
+    ASSERT_TRUE(withRules.newMeander()) << ui.texts().join(u'|').toStdString();
+    EXPECT_EQ(rows().at("1").rank, "1");
+    EXPECT_EQ(rows().at("6").rank, "6");
+
+    // A result of a group changed since: the split scores the overall class first.
+    overallUpToDate(byHand);
+    rules->resultStored(keyOf(QStringLiteral("4")));
+    withRules.reload();
+    ASSERT_TRUE(withRules.newMeander()) << ui.texts().join(u'|').toStdString();
+    for (const char *last : {"1", "2"})
+        EXPECT_GE(rows().at(QString::fromLatin1(last)).rank.toInt(), 5) << last;
+    for (const char *first : {"5", "6"})
+        EXPECT_LE(rows().at(QString::fromLatin1(first)).rank.toInt(), 2) << first;
+}
+
 TEST_F(GroupBuildingTest, GoldTakesTheFirstBoatsOfTheOverallRanking)
 {
     addBoats(70);
