@@ -417,7 +417,20 @@ void moveRowsToKeys(const QString &path, const std::vector<std::pair<QString, QS
     auto values = [results](const QString &key) {
         return results ? QVariantList{key, Keys::sailNumberOf(key), Keys::nationalityOf(key)} : QVariantList{key};
     };
-    TableRowWriter writer(path, results ? QStringList{SSNr, QStringLiteral("SNr"), QStringLiteral("Nat")} : QStringList{SSNr});
+    // Where every row ends: when no two share a key, the writes cannot break the key's
+    // uniqueness and need no index to keep it (a file whose indexes are still put off keeps
+    // them so). Otherwise the primary index refuses the write as it always did.
+    QSet<QString> ends;
+    ends.reserve(static_cast<qsizetype>(rows.size()));
+    bool unique = true;
+    for (size_t i = 0; i < rows.size() && unique; ++i)
+        if (!gone[i]) {
+            const QString end = (target[i].isEmpty() ? rows[i].key : target[i]).toCaseFolded() + u'\n' + rows[i].race;
+            unique = !ends.contains(end);
+            ends.insert(end);
+        }
+    TableRowWriter writer(path, results ? QStringList{SSNr, QStringLiteral("SNr"), QStringLiteral("Nat")} : QStringList{SSNr},
+                          unique ? KeyCheck::ByCaller : KeyCheck::ByIndex);
     std::vector<size_t> parked;
     for (size_t i = 0; i < rows.size(); ++i) {
         if (gone[i])

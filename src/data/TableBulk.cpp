@@ -164,7 +164,8 @@ bool TableUpdate::run(Statement &s, qint64 rowId, const QVariantList &key, const
 
 // --- TableRowWriter ---------------------------------------------------------------------------
 
-TableRowWriter::TableRowWriter(const QString &path, const QStringList &fields) : m_file(TableFile::acquire(path))
+TableRowWriter::TableRowWriter(const QString &path, const QStringList &fields, KeyCheck check)
+    : m_file(TableFile::acquire(path))
 {
     m_positions = positionsOf(*m_file, fields);
     QStringList sets;
@@ -173,7 +174,8 @@ TableRowWriter::TableRowWriter(const QString &path, const QStringList &fields) :
         sets << QStringLiteral("%1 = ?%2").arg(TableFile::quote(m_file->fields()[pos].name)).arg(++n);
     m_write.reset(new Statement(m_file->prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
                                                     .arg(m_file->quotedTable(), sets.join(QLatin1Char(',')))
-                                                    .arg(n + 1))));
+                                                    .arg(n + 1),
+                                                check)));
     m_remove.reset(new Statement(m_file->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(m_file->quotedTable()))));
 }
 

@@ -86,8 +86,10 @@ private:
 /// throws EngineError.
 class TableRowWriter {
 public:
-    /// Throws EngineError for an unknown field.
-    TableRowWriter(const QString &path, const QStringList &fields);
+    /// Throws EngineError for an unknown field. With KeyCheck::ByCaller the caller has made
+    /// sure that the keys it writes stay unique, and the file's indexes are not built for it
+    /// when they are still put off.
+    TableRowWriter(const QString &path, const QStringList &fields, KeyCheck check = KeyCheck::ByIndex);
     ~TableRowWriter();
     TableRowWriter(const TableRowWriter &) = delete;
     TableRowWriter &operator=(const TableRowWriter &) = delete;

@@ -671,9 +671,9 @@ bool TableFile::writeNeedsIndexes(const QString &sql) const
     return false;
 }
 
-Statement TableFile::prepare(const QString &sql)
+Statement TableFile::prepare(const QString &sql, KeyCheck check)
 {
-    if (m_deferred && writeNeedsIndexes(sql))
+    if (m_deferred && check == KeyCheck::ByIndex && writeNeedsIndexes(sql))
         needIndexes();
     auto compile = [&] {
         sqlite3_stmt *stmt = nullptr;

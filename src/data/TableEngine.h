@@ -48,6 +48,11 @@ struct Abort {};
 
 class TableFile;
 
+/// Who keeps a table's key unique while a statement writes it: the primary index (built first
+/// when its building was put off), or the caller, who has checked the keys it writes against
+/// every row of the table.
+enum class KeyCheck { ByIndex, ByCaller };
+
 /// Keeps a table file's connection open while it lives, so that a run of operations on the file
 /// (indexes, then opening its views) shares one connection instead of opening it each time.
 class FileHold {

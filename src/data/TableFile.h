@@ -93,7 +93,7 @@ public:
             m_deferred->synced = true;
     }
 
-    Statement prepare(const QString &sql);
+    Statement prepare(const QString &sql, KeyCheck check = KeyCheck::ByIndex);
     /// The statements every view needs all the time, built once per file.
     const QString &selectRowsSql(int count); // rowid and all fields of `count` rows by rowid
     const QString &insertSql() const { return m_insertSql; }

@@ -496,6 +496,9 @@ void TableView::refresh()
     requireOpen();
     if (!leaveEditing())
         return;
+    // Rows not read yet are read fresh at their first use anyway.
+    if (m_rowsPutOff != RowsPutOff::No)
+        return;
     reload(currentRowId());
     afterMove();
 }

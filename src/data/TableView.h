@@ -99,7 +99,8 @@ public:
     int recordCount() const;
     int recNo() const { ensureRows(); return m_pos; } // 0-based; -1 when empty
     void moveTo(int pos);               // 0-based, clamped
-    /// Reads the rows again and keeps the cursor on the same record when it still shows.
+    /// Reads the rows again and keeps the cursor on the same record when it still shows (rows
+    /// not read yet since the open stay put off: their first use reads them).
     void refresh();
     /// Finds the record whose primary key equals the given values (in key order).
     bool findKey(const QVariantList &keyValues);
