@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Whole-process timings of the command-line tool on the benchmark regattas: one class of 1,000
 # boats over 15 races, 500 registration lines of 54 columns read into a regatta of 100 boats, and
-# a new split of 400 boats in four groups over 12 races.
+# a new split of 400 boats in four groups over 12 races (with the overall class out of date, so
+# that the split scores it first, and with the overall class scored and unchanged since).
 # Each command runs RUNS times after one warm-up; the medians of wall time and CPU time (user +
 # system) are printed in milliseconds.
 #
@@ -22,13 +23,18 @@ cd "$work"
 "$cli" import-csv Gross_V4.7.csv Gross.r47 >/dev/null 2>&1
 "$cli" import-csv Meisterschaft_V4.7.csv Meister.r47 >/dev/null 2>&1
 "$cli" import-csv Gruppen_V4.7.csv Gruppen.r47 >/dev/null 2>&1
-mkdir -p out fresh
+mkdir -p out fresh scored
 cp Meister.?47 Gruppen.?47 fresh/
+# The usual state before a new split: the overall class scored after the last race.
+"$cli" score Gruppen.r47 --class 5 >/dev/null 2>&1
+cp Gruppen.?47 scored/
+cp fresh/Gruppen.?47 .
 
 # The registration import and the group split change their groups: every run starts from the
 # same one.
 restore() { cp fresh/Meister.?47 .; }
 restoreGroups() { cp fresh/Gruppen.?47 .; }
+restoreScoredGroups() { cp scored/Gruppen.?47 .; }
 none() { :; }
 
 # time_command NAME SETUP COMMAND...: prints NAME, median wall and median CPU in ms.
@@ -63,3 +69,4 @@ time_command "import-registration 500" restore "$cli" import-registration Meiste
 time_command "info 100 boats" none "$cli" info Meister.r47
 time_command "info 400 boats in groups" none "$cli" info Gruppen.r47
 time_command "groups --new 400 boats" restoreGroups "$cli" groups Gruppen.r47 --new
+time_command "groups --new 400, scored" restoreScoredGroups "$cli" groups Gruppen.r47 --new

@@ -11,6 +11,9 @@
 
 #include <QSet>
 
+#include <map>
+#include <set>
+
 #include <algorithm>
 
 namespace kelvane {
@@ -140,37 +143,24 @@ bool EntryRules::acceptSailNumber()
     if (!sailNr.trimmed().isEmpty() && !keyFields && !classChanged)
         return true;
     if (sailNr.trimmed().isEmpty()) {
-        m_ui.message(MsgKind::Error,
-                     QStringLiteral("Bitte eine Segel-Nummer eingeben! Dies Feld darf nicht leer bleiben!\r\rZum Löschen dieses Seglers in "
-                                    "der Navigationsleiste (links unten)\rauf \"x\" oder \"-\" klicken."),
-                     Buttons::Ok);
+        refuseEmptySailNumber();
         return false;
     }
 
-    QString key = Keys::makeSSNr(sailNr, v.text(QStringLiteral("Nat")), pkl, 0);
+    QString key;
     {
         std::optional<ScanGuard> guard;
         auto taken = [&](const QString &k) {
-            if (m_batch)
-                return m_batch->entryKeys.value(k.toCaseFolded()) > 0;
             if (!guard) {
                 guard.emplace(m_entryScan);
                 openScan(m_entryScan, v);
             }
             return m_entryScan.locate(SSNr, k);
         };
-        int counter = 0;
-        while (!sameKey(key, m_entryKey) && taken(key)) {
-            if (pkl > 0 || counter >= 99) {
-                m_ui.message(MsgKind::Error,
-                             QStringLiteral("Diese Segel-Nummer ist unter diesem Nationalitäts-Kennzeichen\rin dieser Klasse bereits "
-                                            "vorhanden! \rGleiche Segel-Nummern sind nur mit unterschiedlichen\r"
-                                            "Nationalitäts-Kennzeichen oder in unterschiedlichen Klassen erlaubt."),
-                             Buttons::Ok);
-                return false;
-            }
-            key = Keys::withCounter(key, ++counter);
-        }
+        const std::optional<QString> free = freeKey(sailNr, v.text(QStringLiteral("Nat")), pkl, m_entryKey, taken);
+        if (!free)
+            return false;
+        key = *free;
     }
 
     if (v.state() == ViewState::Insert)
@@ -191,16 +181,37 @@ bool EntryRules::acceptSailNumber()
                 return false;
             }
         }
-        if (m_batch) {
-            m_batch->moves.emplace_back(m_entryKey, key);
-        } else {
-            rekeyResults(key, m_entryKey);
-            CrewFollowKey(key, m_entryKey);
-        }
+        rekeyResults(key, m_entryKey);
+        CrewFollowKey(key, m_entryKey);
     }
-    if (m_batch)
-        m_batch->entryKeyChanged(m_entryKey, key);
     return true;
+}
+
+void EntryRules::refuseEmptySailNumber()
+{
+    m_ui.message(MsgKind::Error,
+                 QStringLiteral("Bitte eine Segel-Nummer eingeben! Dies Feld darf nicht leer bleiben!\r\rZum Löschen dieses Seglers in "
+                                "der Navigationsleiste (links unten)\rauf \"x\" oder \"-\" klicken."),
+                 Buttons::Ok);
+}
+
+std::optional<QString> EntryRules::freeKey(const QString &sailNr, const QString &nat, int primaryClass, const QString &ownKey,
+                                           const std::function<bool(const QString &)> &taken)
+{
+    QString key = Keys::makeSSNr(sailNr, nat, primaryClass, 0);
+    int counter = 0;
+    while (!sameKey(key, ownKey) && taken(key)) {
+        if (primaryClass > 0 || counter >= 99) {
+            m_ui.message(MsgKind::Error,
+                         QStringLiteral("Diese Segel-Nummer ist unter diesem Nationalitäts-Kennzeichen\rin dieser Klasse bereits "
+                                        "vorhanden! \rGleiche Segel-Nummern sind nur mit unterschiedlichen\r"
+                                        "Nationalitäts-Kennzeichen oder in unterschiedlichen Klassen erlaubt."),
+                         Buttons::Ok);
+            return std::nullopt;
+        }
+        key = Keys::withCounter(key, ++counter);
+    }
+    return key;
 }
 
 void EntryRules::afterPost(TableView &v)
@@ -490,6 +501,139 @@ void EntryRules::finishKeyBatch()
         if (crew.state() == ViewState::Browse)
             crew.refresh();
     }
+}
+
+bool EntryRules::changeGroups(const std::vector<EntryGroupChange> &changes)
+{
+    TableView &view = m_dm.Segler;
+    const QString path = view.filePath();
+    // The fields a split sets, in the order of the row writers' masks below.
+    enum { Key, Primary, Sk1, Sk2, Sk3, Sk4, Sk5, Letter, FieldCount };
+    static const std::array<QString, FieldCount> names{SSNr, QStringLiteral("PKl"), QStringLiteral("SK1"), QStringLiteral("SK2"),
+                                                       QStringLiteral("SK3"), QStringLiteral("SK4"), QStringLiteral("SK5"),
+                                                       QStringLiteral("Gruppe")};
+    struct Row {
+        qint64 id = 0;
+        QString nat, sailNr;
+        std::array<QString, FieldCount> fields;
+    };
+    std::vector<Row> rows;
+    QHash<QString, size_t> byKey; // case-folded key -> row
+    beginKeyBatch();
+    KeyBatch &batch = *m_batch;
+    // Forgotten on every way out (finishKeyBatch() takes what it needs first).
+    struct DropBatch {
+        EntryRules &rules;
+        ~DropBatch() { rules.dropKeyBatch(); }
+    } drop{*this};
+    bool keysUnique = true;
+    {
+        QStringList read{QStringLiteral("Nat"), QStringLiteral("SNr")};
+        for (const QString &name : names)
+            read << name;
+        TableScan scan(path, read, QString(), TableScan::StoredOrder);
+        while (scan.next()) {
+            Row r{scan.rowId(), scan.text(0), scan.text(1), {}};
+            for (int f = 0; f < FieldCount; ++f)
+                r.fields[static_cast<size_t>(f)] = scan.text(2 + f);
+            const QString folded = r.fields[Key].toCaseFolded();
+            keysUnique = keysUnique && batch.entryKeys.value(folded) <= 1;
+            byKey.insert(folded, rows.size());
+            rows.push_back(std::move(r));
+        }
+    }
+    // The keys stay unique as the duplicate check below keeps them, unless the file held a key
+    // twice before: then the primary index refuses what it always refused.
+    const KeyCheck check = keysUnique ? KeyCheck::ByCaller : KeyCheck::ByIndex;
+    std::map<unsigned, TableRowWriter> writers; // by the set of fields written
+    std::set<int> marked;
+    bool written = false;
+    for (const EntryGroupChange &c : changes) {
+        const auto found = byKey.constFind(c.key.toCaseFolded());
+        if (found == byKey.constEnd())
+            continue;
+        const size_t index = *found;
+        Row &r = rows[index];
+        auto &f = r.fields;
+        const bool letterSame = !c.letter || f[Letter].trimmed() == *c.letter;
+        const bool classSame = !c.primaryClass || classNumberOf(f[Primary]) == *c.primaryClass;
+        const bool sk1Same = !c.sk1 || f[Sk1].trimmed() == *c.sk1;
+        const bool sk1Clear = c.primaryClass && *c.primaryClass == 0 && !f[Sk1].trimmed().isEmpty();
+        if (letterSame && classSame && sk1Same && !sk1Clear)
+            continue;
+
+        std::array<int, 6> before{};
+        for (size_t k = 0; k < before.size(); ++k)
+            before[k] = classNumberOf(f[Primary + k]);
+        unsigned mask = 0;
+        auto set = [&](int field, const QString &value) {
+            f[static_cast<size_t>(field)] = value;
+            mask |= 1u << field;
+        };
+        if (c.letter)
+            set(Letter, *c.letter);
+        if (c.primaryClass) {
+            set(Primary, *c.primaryClass == 0 ? QString() : QString::number(*c.primaryClass));
+            if (*c.primaryClass == 0)
+                set(Sk1, QString());
+        }
+        if (c.sk1)
+            set(Sk1, *c.sk1);
+
+        // As a post of the entry would: the key follows the class, unique within it.
+        if (r.sailNr.trimmed().isEmpty()) {
+            refuseEmptySailNumber();
+            return false;
+        }
+        const int primary = classNumberOf(f[Primary]);
+        if (primary != before[0]) {
+            const QString oldKey = f[Key];
+            const std::optional<QString> key = freeKey(r.sailNr, r.nat, primary, oldKey, [&](const QString &k) {
+                return batch.entryKeys.value(k.toCaseFolded()) > 0;
+            });
+            if (!key)
+                return false;
+            if (primary == 0)
+                for (int k : {Sk1, Sk2, Sk3, Sk4, Sk5})
+                    set(k, QString());
+            if (!sameKey(*key, oldKey) && !oldKey.isEmpty())
+                batch.moves.emplace_back(oldKey, *key);
+            batch.entryKeyChanged(oldKey, *key);
+            set(Key, *key);
+            byKey.remove(oldKey.toCaseFolded());
+            byKey.insert(key->toCaseFolded(), index);
+        }
+
+        QStringList fields;
+        QVariantList values;
+        for (int k = 0; k < FieldCount; ++k)
+            if (mask & (1u << k)) {
+                fields << names[static_cast<size_t>(k)];
+                values << f[static_cast<size_t>(k)];
+            }
+        auto writer = writers.find(mask);
+        if (writer == writers.end())
+            writer = writers.try_emplace(mask, path, fields, check).first;
+        writer->second.write(r.id, values);
+        written = true;
+
+        std::array<int, 6> after{};
+        for (size_t k = 0; k < after.size(); ++k)
+            after[k] = classNumberOf(f[Primary + k]);
+        for (int n : before)
+            if (std::find(after.begin(), after.end(), n) == after.end())
+                marked.insert(n);
+        for (int n : after)
+            if (std::find(before.begin(), before.end(), n) == before.end())
+                marked.insert(n);
+    }
+    writers.clear();
+    finishKeyBatch();
+    for (int n : marked)
+        m_ctx.markClassChangedSinceScored(n);
+    if (written)
+        m_ctx.markChanged();
+    return true;
 }
 
 void EntryRules::renumberEntries(int fromPosition)

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -14,6 +15,15 @@
 namespace kelvane {
 
 class RulesContext;
+
+/// What a group split sets in one entry, found by its key: its group letter (`Gruppe`), its
+/// primary class (0 clears it and `SK1`), its first secondary class.
+struct EntryGroupChange {
+    QString key;
+    std::optional<QString> letter;
+    std::optional<int> primaryClass;
+    std::optional<QString> sk1;
+};
 class TDataModule2;
 class UserInterface;
 
@@ -43,19 +53,25 @@ public:
     /// running number of the entry there.
     void renumberEntries(int fromPosition = 0);
 
-    /// Many entries change their keys as one change (a group split). From beginKeyBatch() on, a
-    /// key change accepted for an existing entry is noted instead of carried out at once, and
-    /// the duplicate check reads the entry keys from memory; finishKeyBatch() then moves the
-    /// results and crew records of every noted entry in one pass over each table, leaving them
-    /// as the moves one after another would have (results that stood under a new key go, keys
-    /// another entry has just left are taken safely). It throws EngineError when a table
-    /// cannot be written; the caller's transaction then rolls back. dropKeyBatch() forgets the
-    /// notes when the caller rolls back for another reason (a refused entry).
+    /// The entries of a group split, in the given order, with the rules a post of each would
+    /// run: a changed class gives the entry its key in that class (refused with the message a
+    /// post gives when another entry there holds it, or when the sail number is empty), results
+    /// and crew records follow the keys, the classes left and joined are out of date. Entries
+    /// that already hold the values are left alone. Read and written in one pass instead of
+    /// through the view; false after a refusal, with rows written: the caller's transaction
+    /// rolls back. Throws EngineError when the table cannot be written.
+    bool changeGroups(const std::vector<EntryGroupChange> &changes);
+
+private:
+    /// From beginKeyBatch() on, the entry keys are counted in memory and the key changes of a
+    /// split are noted; finishKeyBatch() then moves the results and crew records of every noted
+    /// entry in one pass over each table, leaving them as the moves one after another would
+    /// have (results that stood under a new key go, keys another entry has just left are taken
+    /// safely). It throws EngineError when a table cannot be written; the caller's transaction
+    /// then rolls back.
     void beginKeyBatch();
     void finishKeyBatch();
     void dropKeyBatch() { m_batch.reset(); }
-
-private:
     void newRecord(TableView &v);
     void beforeInsert(TableView &v);
     void afterInsert(TableView &v);
@@ -65,6 +81,11 @@ private:
     void beforeDelete(TableView &v);
     void afterDelete(TableView &v);
     void forgetEntry();
+    void refuseEmptySailNumber();
+    /// The key of the sail number and nationality in the class that no other entry holds,
+    /// counted up without a class; nullopt after the refusal message.
+    std::optional<QString> freeKey(const QString &sailNr, const QString &nat, int primaryClass, const QString &ownKey,
+                                   const std::function<bool(const QString &)> &taken);
     /// Deletes the results of the key through the open result scan.
     void removeScannedResults(const QString &key);
     /// The result views read the table again when nothing is being edited in them.

@@ -62,10 +62,8 @@ public:
     void CrewFollowKey(const QString &newKey, const QString &oldKey) { m_entries.CrewFollowKey(newKey, oldKey); }
     void deleteResultsOf(const QString &key) { m_entries.deleteResultsOf(key); }
     void renumberEntries(int fromPosition = 0) { m_entries.renumberEntries(fromPosition); }
-    /// Many entries changing their keys as one change: see EntryRules::beginKeyBatch().
-    void beginKeyBatch() { m_entries.beginKeyBatch(); }
-    void finishKeyBatch() { m_entries.finishKeyBatch(); }
-    void dropKeyBatch() { m_entries.dropKeyBatch(); }
+    /// The entries of a group split as one change: see EntryRules::changeGroups().
+    bool changeGroups(const std::vector<EntryGroupChange> &changes) { return m_entries.changeGroups(changes); }
 
     // --- results ---
     void writeThrough(const ResultBuffer &buffer, const QString &entryKey, int race) { m_results.writeThrough(buffer, entryKey, race); }

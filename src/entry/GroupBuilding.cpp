@@ -66,32 +66,6 @@ private:
     EntryForm *m_form;
 };
 
-/// The boats of a split change their keys as one change: their results and crews follow in
-/// one pass when the boats are written, not one pass per boat. Forgotten unless finished.
-class KeyBatch {
-public:
-    explicit KeyBatch(RecordRules *rules) : m_rules(rules)
-    {
-        if (m_rules)
-            m_rules->beginKeyBatch();
-    }
-    ~KeyBatch()
-    {
-        if (m_rules)
-            m_rules->dropKeyBatch();
-    }
-    KeyBatch(const KeyBatch &) = delete;
-    KeyBatch &operator=(const KeyBatch &) = delete;
-    void finish()
-    {
-        if (m_rules)
-            m_rules->finishKeyBatch();
-    }
-
-private:
-    RecordRules *m_rules;
-};
-
 } // namespace
 
 std::vector<int> meanderGroups(int count, int groups)
@@ -701,35 +675,44 @@ bool GroupBuilding::writeEntries(const std::vector<Change> &changes)
     BusyCursor busy(m_ui);
     // One split is one change: a boat refused on the way leaves every boat where it was.
     bool written = false;
-    {
-        // The results views are refreshed once below, not after every boat's rekey.
+    if (m_rules) {
+        // Read, checked and written in one pass by the entry rules; the views read the rows
+        // afresh once at the end.
+        if (!m_dm.Segler.postIfEditing())
+            return false;
+        const QString overall = m_classes.overall ? QString::number(m_classes.overall) : QString();
+        std::vector<EntryGroupChange> groupChanges;
+        groupChanges.reserve(changes.size());
+        for (const Change &c : changes)
+            groupChanges.push_back({c.key, c.letter, c.primaryClass, c.overallInSk1 ? std::optional<QString>(overall) : std::nullopt});
         struct RefreshLater {
             bool &flag;
             explicit RefreshLater(bool &f) : flag(f) { flag = true; }
             ~RefreshLater() { flag = false; }
         } later(m_dm.ruleFlags.resultViewsRefreshedLater);
-        // Every boat is found by its key: a boat whose key changes keeps its place in the view
-        // until the view's order is put back at the end, instead of the view reading all rows
-        // again after each post.
+        TransactionScope transaction({&m_dm.Segler, &m_dm.Ergeb, &m_dm.Crew});
+        written = m_rules->changeGroups(groupChanges);
+        if (written)
+            transaction.commit();
+        else
+            transaction.rollback();
+    } else {
+        // Without record rules (the split's choices alone) the boats are posted as they are.
         HeldOrder held(m_dm.Segler);
         ViewStateKeeper keep(m_dm.Segler);
-        TransactionScope transaction({&m_dm.Segler, &m_dm.Ergeb, &m_dm.Crew});
-        KeyBatch keys(m_rules);
+        TransactionScope transaction({&m_dm.Segler});
         written = writeEntriesIn(changes);
-        if (written) {
-            keys.finish();
+        if (written)
             transaction.commit();
-        }
         else
             transaction.rollback();
     }
-    for (TableView *v : {&m_dm.Ergeb, &m_dm.ErgDr})
+    m_dm.Segler.refresh();
+    for (TableView *v : {&m_dm.Ergeb, &m_dm.ErgDr, &m_dm.Crew})
         if (v->isOpen() && v->state() == ViewState::Browse)
             v->refresh();
-    if (!written) {
-        m_dm.Segler.refresh();
+    if (!written)
         return false;
-    }
     if (m_group)
         m_group->MarkChanged();
     return true;
