@@ -13,6 +13,7 @@
 
 #include <map>
 #include <set>
+#include <unordered_set>
 
 #include <algorithm>
 
@@ -369,30 +370,48 @@ enum class Follow { AllRows, OneRecord };
 void moveRowsToKeys(const QString &path, const std::vector<std::pair<QString, QString>> &moves, Follow follow)
 {
     const bool results = follow == Follow::AllRows;
+    // Keys are compared case-folded, as numbers: one per key met.
+    QHash<QString, int> idOfText;   // as stored -> key number
+    QHash<QString, int> idOfFolded; // case-folded -> key number
+    auto keyId = [&](const QString &text) {
+        if (const auto hit = idOfText.constFind(text); hit != idOfText.constEnd())
+            return *hit;
+        const int id = static_cast<int>(idOfFolded.emplace(text.toCaseFolded(), static_cast<int>(idOfFolded.size())).value());
+        idOfText.insert(text, id);
+        return id;
+    };
     struct Row {
         qint64 id;
-        QString key;
-        QString race; // the rest of the primary key
+        int key;  // key number
+        int race; // the rest of the primary key (0 for crews)
     };
     std::vector<Row> rows;
-    QHash<QString, std::vector<size_t>> byKey; // case-folded key -> rows (crews in the crew view's order)
+    std::vector<std::vector<size_t>> byKey; // key number -> rows (crews in the crew view's order)
     {
         TableScan scan(path, results ? QStringList{SSNr, QStringLiteral("Wfx")} : QStringList{SSNr}, QString(),
                        results ? TableScan::StoredOrder : TableScan::KeyOrder);
         while (scan.next()) {
-            byKey[scan.text(0).toCaseFolded()].push_back(rows.size());
-            rows.push_back({scan.rowId(), scan.text(0), results ? scan.text(1) : QString()});
+            const int key = keyId(scan.text(0));
+            if (static_cast<size_t>(key) >= byKey.size())
+                byKey.resize(static_cast<size_t>(key) + 1);
+            byKey[static_cast<size_t>(key)].push_back(rows.size());
+            rows.push_back({scan.rowId(), key, results ? scan.integer(1) : 0});
         }
     }
-    std::vector<QString> target(rows.size()); // empty: the row keeps its key
+    std::vector<int> target(rows.size(), -1); // the move that takes the row to its new key; -1 keeps it
     std::vector<bool> gone(rows.size(), false);
-    for (const auto &[oldKey, newKey] : moves) {
+    std::vector<int> targetKey(moves.size(), -1);
+    for (size_t m = 0; m < moves.size(); ++m) {
+        const auto &[oldKey, newKey] = moves[m];
         if (sameKey(oldKey, newKey))
             continue;
-        const QString to = newKey.toCaseFolded();
-        const QString from = oldKey.toCaseFolded();
-        std::vector<size_t> there = byKey.take(to);
-        std::vector<size_t> leaving = byKey.take(from);
+        const int to = keyId(newKey), from = keyId(oldKey);
+        targetKey[m] = to;
+        byKey.resize(std::max(byKey.size(), static_cast<size_t>(std::max(to, from)) + 1));
+        std::vector<size_t> there = std::move(byKey[static_cast<size_t>(to)]);
+        std::vector<size_t> leaving = std::move(byKey[static_cast<size_t>(from)]);
+        byKey[static_cast<size_t>(to)].clear();
+        byKey[static_cast<size_t>(from)].clear();
         std::vector<size_t> moving;
         if (results) {
             for (size_t i : there)
@@ -408,54 +427,62 @@ void moveRowsToKeys(const QString &path, const std::vector<std::pair<QString, QS
                 moving.push_back(leaving.front());
                 leaving.erase(leaving.begin());
             }
-            if (!leaving.empty())
-                byKey.insert(from, std::move(leaving));
+            byKey[static_cast<size_t>(from)] = std::move(leaving);
         }
         for (size_t i : moving)
-            target[i] = newKey;
+            target[i] = static_cast<int>(m);
         there.insert(there.end(), moving.begin(), moving.end());
-        if (!there.empty())
-            byKey.insert(to, std::move(there));
+        byKey[static_cast<size_t>(to)] = std::move(there);
     }
 
+    auto place = [](int key, int race) { return (static_cast<qint64>(key) << 32) | static_cast<quint32>(race); };
+    auto endKey = [&](size_t i) { return target[i] < 0 ? rows[i].key : targetKey[static_cast<size_t>(target[i])]; };
     // A row may move to the place in the primary index another moving row still holds (a boat
     // taking the key another has just left): such rows are parked under a key of their own first.
-    auto place = [&](const QString &key, size_t i) { return key + u'\n' + rows[i].race; };
-    QSet<QString> left;
-    for (size_t i = 0; i < rows.size(); ++i)
-        if (!gone[i] && !target[i].isEmpty() && target[i] != rows[i].key)
-            left.insert(place(rows[i].key, i));
-    auto values = [results](const QString &key) {
-        return results ? QVariantList{key, Keys::sailNumberOf(key), Keys::nationalityOf(key)} : QVariantList{key};
-    };
+    std::unordered_set<qint64> left;
     // Where every row ends: when no two share a key, the writes cannot break the key's
     // uniqueness and need no index to keep it (a file whose indexes are still put off keeps
     // them so). Otherwise the primary index refuses the write as it always did.
-    QSet<QString> ends;
-    ends.reserve(static_cast<qsizetype>(rows.size()));
+    std::unordered_set<qint64> ends;
+    left.reserve(rows.size());
+    ends.reserve(rows.size());
     bool unique = true;
-    for (size_t i = 0; i < rows.size() && unique; ++i)
-        if (!gone[i]) {
-            const QString end = (target[i].isEmpty() ? rows[i].key : target[i]).toCaseFolded() + u'\n' + rows[i].race;
-            unique = !ends.contains(end);
-            ends.insert(end);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (gone[i])
+            continue;
+        if (target[i] >= 0)
+            left.insert(place(rows[i].key, rows[i].race));
+        unique = ends.insert(place(endKey(i), rows[i].race)).second && unique;
+    }
+    std::vector<QVariantList> values(moves.size()); // per move: what its rows get
+    auto valuesOf = [&](int m) -> const QVariantList & {
+        QVariantList &v = values[static_cast<size_t>(m)];
+        if (v.isEmpty()) {
+            const QString &key = moves[static_cast<size_t>(m)].second;
+            v = results ? QVariantList{key, Keys::sailNumberOf(key), Keys::nationalityOf(key)} : QVariantList{key};
         }
+        return v;
+    };
+    auto parkedValues = [results](qint64 id) {
+        const QString key = QChar(1) + QString::number(id);
+        return results ? QVariantList{key, Keys::sailNumberOf(key), Keys::nationalityOf(key)} : QVariantList{key};
+    };
     TableRowWriter writer(path, results ? QStringList{SSNr, QStringLiteral("SNr"), QStringLiteral("Nat")} : QStringList{SSNr},
                           unique ? KeyCheck::ByCaller : KeyCheck::ByIndex);
     std::vector<size_t> parked;
     for (size_t i = 0; i < rows.size(); ++i) {
         if (gone[i])
             writer.remove(rows[i].id);
-        else if (!target[i].isEmpty() && left.contains(place(target[i], i)))
+        else if (target[i] >= 0 && left.count(place(endKey(i), rows[i].race)))
             parked.push_back(i);
     }
     for (size_t i : parked)
-        writer.write(rows[i].id, values(QChar(1) + QString::number(rows[i].id)));
+        writer.write(rows[i].id, parkedValues(rows[i].id));
     for (size_t i = 0; i < rows.size(); ++i)
-        if (!gone[i] && !target[i].isEmpty() && !left.contains(place(target[i], i)))
-            writer.write(rows[i].id, values(target[i]));
+        if (!gone[i] && target[i] >= 0 && !left.count(place(endKey(i), rows[i].race)))
+            writer.write(rows[i].id, valuesOf(target[i]));
     for (size_t i : parked)
-        writer.write(rows[i].id, values(target[i]));
+        writer.write(rows[i].id, valuesOf(target[i]));
 }
 
 } // namespace
