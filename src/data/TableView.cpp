@@ -643,7 +643,9 @@ bool TableView::post()
             throw EngineError(m_path, keyViolation(e.detail()));
         }
         rowId = m_file->lastInsertRowId();
-    } else {
+    } else if (m_buffer != m_editOriginal) {
+        // An edit that changed nothing writes nothing: the file stays as it was (and a save
+        // leaves it alone), and what another writer put into the row meanwhile stays too.
         Statement s = m_file->prepare(m_file->updateSql());
         for (int i = 0; i < fields.size(); ++i)
             s.bind(i + 1, m_buffer[i]);

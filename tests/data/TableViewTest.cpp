@@ -355,6 +355,32 @@ TEST_F(TableViewTest, EditsThatKeepTheOrderNeitherMoveTheCursorNorLoseTheValues)
     EXPECT_EQ(other.recordCount(), 100);
 }
 
+// A post that changes nothing leaves the file untouched (a save need not copy it again), and
+// keeps what another writer put into the record while it was being edited.
+TEST_F(TableViewTest, APostThatChangesNothingWritesNothing)
+{
+    TableView v;
+    v.setFilePath(path);
+    v.open();
+    add(v, QStringLiteral("K1"), QStringLiteral("1"), QStringLiteral("1"));
+    const std::optional<quint32> before = Engine::changeCounter(path);
+    ASSERT_TRUE(before.has_value());
+    ASSERT_TRUE(v.edit());
+    v.setText(QStringLiteral("PKl"), QStringLiteral("1"));
+    TableUpdate(path, {QStringLiteral("SK1")}).apply({QStringLiteral("K1")}, {QStringLiteral("7")});
+    ASSERT_TRUE(v.post());
+    TableScan scan(path, {QStringLiteral("PKl"), QStringLiteral("SK1")});
+    ASSERT_TRUE(scan.next());
+    EXPECT_EQ(scan.text(0) + scan.text(1), QStringLiteral("17"));
+
+    const std::optional<quint32> afterOther = Engine::changeCounter(path);
+    ASSERT_TRUE(v.edit());
+    v.setText(QStringLiteral("SNr"), QStringLiteral("1"));
+    ASSERT_TRUE(v.post());
+    EXPECT_EQ(Engine::changeCounter(path), afterOther);
+    EXPECT_NE(afterOther, before); // the other writer's change did count
+}
+
 TEST_F(TableViewTest, AHeldOrderKeepsRecordsWhoseKeyChangedInPlaceUntilItEnds)
 {
     TableView v;
