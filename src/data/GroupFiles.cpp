@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -91,7 +92,7 @@ bool writeChecked(int fd, const QString &file, const char *data, qint64 size)
 void copyFresh(const QString &source, const QString &target)
 {
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw EngineError(source, in.errorString());
     const int fd = createFresh(target);
     if (fd < 0)
@@ -101,11 +102,34 @@ void copyFresh(const QString &source, const QString &target)
         ::unlink(QFile::encodeName(target).constData());
         throw EngineError(file, cause);
     };
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 20);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
-            fail(source, in.errorString());
-        if (!writeChecked(fd, target, chunk.constData(), chunk.size()))
+    constexpr qint64 Block = 1 << 20;
+    // The kernel copies from file to file without passing the bytes through here; where it
+    // cannot (another file system, an error), the rest goes through one buffer, whose read
+    // and write name the file that failed.
+    for (qint64 left = in.size(); left > 0;) {
+        if (hooks().write && !hooks().write(target)) {
+            errno = ENOSPC;
+            fail(target, TextFile::causeOf(errno));
+        }
+        const ssize_t n = ::copy_file_range(in.handle(), nullptr, fd, nullptr, static_cast<size_t>(std::min(left, Block)), 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        left -= n;
+    }
+    static thread_local QByteArray buffer;
+    if (buffer.size() < Block)
+        buffer.resize(Block);
+    for (;;) {
+        const qint64 n = ::read(in.handle(), buffer.data(), Block);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            fail(source, TextFile::causeOf(errno));
+        if (n == 0)
+            break;
+        if (!writeChecked(fd, target, buffer.constData(), n))
             fail(target, TextFile::causeOf(errno));
     }
     if (::close(fd) != 0) {
