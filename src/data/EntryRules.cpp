@@ -656,8 +656,9 @@ bool EntryRules::changeGroups(const std::vector<EntryGroupChange> &changes)
     }
     writers.clear();
     finishKeyBatch();
+    // The groups left and joined; the overall class's result stays as it was.
     for (int n : marked)
-        m_ctx.markClassChangedSinceScored(n);
+        m_ctx.markOneClassChanged(n);
     if (written)
         m_ctx.markChanged();
     return true;

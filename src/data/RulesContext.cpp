@@ -49,7 +49,8 @@ void RulesContext::markClassChangedSinceScored(int classNr)
 
 void RulesContext::markOneClassChanged(int classNr)
 {
-    if (!dm.classCache[classNr].scored || dm.classCache[classNr].changedSinceScored)
+    if (dm.ruleFlags.scoringRunning || !dm.classCache.exists(classNr) || !dm.classCache[classNr].scored
+        || dm.classCache[classNr].changedSinceScored)
         return;
     dm.classCache[classNr].changedSinceScored = true;
     if (!dm.Klassen.isOpen())

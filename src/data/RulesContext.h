@@ -46,9 +46,11 @@ public:
 
     void markChanged();
     /// The class's scores are out of date (see ClassCacheEntry::changedSinceScored); the class
-    /// record learns it at once, without its views.
+    /// record learns it at once, without its views. With a group class the overall class of
+    /// the group regatta too, which is scored from the groups' races.
     void markClassChangedSinceScored(int classNr);
-    /// The same for this one class alone.
+    /// The same for this one class alone: a group split moves boats between the groups
+    /// without changing the overall result (every race sailed is fixed with its points).
     void markOneClassChanged(int classNr);
     /// The classes whose scores a changed result of the entry touches: its primary class and
     /// the secondary classes it sails in.

@@ -355,6 +355,10 @@ TEST_F(GroupBuildingTest, ANewSplitScoresTheOverallClassAgainOnlyWhenItIsOutOfDa
     ASSERT_TRUE(withRules.newMeander()) << ui.texts().join(u'|').toStdString();
     EXPECT_EQ(rows().at("1").rank, "1");
     EXPECT_EQ(rows().at("6").rank, "6");
+    // Moving boats between the groups leaves the overall result as it was.
+    dm.Klassen.refresh();
+    ASSERT_TRUE(dm.Klassen.findKey({5}));
+    EXPECT_EQ(dm.Klassen.text(QStringLiteral("Gewert_Ok")), "J");
 
     // A result of a group changed since: the split scores the overall class first.
     overallUpToDate(byHand);
