@@ -25,13 +25,13 @@ const QString SSNr = QStringLiteral("SSNr");
 
 /// A stored number: empty is 0 (nothing entered); a text that is no number stops the load.
 template <typename Place>
-double storedNumber(const QString &text, const QString &file, const QString &field, Place place)
+double storedNumber(QStringView text, const QString &file, const QString &field, Place place)
 {
     if (text.trimmed().isEmpty())
         return 0.0;
     if (const std::optional<double> value = readDecimalText(text))
         return *value;
-    throw StoredNumberError(file, field, text, place());
+    throw StoredNumberError(file, field, text.toString(), place());
 }
 
 /// A reading view on the same file as one of the data module's views: loading must not move
@@ -76,6 +76,85 @@ private:
 };
 
 } // namespace
+
+StoredScores::Entry &StoredScores::add(QStringView key)
+{
+    const int position = size();
+    if (m_keyStarts.empty())
+        m_keyStarts.push_back(0);
+    m_keys.append(key.utf16(), static_cast<size_t>(key.size()));
+    m_keyStarts.push_back(static_cast<quint32>(m_keys.size()));
+    m_entries.emplace_back();
+    if (static_cast<size_t>(position + 1) * 2 > m_slots.size()) {
+        growSlots();
+    } else {
+        // A key added again stands for the entry added last, as a later insert replaces.
+        const int slot = slotOf(key, qHash(key));
+        m_slots[static_cast<size_t>(slot)] = position;
+    }
+    return m_entries.back();
+}
+
+StoredScores::Entry *StoredScores::find(QStringView key)
+{
+    const int position = positionOf(key);
+    return position < 0 ? nullptr : &m_entries[static_cast<size_t>(position)];
+}
+
+const StoredScores::Entry *StoredScores::find(QStringView key) const
+{
+    const int position = positionOf(key);
+    return position < 0 ? nullptr : &m_entries[static_cast<size_t>(position)];
+}
+
+int StoredScores::positionOf(QStringView key) const
+{
+    if (m_slots.empty())
+        return -1;
+    return m_slots[static_cast<size_t>(slotOf(key, qHash(key)))];
+}
+
+int StoredScores::slotOf(QStringView key, size_t hash) const
+{
+    // Linear probing in a table at most half full: the slot of the key, or the free slot
+    // where it would go.
+    const size_t mask = m_slots.size() - 1;
+    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const int position = m_slots[slot];
+        if (position < 0)
+            return static_cast<int>(slot);
+        const quint32 from = m_keyStarts[static_cast<size_t>(position)];
+        const quint32 to = m_keyStarts[static_cast<size_t>(position) + 1];
+        if (QStringView(m_keys.data() + from, static_cast<qsizetype>(to - from)) == key)
+            return static_cast<int>(slot);
+    }
+}
+
+void StoredScores::growSlots()
+{
+    m_slots.assign(std::max<size_t>(64, m_slots.size() * 2), -1);
+    for (int position = 0; position < size(); ++position) {
+        const quint32 from = m_keyStarts[static_cast<size_t>(position)];
+        const quint32 to = m_keyStarts[static_cast<size_t>(position) + 1];
+        const QStringView key(m_keys.data() + from, static_cast<qsizetype>(to - from));
+        m_slots[static_cast<size_t>(slotOf(key, qHash(key)))] = position;
+    }
+}
+
+StoredScores::TextSpan StoredScores::keep(QStringView text)
+{
+    if (text.isEmpty())
+        return {};
+    const TextSpan span{static_cast<quint32>(m_texts.size()), static_cast<quint32>(text.size())};
+    m_texts.append(text.utf16(), static_cast<size_t>(text.size()));
+    return span;
+}
+
+void StoredScores::reserveTexts(qsizetype races)
+{
+    // Rank, two times and points: some twenty characters a race.
+    m_texts.reserve(static_cast<size_t>(races) * 24);
+}
 
 FinalSeriesSettings loadFinalSeriesSettings(TDataModule2 &dm)
 {
@@ -240,7 +319,7 @@ WorkspaceLoad loadWorkspace(TDataModule2 &dm, int classNumber, const ScoringPara
     // One walk over the results in key order instead of a lookup per entry and race. The
     // highest race of the whole table comes out of the same pass: no result lies beyond it.
     // Stored order: every record lands at its entry and race, so no sort is needed. A result
-    // is found at its entry by the position the entry was loaded at (load.stored.indexOf).
+    // is found at its entry by the position the entry was loaded at (load.stored.positionOf()).
     // Classes scored by places have no sailed time: their time fields are not even read.
     enum ErgColumn { EKey, ERace, EWf, ERank, ECode, ERedress, EZfp, EComputed, ECorrected, EPoints, ESailed, EFinish, EStart };
     QStringList resultFields{SSNr, QStringLiteral("Wfx"), QStringLiteral("Wf"), QStringLiteral("GesegRang"),
@@ -251,51 +330,56 @@ WorkspaceLoad loadWorkspace(TDataModule2 &dm, int classNumber, const ScoringPara
     if (timed)
         resultFields << QStringLiteral("GestopZeit") << QStringLiteral("IndStartZt");
     TableScan ergeb(dm.Ergeb.filePath(), resultFields, QString(), TableScan::StoredOrder);
-    const QHash<QString, int> &positionOf = load.stored.indexOf;
+    StoredScores &stored = load.stored;
+    stored.reserveTexts(static_cast<qsizetype>(workspace.size()) * MaxRaces);
+    // The texts are read as views on the statement's row: of 15,000 results, only a code or a
+    // redress makes a string.
     while (ergeb.next()) {
         const int q = ergeb.integer(ERace);
         load.highestRaceWithResults = std::max(load.highestRaceWithResults, q);
         if (q < 1 || q > MaxRaces)
             continue;
-        const auto found = positionOf.constFind(ergeb.text(EKey));
-        if (found == positionOf.constEnd())
+        const int position = stored.positionOf(ergeb.textView(EKey));
+        if (position < 0)
             continue;
-        ScoringEntry &e = workspace.at(found.value());
+        ScoringEntry &e = workspace.at(position);
         RaceScore &r = e.race(q);
         load.highestClassRace = std::max(load.highestClassRace, ergeb.integer(EWf));
-        r.sailedRank = static_cast<qint16>(storedInteger(ergeb.text(ERank)));
+        r.sailedRank = static_cast<qint16>(storedInteger(ergeb.textView(ERank)));
         const int startClass = e.primaryClass >= 1 && e.primaryClass <= MaxClasses ? e.primaryClass : classNumber;
         const SailedTime sailed = !timed
             ? SailedTime{}
-            : sailedTime(params.resultKind, ergeb.text(EFinish), ergeb.text(EStart),
+            : sailedTime(params.resultKind, ergeb.textView(EFinish), ergeb.textView(EStart),
                          startTimes[static_cast<size_t>(startClass)], q);
         r.sailedTime = sailed.seconds;
         if (sailed.negative)
             load.negativeTimeRaces.insert(q);
-        r.code = FinishCode(ergeb.text(ECode).trimmed(), params.rules);
+        const QStringView code = ergeb.textView(ECode).trimmed();
+        r.code = FinishCode(code.isEmpty() ? QString() : code.toString(), params.rules);
         auto place = [&] { return sailNumberLabel(e) + QStringLiteral("   Wettfahrt %1").arg(q); };
-        const QString redress = ergeb.text(ERedress);
+        const QStringView redress = ergeb.textView(ERedress);
         r.redress = redress.trimmed().isEmpty()
             ? -1.0f
             : static_cast<float>(storedNumber(redress, dm.Ergeb.filePath(), QStringLiteral("WiedgutPkt"), place));
         // The count of Z-flag penalties counts for a ZFP only.
         if (r.code.is(Code::ZFP))
             r.zfpCount = static_cast<qint16>(std::max(0, ergeb.integer(EZfp)));
-        StoredScores::Entry &storedEntry = load.stored.entries[static_cast<size_t>(found.value())];
-        std::array<QString, StoredScores::ResultFields> &stored = storedEntry.races[static_cast<size_t>(q - 1)];
+        StoredScores::Entry &storedEntry = stored.at(position);
+        StoredScores::RaceTexts &texts = storedEntry.races[static_cast<size_t>(q - 1)];
         storedEntry.hasResult.set(static_cast<size_t>(q - 1));
         storedEntry.raceRows[static_cast<size_t>(q - 1)] = ergeb.rowId();
-        stored[StoredScores::Rank] = ergeb.text(EComputed);
-        stored[StoredScores::Corrected] = ergeb.text(ECorrected);
-        stored[StoredScores::Points] = ergeb.text(EPoints);
-        stored[StoredScores::Sailed] = ergeb.text(ESailed);
-        const QString computed = stored[StoredScores::Rank].trimmed();
+        texts[StoredScores::Rank] = stored.keep(ergeb.textView(EComputed));
+        texts[StoredScores::Corrected] = stored.keep(ergeb.textView(ECorrected));
+        texts[StoredScores::Points] = stored.keep(ergeb.textView(EPoints));
+        texts[StoredScores::Sailed] = stored.keep(ergeb.textView(ESailed));
+        const QStringView computed = stored.text(texts, StoredScores::Rank).trimmed();
         if (!computed.isEmpty() && ValueChecks::isDigits(computed))
             r.computedRank = static_cast<qint16>(computed.toInt());
-        r.correctedTime = timeTextSeconds(stored[StoredScores::Corrected]);
-        const std::optional<float> points = storedPointsValue(stored[StoredScores::Points]);
+        r.correctedTime = timeTextSeconds(stored.text(texts, StoredScores::Corrected));
+        const QStringView pointsText = stored.text(texts, StoredScores::Points);
+        const std::optional<float> points = storedPointsValue(pointsText);
         if (!points)
-            throw StoredNumberError(dm.Ergeb.filePath(), QStringLiteral("WfPkt"), stored[StoredScores::Points], place());
+            throw StoredNumberError(dm.Ergeb.filePath(), QStringLiteral("WfPkt"), pointsText.toString(), place());
         r.points = *points;
     }
     return load;
@@ -332,8 +416,9 @@ void writeBack(TDataModule2 &dm, int classNumber, const ScoringParameters &param
         // The race texts are written into buffers and compared with what the table holds:
         // strings are made only for the few that changed.
         std::array<TextBuffer, StoredScores::ResultFields> now;
+        StoredScores &storedScores = load.stored;
         for (const ScoringEntry &e : workspace) {
-            StoredScores::Entry *found = load.stored.find(e.entryKey);
+            StoredScores::Entry *found = storedScores.find(e.entryKey);
             if (!found)
                 continue;
             StoredScores::Entry &stored = *found;
@@ -362,7 +447,7 @@ void writeBack(TDataModule2 &dm, int classNumber, const ScoringParameters &param
                 appendCorrectedTimeText(now[StoredScores::Corrected], r.correctedTime);
                 appendSailedTimeText(now[StoredScores::Sailed], r.sailedTime);
                 appendStoredPointsText(now[StoredScores::Points], r, separator);
-                std::array<QString, StoredScores::ResultFields> &before = stored.races[static_cast<size_t>(q - 1)];
+                StoredScores::RaceTexts &before = stored.races[static_cast<size_t>(q - 1)];
                 const auto nowText = [&](StoredScores::ResultField field) { return now[field].toString(); };
                 if (!stored.hasResult.test(static_cast<size_t>(q - 1))) {
                     // A fleet final that was not sailed: its boats get a record of their points.
@@ -384,24 +469,24 @@ void writeBack(TDataModule2 &dm, int classNumber, const ScoringParameters &param
                     inserter->setText(QStringLiteral("PKlGr"), QString::number(classNumber));
                     inserter->post();
                     stored.hasResult.set(static_cast<size_t>(q - 1));
-                    before = {QStringLiteral("0"), nowText(StoredScores::Corrected), nowText(StoredScores::Sailed),
-                              nowText(StoredScores::Points)};
+                    before = {storedScores.keep(u"0"), storedScores.keep(now[StoredScores::Corrected].view()),
+                              storedScores.keep(now[StoredScores::Sailed].view()),
+                              storedScores.keep(now[StoredScores::Points].view())};
                     resultsChanged = true;
                     continue;
                 }
                 bool same = true;
                 for (size_t field = 0; field < now.size() && same; ++field)
-                    same = now[field].view() == before[field];
+                    same = now[field].view() == storedScores.text(before, static_cast<StoredScores::ResultField>(field));
                 if (same)
                     continue;
-                std::array<QString, StoredScores::ResultFields> texts{nowText(StoredScores::Rank), nowText(StoredScores::Corrected),
-                                                                      nowText(StoredScores::Sailed), nowText(StoredScores::Points)};
                 const qint64 row = stored.raceRows[static_cast<size_t>(q - 1)];
                 const QVariantList key{e.entryKey, q};
-                const QVariantList values{texts[StoredScores::Rank], texts[StoredScores::Corrected],
-                                          texts[StoredScores::Sailed], texts[StoredScores::Points]};
+                const QVariantList values{nowText(StoredScores::Rank), nowText(StoredScores::Corrected),
+                                          nowText(StoredScores::Sailed), nowText(StoredScores::Points)};
                 resultsChanged = (row > 0 ? results.applyToRow(row, key, values) : results.apply(key, values)) || resultsChanged;
-                before = std::move(texts);
+                for (size_t field = 0; field < now.size(); ++field)
+                    before[field] = storedScores.keep(now[field].view());
             }
         }
         // The tabs' views show the new values after a fresh read; a table the run left as it was
