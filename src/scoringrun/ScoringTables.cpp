@@ -4,6 +4,7 @@
 #include "common/Numbers.h"
 #include "common/TextBuffer.h"
 #include "common/ValueChecks.h"
+#include "data/ClassCacheLoader.h"
 #include "data/GroupRecord.h"
 #include "data/ProtocolSpeed.h"
 #include "data/RulesEdition.h"
@@ -15,7 +16,9 @@
 
 #include <QHash>
 
+#include <cstring>
 #include <memory>
+#include <optional>
 
 namespace kelvane {
 
@@ -75,6 +78,140 @@ private:
     int m_position;
 };
 
+/// Writes the statistics of the scored races into the class's valid race protocols: every
+/// valid protocol ends with the statistics of its race when the run scored it, and without any
+/// otherwise; a scored race without a protocol gets one, and a full or short race becomes
+/// valid. The protocols are read straight from the file, and the view writes only those that
+/// change: a run that changes nothing leaves the file (and its indexes) as they were.
+void writeProtocolStatistics(TDataModule2 &dm, int classNumber, const ScoringParameters &params,
+                             const ScoringWorkspace &workspace, QChar separator)
+{
+    RuleFlags &flags = dm.ruleFlags;
+    const QString valid = QStringLiteral("Gültige Wf");
+    const QStringList statisticsFields{QStringLiteral("SegGemeldet"), QStringLiteral("SegGestartet"),
+                                       QStringLiteral("SegGezeitet"), QStringLiteral("PkDnf"), QStringLiteral("PkDna")};
+    struct Protocol {
+        QString key, art;
+        QStringList statistics;
+    };
+    auto readProtocols = [&] {
+        std::vector<Protocol> protocols;
+        TableScan scan(dm.Wf.filePath(), QStringList{QStringLiteral("KlWf"), QStringLiteral("WfArt")} + statisticsFields,
+                       QStringLiteral("KlNr = %1").arg(classNumber));
+        while (scan.next()) {
+            Protocol p{scan.text(0), scan.text(1).trimmed(), {}};
+            for (int i = 0; i < statisticsFields.size(); ++i)
+                p.statistics << scan.text(2 + i);
+            protocols.push_back(std::move(p));
+        }
+        return protocols;
+    };
+    std::vector<Protocol> protocols = readProtocols();
+
+    TableView &wf = dm.Wf;
+    std::optional<ViewStateGuard> guard;
+    auto writing = [&] {
+        if (!guard) {
+            guard.emplace(wf);
+            wf.setIndexAndFilter(QString(), QStringLiteral("KlNr = %1").arg(classNumber), true);
+        }
+    };
+    auto post = [&] {
+        flags.protocolWrite = true;
+        wf.post();
+        flags.protocolWrite = false;
+    };
+
+    bool rekeyed = false;
+    for (const Protocol &p : protocols) {
+        if (p.art != QLatin1String("Voll-Wf") && p.art != QLatin1String("Kurz-Wf"))
+            continue;
+        writing();
+        if (!wf.findKey({p.key}))
+            continue;
+        wf.edit();
+        wf.setText(QStringLiteral("KlWf"), p.key.left(p.key.size() - 2) + QStringLiteral("G1"));
+        wf.setText(QStringLiteral("WfArt"), valid);
+        post();
+        rekeyed = true;
+    }
+    if (rekeyed) {
+        wf.refresh();
+        protocols = readProtocols();
+    }
+
+    std::array<QStringList, MaxRaces> statistics;
+    QStringList scoredKeys;
+    for (int q = 1; q <= MaxRaces; ++q) {
+        if (!params.marks.counts(q))
+            continue;
+        const RaceStatistics &s = workspace.statistics(q);
+        statistics[static_cast<size_t>(q - 1)] = {QString::number(s.entered), QString::number(s.started), QString::number(s.timed),
+                                                  raceValueText(s.dnfValue, separator), raceValueText(s.dnaValue, separator)};
+        scoredKeys << QStringLiteral("%1%2G1").arg(classNumber, 2, 10, QChar(u'0')).arg(q, 2, 10, QChar(u'0'));
+    }
+    for (const Protocol &p : protocols) {
+        if (p.art != valid || scoredKeys.contains(p.key)
+            || std::all_of(p.statistics.cbegin(), p.statistics.cend(), [](const QString &t) { return t.isEmpty(); }))
+            continue;
+        writing();
+        if (!wf.findKey({p.key}))
+            continue;
+        wf.edit();
+        for (const QString &field : statisticsFields)
+            wf.clearField(field);
+        post();
+    }
+    for (int q = 1, n = 0; q <= MaxRaces; ++q) {
+        if (!params.marks.counts(q))
+            continue;
+        const QString &key = scoredKeys[n++];
+        const QStringList &values = statistics[static_cast<size_t>(q - 1)];
+        const auto found = std::find_if(protocols.cbegin(), protocols.cend(), [&](const Protocol &p) { return p.key == key; });
+        if (found != protocols.cend() && found->statistics == values)
+            continue;
+        writing();
+        if (wf.findKey({key})) {
+            wf.edit();
+        } else {
+            wf.insert();
+            wf.setText(QStringLiteral("KlWf"), key);
+            wf.setText(QStringLiteral("KlNr"), QString::number(classNumber));
+            wf.setText(QStringLiteral("WfNr"), QString::number(q));
+            wf.setText(QStringLiteral("WfArt"), valid);
+        }
+        for (int i = 0; i < statisticsFields.size(); ++i)
+            wf.setText(statisticsFields[i], values[i]);
+        post();
+    }
+}
+
+} // namespace
+
+namespace {
+
+/// A quick hash of a key: the keys are short, and 15,000 results look theirs up.
+quint64 keyHash(QStringView key)
+{
+    quint64 h = 0x9E3779B97F4A7C15ull ^ static_cast<quint64>(key.size());
+    const char16_t *c = key.utf16();
+    qsizetype n = key.size();
+    for (; n >= 4; n -= 4, c += 4) {
+        quint64 word;
+        std::memcpy(&word, c, sizeof word);
+        h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 29;
+    }
+    for (; n > 0; --n, ++c)
+        h = (h ^ *c) * 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 32);
+}
+
+bool sameKey(const char16_t *stored, qsizetype size, QStringView key)
+{
+    return size == key.size() && std::memcmp(stored, key.utf16(), static_cast<size_t>(size) * sizeof(char16_t)) == 0;
+}
+
 } // namespace
 
 StoredScores::Entry &StoredScores::add(QStringView key)
@@ -89,7 +226,7 @@ StoredScores::Entry &StoredScores::add(QStringView key)
         growSlots();
     } else {
         // A key added again stands for the entry added last, as a later insert replaces.
-        const int slot = slotOf(key, qHash(key));
+        const int slot = slotOf(key, keyHash(key));
         m_slots[static_cast<size_t>(slot)] = position;
     }
     return m_entries.back();
@@ -111,10 +248,10 @@ int StoredScores::positionOf(QStringView key) const
 {
     if (m_slots.empty())
         return -1;
-    return m_slots[static_cast<size_t>(slotOf(key, qHash(key)))];
+    return m_slots[static_cast<size_t>(slotOf(key, keyHash(key)))];
 }
 
-int StoredScores::slotOf(QStringView key, size_t hash) const
+int StoredScores::slotOf(QStringView key, quint64 hash) const
 {
     // Linear probing in a table at most half full: the slot of the key, or the free slot
     // where it would go.
@@ -125,7 +262,7 @@ int StoredScores::slotOf(QStringView key, size_t hash) const
             return static_cast<int>(slot);
         const quint32 from = m_keyStarts[static_cast<size_t>(position)];
         const quint32 to = m_keyStarts[static_cast<size_t>(position) + 1];
-        if (QStringView(m_keys.data() + from, static_cast<qsizetype>(to - from)) == key)
+        if (sameKey(m_keys.data() + from, static_cast<qsizetype>(to - from), key))
             return static_cast<int>(slot);
     }
 }
@@ -137,7 +274,7 @@ void StoredScores::growSlots()
         const quint32 from = m_keyStarts[static_cast<size_t>(position)];
         const quint32 to = m_keyStarts[static_cast<size_t>(position) + 1];
         const QStringView key(m_keys.data() + from, static_cast<qsizetype>(to - from));
-        m_slots[static_cast<size_t>(slotOf(key, qHash(key)))] = position;
+        m_slots[static_cast<size_t>(slotOf(key, keyHash(key)))] = position;
     }
 }
 
@@ -500,92 +637,56 @@ void writeBack(TDataModule2 &dm, int classNumber, const ScoringParameters &param
                 if (v->isOpen())
                     v->refresh();
 
+        // Class and protocol records are written only where a value changes: a run that
+        // changes nothing leaves their files as they are, and a save need not copy them.
         {
-            ViewStateGuard guard(dm.Klassen);
-            dm.Klassen.setIndexAndFilter(QString(), dm.Klassen.filter(), false);
+            TableView &klassen = dm.Klassen;
+            ViewStateGuard guard(klassen);
+            klassen.setIndexAndFilter(QString(), klassen.filter(), false);
+            const QString outOfDate = QStringLiteral("N");
+            // What posting the record would have told the class cache, for a record left as it is.
+            auto cacheAsPosted = [&](int k) {
+                ClassCacheEntry &cached = dm.classCache[k];
+                fillClassCacheEntry(klassen, cached);
+                cached.changedSinceScored = cached.scored && klassen.text(QStringLiteral("Gewert_Ok")) == outOfDate;
+            };
             touchedClasses.remove(classNumber);
             for (int k : std::as_const(touchedClasses)) {
-                if (!dm.Klassen.findKey({k}))
+                if (!klassen.findKey({k}))
                     continue;
-                dm.Klassen.edit();
-                dm.Klassen.setText(QStringLiteral("Gewert_Ok"), QStringLiteral("N"));
-                dm.Klassen.post();
-            }
-            if (dm.Klassen.findKey({classNumber})) {
-                dm.Klassen.edit();
-                if (storeClassSettings) {
-                    dm.Klassen.setText(QStringLiteral("Gewert_Wf"), params.marks.text());
-                    dm.Klassen.setInteger(QStringLiteral("Anz_Strei"), params.discards);
+                if (klassen.text(QStringLiteral("Gewert_Ok")) == outOfDate) {
+                    cacheAsPosted(k);
+                    continue;
                 }
+                klassen.edit();
+                klassen.setText(QStringLiteral("Gewert_Ok"), outOfDate);
+                klassen.post();
+            }
+            if (klassen.findKey({classNumber})) {
                 // A race scored again in an earlier split leaves the class's totals out of date.
-                dm.Klassen.setText(QStringLiteral("Gewert_Ok"), storeClassSettings ? QStringLiteral("J") : QStringLiteral("N"));
-                dm.Klassen.setLogical(QStringLiteral("PrimWert"), takeOver);
-                dm.Klassen.post();
+                const QString scoredOk = storeClassSettings ? QStringLiteral("J") : outOfDate;
+                const QString marks = params.marks.text();
+                const bool same = klassen.text(QStringLiteral("Gewert_Ok")) == scoredOk
+                    && !klassen.isNull(QStringLiteral("PrimWert")) && klassen.logical(QStringLiteral("PrimWert")) == takeOver
+                    && (!storeClassSettings
+                        || (klassen.text(QStringLiteral("Gewert_Wf")) == marks && !klassen.isNull(QStringLiteral("Anz_Strei"))
+                            && klassen.integer(QStringLiteral("Anz_Strei")) == params.discards));
+                if (same) {
+                    cacheAsPosted(classNumber);
+                } else {
+                    klassen.edit();
+                    if (storeClassSettings) {
+                        klassen.setText(QStringLiteral("Gewert_Wf"), marks);
+                        klassen.setInteger(QStringLiteral("Anz_Strei"), params.discards);
+                    }
+                    klassen.setText(QStringLiteral("Gewert_Ok"), scoredOk);
+                    klassen.setLogical(QStringLiteral("PrimWert"), takeOver);
+                    klassen.post();
+                }
             }
         }
 
-        {
-            TableView &wf = dm.Wf;
-            ViewStateGuard guard(wf);
-            wf.setIndexAndFilter(QString(), QStringLiteral("KlNr = %1").arg(classNumber), true);
-            const QString valid = QStringLiteral("Gültige Wf");
-            QStringList rekey, validKeys;
-            for (wf.first(); !wf.eof(); wf.next()) {
-                const QString art = wf.text(QStringLiteral("WfArt")).trimmed();
-                if (art == QLatin1String("Voll-Wf") || art == QLatin1String("Kurz-Wf"))
-                    rekey << wf.text(QStringLiteral("KlWf"));
-            }
-            for (const QString &key : std::as_const(rekey)) {
-                if (!wf.findKey({key}))
-                    continue;
-                wf.edit();
-                wf.setText(QStringLiteral("KlWf"), key.left(key.size() - 2) + QStringLiteral("G1"));
-                wf.setText(QStringLiteral("WfArt"), valid);
-                flags.protocolWrite = true;
-                wf.post();
-                flags.protocolWrite = false;
-            }
-            wf.refresh();
-            for (wf.first(); !wf.eof(); wf.next())
-                if (wf.text(QStringLiteral("WfArt")).trimmed() == valid)
-                    validKeys << wf.text(QStringLiteral("KlWf"));
-            const QStringList statisticsFields{QStringLiteral("SegGemeldet"), QStringLiteral("SegGestartet"),
-                                               QStringLiteral("SegGezeitet"), QStringLiteral("PkDnf"),
-                                               QStringLiteral("PkDna")};
-            for (const QString &key : std::as_const(validKeys)) {
-                if (!wf.findKey({key}))
-                    continue;
-                wf.edit();
-                for (const QString &field : statisticsFields)
-                    wf.clearField(field);
-                flags.protocolWrite = true;
-                wf.post();
-                flags.protocolWrite = false;
-            }
-            for (int q = 1; q <= MaxRaces; ++q) {
-                if (!params.marks.counts(q))
-                    continue;
-                const QString key = QStringLiteral("%1%2G1").arg(classNumber, 2, 10, QChar(u'0')).arg(q, 2, 10, QChar(u'0'));
-                if (wf.findKey({key})) {
-                    wf.edit();
-                } else {
-                    wf.insert();
-                    wf.setText(QStringLiteral("KlWf"), key);
-                    wf.setText(QStringLiteral("KlNr"), QString::number(classNumber));
-                    wf.setText(QStringLiteral("WfNr"), QString::number(q));
-                    wf.setText(QStringLiteral("WfArt"), valid);
-                }
-                const RaceStatistics &s = workspace.statistics(q);
-                wf.setText(QStringLiteral("SegGemeldet"), QString::number(s.entered));
-                wf.setText(QStringLiteral("SegGestartet"), QString::number(s.started));
-                wf.setText(QStringLiteral("SegGezeitet"), QString::number(s.timed));
-                wf.setText(QStringLiteral("PkDnf"), raceValueText(s.dnfValue, separator));
-                wf.setText(QStringLiteral("PkDna"), raceValueText(s.dnaValue, separator));
-                flags.protocolWrite = true;
-                wf.post();
-                flags.protocolWrite = false;
-            }
-        }
+        writeProtocolStatistics(dm, classNumber, params, workspace, separator);
         tx.commit();
     } catch (...) {
         tx.rollback();

@@ -58,7 +58,7 @@ public:
     void reserveTexts(qsizetype races);
 
 private:
-    int slotOf(QStringView key, size_t hash) const;
+    int slotOf(QStringView key, quint64 hash) const;
     void growSlots();
 
     std::vector<Entry> m_entries; ///< in load order
