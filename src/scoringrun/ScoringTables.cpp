@@ -420,23 +420,25 @@ WorkspaceLoad loadWorkspace(TDataModule2 &dm, int classNumber, const ScoringPara
     const bool readOverallRank = params.finalRole == FinalRole::Combined;
     load.onePrimaryClass = true;
     while (seg.next()) {
-        ScoringEntry e;
+        // Filled where it stays; the numbers are read from views on the row.
+        const bool first = workspace.isEmpty();
+        ScoringEntry &e = workspace.append(ScoringEntry{});
         e.entryKey = seg.text(SKey);
         e.nationality = seg.text(SNat);
         e.sailNumber = seg.text(SSnr);
         e.yachtName = seg.text(SYacht);
-        e.helm = helmText(seg.text(SName), seg.text(SVName));
+        e.helm = helmText(seg.textView(SName), seg.textView(SVName));
         e.club = seg.text(SClub);
         e.boatType = seg.text(SBoat);
-        e.yardstick = static_cast<qint16>(storedInteger(seg.text(SYst)));
-        e.yardstickCorrection = static_cast<qint16>(storedInteger(seg.text(SYstK)));
+        e.yardstick = static_cast<qint16>(storedInteger(seg.textView(SYst)));
+        e.yardstickCorrection = static_cast<qint16>(storedInteger(seg.textView(SYstK)));
         e.timeFactor = static_cast<float>(seg.real(SIlc));
         e.gph = static_cast<float>(seg.real(SGph));
         e.plt = static_cast<float>(seg.real(SPlt));
         e.pld = static_cast<float>(seg.real(SPld));
-        e.primaryClass = static_cast<qint16>(storedInteger(seg.text(SPkl)));
+        e.primaryClass = static_cast<qint16>(storedInteger(seg.textView(SPkl)));
         for (int k = 0; k < 5; ++k)
-            e.secondaryClasses[static_cast<size_t>(k)] = static_cast<qint16>(storedInteger(seg.text(SSk1 + k)));
+            e.secondaryClasses[static_cast<size_t>(k)] = static_cast<qint16>(storedInteger(seg.textView(SSk1 + k)));
         if (readOverallRank)
             e.overallRank = static_cast<qint16>(seg.integer(overallRankColumn));
         StoredScores::Entry &stored = load.stored.add(e.entryKey);
@@ -444,11 +446,10 @@ WorkspaceLoad loadWorkspace(TDataModule2 &dm, int classNumber, const ScoringPara
         stored.totalPoints = seg.text(totalColumn);
         stored.rankingPoints = seg.text(rankingColumn);
         stored.entryRow = seg.rowId();
-        if (workspace.isEmpty())
+        if (first)
             load.primaryClass = e.primaryClass;
         else if (e.primaryClass != load.primaryClass)
             load.onePrimaryClass = false;
-        workspace.append(std::move(e));
     }
     if (workspace.isEmpty())
         load.onePrimaryClass = false;
