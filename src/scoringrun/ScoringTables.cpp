@@ -545,9 +545,21 @@ void writeBack(TDataModule2 &dm, int classNumber, const ScoringParameters &param
         // for a large class, and a re-scored class changes few rows. While the run writes, the
         // rules of these two tables only stand aside anyway.
         QSet<int> touchedClasses;
-        TableUpdate entries(dm.Segler.filePath(), {QStringLiteral("GesamtRg"), QStringLiteral("GesamtPk"), QStringLiteral("RLPk")});
-        TableUpdate results(dm.Ergeb.filePath(), {QStringLiteral("BerechRang"), QStringLiteral("BerechZeit"),
-                                                  QStringLiteral("GesegZeit"), QStringLiteral("WfPkt")});
+        // The statements are prepared when the first value differs: a class scored again
+        // unchanged needs neither.
+        std::optional<TableUpdate> entryUpdate, resultUpdate;
+        auto entries = [&]() -> TableUpdate & {
+            if (!entryUpdate)
+                entryUpdate.emplace(dm.Segler.filePath(),
+                                    QStringList{QStringLiteral("GesamtRg"), QStringLiteral("GesamtPk"), QStringLiteral("RLPk")});
+            return *entryUpdate;
+        };
+        auto results = [&]() -> TableUpdate & {
+            if (!resultUpdate)
+                resultUpdate.emplace(dm.Ergeb.filePath(), QStringList{QStringLiteral("BerechRang"), QStringLiteral("BerechZeit"),
+                                                                      QStringLiteral("GesegZeit"), QStringLiteral("WfPkt")});
+            return *resultUpdate;
+        };
         const int lastRace = std::min(load.highestRaceWithResults, MaxRaces);
         bool entriesChanged = false, resultsChanged = false;
         std::unique_ptr<TableView> inserter;
@@ -565,7 +577,7 @@ void writeBack(TDataModule2 &dm, int classNumber, const ScoringParameters &param
             const QString ranking = params.rankingList ? rankingPointsText(e.rankingPoints, separator) : QString();
             if (storeClassSettings
                 && (rank != stored.overallRank || total != stored.totalPoints || ranking != stored.rankingPoints)) {
-                entriesChanged = entries.applyToRow(stored.entryRow, {e.entryKey}, {rank, total, ranking}) || entriesChanged;
+                entriesChanged = entries().applyToRow(stored.entryRow, {e.entryKey}, {rank, total, ranking}) || entriesChanged;
                 stored.overallRank = rank;
                 stored.totalPoints = total;
                 stored.rankingPoints = ranking;
@@ -622,7 +634,7 @@ void writeBack(TDataModule2 &dm, int classNumber, const ScoringParameters &param
                 const QVariantList key{e.entryKey, q};
                 const QVariantList values{nowText(StoredScores::Rank), nowText(StoredScores::Corrected),
                                           nowText(StoredScores::Sailed), nowText(StoredScores::Points)};
-                resultsChanged = (row > 0 ? results.applyToRow(row, key, values) : results.apply(key, values)) || resultsChanged;
+                resultsChanged = (row > 0 ? results().applyToRow(row, key, values) : results().apply(key, values)) || resultsChanged;
                 for (size_t field = 0; field < now.size(); ++field)
                     before[field] = storedScores.keep(now[field].view());
             }
