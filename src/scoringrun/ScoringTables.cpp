@@ -37,6 +37,29 @@ double storedNumber(QStringView text, const QString &file, const QString &field,
     throw StoredNumberError(file, field, text.toString(), place());
 }
 
+/// A text of one to nine ASCII digits as its number: what nearly every stored whole number
+/// holds, read without the general parser.
+std::optional<int> plainDigits(QStringView text)
+{
+    if (text.isEmpty() || text.size() > 9)
+        return std::nullopt;
+    int value = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+/// storedInteger(), quick for plain digits.
+int storedWholeNumber(QStringView text)
+{
+    if (const std::optional<int> value = plainDigits(text.trimmed()))
+        return *value;
+    return storedInteger(text);
+}
+
 /// A reading view on the same file as one of the data module's views: loading must not move
 /// the cursors, filters and indexes the tabs rely on.
 std::unique_ptr<TableView> readerFor(const TableView &view)
@@ -430,15 +453,15 @@ WorkspaceLoad loadWorkspace(TDataModule2 &dm, int classNumber, const ScoringPara
         e.helm = helmText(seg.textView(SName), seg.textView(SVName));
         e.club = seg.text(SClub);
         e.boatType = seg.text(SBoat);
-        e.yardstick = static_cast<qint16>(storedInteger(seg.textView(SYst)));
-        e.yardstickCorrection = static_cast<qint16>(storedInteger(seg.textView(SYstK)));
+        e.yardstick = static_cast<qint16>(storedWholeNumber(seg.textView(SYst)));
+        e.yardstickCorrection = static_cast<qint16>(storedWholeNumber(seg.textView(SYstK)));
         e.timeFactor = static_cast<float>(seg.real(SIlc));
         e.gph = static_cast<float>(seg.real(SGph));
         e.plt = static_cast<float>(seg.real(SPlt));
         e.pld = static_cast<float>(seg.real(SPld));
-        e.primaryClass = static_cast<qint16>(storedInteger(seg.textView(SPkl)));
+        e.primaryClass = static_cast<qint16>(storedWholeNumber(seg.textView(SPkl)));
         for (int k = 0; k < 5; ++k)
-            e.secondaryClasses[static_cast<size_t>(k)] = static_cast<qint16>(storedInteger(seg.textView(SSk1 + k)));
+            e.secondaryClasses[static_cast<size_t>(k)] = static_cast<qint16>(storedWholeNumber(seg.textView(SSk1 + k)));
         if (readOverallRank)
             e.overallRank = static_cast<qint16>(seg.integer(overallRankColumn));
         StoredScores::Entry &stored = load.stored.add(e.entryKey);
@@ -483,7 +506,7 @@ WorkspaceLoad loadWorkspace(TDataModule2 &dm, int classNumber, const ScoringPara
         ScoringEntry &e = workspace.at(position);
         RaceScore &r = e.race(q);
         load.highestClassRace = std::max(load.highestClassRace, ergeb.integer(EWf));
-        r.sailedRank = static_cast<qint16>(storedInteger(ergeb.textView(ERank)));
+        r.sailedRank = static_cast<qint16>(storedWholeNumber(ergeb.textView(ERank)));
         const int startClass = e.primaryClass >= 1 && e.primaryClass <= MaxClasses ? e.primaryClass : classNumber;
         const SailedTime sailed = !timed
             ? SailedTime{}
@@ -511,7 +534,9 @@ WorkspaceLoad loadWorkspace(TDataModule2 &dm, int classNumber, const ScoringPara
         texts[StoredScores::Points] = stored.keep(ergeb.textView(EPoints));
         texts[StoredScores::Sailed] = stored.keep(ergeb.textView(ESailed));
         const QStringView computed = stored.text(texts, StoredScores::Rank).trimmed();
-        if (!computed.isEmpty() && ValueChecks::isDigits(computed))
+        if (const std::optional<int> rank = plainDigits(computed))
+            r.computedRank = static_cast<qint16>(*rank);
+        else if (!computed.isEmpty() && ValueChecks::isDigits(computed))
             r.computedRank = static_cast<qint16>(computed.toInt());
         r.correctedTime = timeTextSeconds(stored.text(texts, StoredScores::Corrected));
         const QStringView pointsText = stored.text(texts, StoredScores::Points);
