@@ -45,6 +45,7 @@ TableScan::TableScan(const QString &path, const QStringList &fields, const QStri
     : m_file(TableFile::acquire(path))
 {
     m_positions = positionsOf(*m_file, fields);
+    m_views.resize(static_cast<size_t>(m_positions.size()));
     QStringList columns;
     for (int pos : std::as_const(m_positions))
         columns << TableFile::quote(m_file->fields()[pos].name);
@@ -89,6 +90,32 @@ QString TableScan::text(int column) const
     if (m_file->fields()[m_positions[column]].type == FieldType::Text)
         return m_statement->columnText(column);
     return shownText(value(column));
+}
+
+QStringView TableScan::textView(int column) const
+{
+    QVarLengthArray<char16_t, 32> &chars = m_views[static_cast<size_t>(column)];
+    chars.clear();
+    if (m_file->fields()[m_positions[column]].type != FieldType::Text) {
+        const QString shown = text(column);
+        chars.append(reinterpret_cast<const char16_t *>(shown.utf16()), shown.size());
+        return QStringView(chars.constData(), chars.size());
+    }
+    const QByteArrayView bytes = m_statement->columnUtf8(column);
+    // Stored texts are nearly always ASCII: widened in place. Anything else is decoded as
+    // text() decodes it.
+    chars.resize(bytes.size());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c >= 0x80) {
+            const QString decoded = QString::fromUtf8(bytes);
+            chars.clear();
+            chars.append(reinterpret_cast<const char16_t *>(decoded.utf16()), decoded.size());
+            break;
+        }
+        chars[i] = c;
+    }
+    return QStringView(chars.constData(), chars.size());
 }
 
 int TableScan::integer(int column) const

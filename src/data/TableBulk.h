@@ -4,10 +4,13 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <QVarLengthArray>
 #include <QVariant>
 #include <QVector>
 
 #include <memory>
+#include <vector>
 
 namespace kelvane {
 
@@ -37,6 +40,9 @@ public:
     qint64 rowId() const;
     /// By position in the field list given to the constructor.
     QString text(int column) const;
+    /// The same text as text(), read without a string of its own: for readers that only
+    /// compare, parse or copy it. Valid until next() or the next textView() of the column.
+    QStringView textView(int column) const;
     int integer(int column) const;
     double real(int column) const;
     bool logical(int column) const;
@@ -47,6 +53,7 @@ private:
     std::shared_ptr<TableFile> m_file;
     std::unique_ptr<Statement> m_statement;
     QVector<int> m_positions; // field positions in the file
+    mutable std::vector<QVarLengthArray<char16_t, 32>> m_views; // per column, for textView()
 };
 
 /// Writes chosen fields into the rows found by their primary key, through one prepared

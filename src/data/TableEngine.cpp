@@ -286,6 +286,15 @@ QString Statement::columnText(int index) const
     return text ? QString::fromUtf8(text, bytes) : QString();
 }
 
+QByteArrayView Statement::columnUtf8(int index) const
+{
+    const int bytes = sqlite3_column_bytes(m_stmt, index);
+    if (bytes <= 0)
+        return {};
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, index));
+    return text ? QByteArrayView(text, bytes) : QByteArrayView();
+}
+
 void Statement::reset()
 {
     sqlite3_reset(m_stmt);

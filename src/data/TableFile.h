@@ -5,6 +5,7 @@
 
 #include "data/TableEngine.h"
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <QVariant>
@@ -37,6 +38,9 @@ public:
     bool columnIsNull(int index) const;
     bool columnIsInteger(int index) const;
     QString columnText(int index) const;
+    /// The column's text as the statement holds it, in UTF-8, without a copy: valid until the
+    /// next step() or reset(). Empty for NULL.
+    QByteArrayView columnUtf8(int index) const;
     /// Makes the statement ready to be stepped again with new bindings.
     void reset();
 

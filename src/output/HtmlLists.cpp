@@ -138,12 +138,15 @@ QStringList personCellsHtml(const ListEntry &e, const ListRegatta &r, const List
     for (int i = 1; i < c.crewSize && i < 6; ++i)
         if (!e.persons[static_cast<size_t>(i)].family.trimmed().isEmpty())
             persons << &e.persons[static_cast<size_t>(i)];
+    // The values are escaped, so no "<BR>" is theirs: a cell of empty values stays empty.
     auto joined = [&](auto part) {
         QStringList values;
-        for (const ListPerson *p : persons)
+        bool empty = true;
+        for (const ListPerson *p : persons) {
             values << part(*p);
-        QString text = values.join(QStringLiteral("<BR>"));
-        return text.remove(QStringLiteral("<BR>")).isEmpty() ? QString() : values.join(QStringLiteral("<BR>"));
+            empty = empty && values.constLast().isEmpty();
+        }
+        return empty ? QString() : values.join(QStringLiteral("<BR>"));
     };
     QStringList cells{plain(joined([&](const ListPerson &p) { return escaped(displayName(p, r)); }))};
     if (c.birthYear)

@@ -667,25 +667,27 @@ bool ScoringRun::takeGroupPoints(const ScoringRun &group)
     // What the group wrote is what its stored scores hold now: the overall class takes it as
     // loading would have read it, without reading every result again.
     const StoredScores &from = group.m_load.stored;
+    StoredScores &into = m_load.stored;
     const RaceMarks &marks = group.m_params.marks;
     for (ScoringEntry &e : m_workspace) {
-        const auto found = from.indexOf.constFind(e.entryKey);
-        StoredScores::Entry *to = m_load.stored.find(e.entryKey);
-        if (found == from.indexOf.cend() || !to)
+        const StoredScores::Entry *source = from.find(e.entryKey);
+        StoredScores::Entry *to = into.find(e.entryKey);
+        if (!source || !to)
             continue;
-        const StoredScores::Entry &source = from.entries[static_cast<size_t>(*found)];
         for (int q = 1; q <= MaxRaces; ++q) {
             const size_t i = static_cast<size_t>(q - 1);
             if (!marks.counts(q))
                 continue;
-            if (source.hasResult.test(i) != to->hasResult.test(i))
+            if (source->hasResult.test(i) != to->hasResult.test(i))
                 return false; // the group entered a result (a late entry's DNC)
-            to->races[i] = source.races[i];
+            const StoredScores::RaceTexts &texts = source->races[i];
+            for (size_t field = 0; field < StoredScores::ResultFields; ++field)
+                to->races[i][field] = into.keep(from.text(texts, static_cast<StoredScores::ResultField>(field)));
             RaceScore &r = e.race(q);
-            const QString computed = source.races[i][StoredScores::Rank].trimmed();
+            const QStringView computed = from.text(texts, StoredScores::Rank).trimmed();
             r.computedRank = !computed.isEmpty() && ValueChecks::isDigits(computed) ? static_cast<qint16>(computed.toInt()) : 0;
-            r.correctedTime = timeTextSeconds(source.races[i][StoredScores::Corrected]);
-            r.points = storedPointsValue(source.races[i][StoredScores::Points]).value_or(0.0f);
+            r.correctedTime = timeTextSeconds(from.text(texts, StoredScores::Corrected));
+            r.points = storedPointsValue(from.text(texts, StoredScores::Points)).value_or(0.0f);
         }
     }
     return true;

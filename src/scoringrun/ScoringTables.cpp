@@ -4,6 +4,7 @@
 #include "common/Numbers.h"
 #include "common/TextBuffer.h"
 #include "common/ValueChecks.h"
+#include "data/ClassCacheLoader.h"
 #include "data/GroupRecord.h"
 #include "data/ProtocolSpeed.h"
 #include "data/RulesEdition.h"
@@ -15,7 +16,9 @@
 
 #include <QHash>
 
+#include <cstring>
 #include <memory>
+#include <optional>
 
 namespace kelvane {
 
@@ -25,13 +28,36 @@ const QString SSNr = QStringLiteral("SSNr");
 
 /// A stored number: empty is 0 (nothing entered); a text that is no number stops the load.
 template <typename Place>
-double storedNumber(const QString &text, const QString &file, const QString &field, Place place)
+double storedNumber(QStringView text, const QString &file, const QString &field, Place place)
 {
     if (text.trimmed().isEmpty())
         return 0.0;
     if (const std::optional<double> value = readDecimalText(text))
         return *value;
-    throw StoredNumberError(file, field, text, place());
+    throw StoredNumberError(file, field, text.toString(), place());
+}
+
+/// A text of one to nine ASCII digits as its number: what nearly every stored whole number
+/// holds, read without the general parser.
+std::optional<int> plainDigits(QStringView text)
+{
+    if (text.isEmpty() || text.size() > 9)
+        return std::nullopt;
+    int value = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+/// storedInteger(), quick for plain digits.
+int storedWholeNumber(QStringView text)
+{
+    if (const std::optional<int> value = plainDigits(text.trimmed()))
+        return *value;
+    return storedInteger(text);
 }
 
 /// A reading view on the same file as one of the data module's views: loading must not move
@@ -75,7 +101,220 @@ private:
     int m_position;
 };
 
+/// Writes the statistics of the scored races into the class's valid race protocols: every
+/// valid protocol ends with the statistics of its race when the run scored it, and without any
+/// otherwise; a scored race without a protocol gets one, and a full or short race becomes
+/// valid. The protocols are read straight from the file, and the view writes only those that
+/// change: a run that changes nothing leaves the file (and its indexes) as they were.
+void writeProtocolStatistics(TDataModule2 &dm, int classNumber, const ScoringParameters &params,
+                             const ScoringWorkspace &workspace, QChar separator)
+{
+    RuleFlags &flags = dm.ruleFlags;
+    const QString valid = QStringLiteral("Gültige Wf");
+    const QStringList statisticsFields{QStringLiteral("SegGemeldet"), QStringLiteral("SegGestartet"),
+                                       QStringLiteral("SegGezeitet"), QStringLiteral("PkDnf"), QStringLiteral("PkDna")};
+    struct Protocol {
+        QString key, art;
+        QStringList statistics;
+    };
+    auto readProtocols = [&] {
+        std::vector<Protocol> protocols;
+        TableScan scan(dm.Wf.filePath(), QStringList{QStringLiteral("KlWf"), QStringLiteral("WfArt")} + statisticsFields,
+                       QStringLiteral("KlNr = %1").arg(classNumber));
+        while (scan.next()) {
+            Protocol p{scan.text(0), scan.text(1).trimmed(), {}};
+            for (int i = 0; i < statisticsFields.size(); ++i)
+                p.statistics << scan.text(2 + i);
+            protocols.push_back(std::move(p));
+        }
+        return protocols;
+    };
+    std::vector<Protocol> protocols = readProtocols();
+
+    TableView &wf = dm.Wf;
+    std::optional<ViewStateGuard> guard;
+    auto writing = [&] {
+        if (!guard) {
+            guard.emplace(wf);
+            wf.setIndexAndFilter(QString(), QStringLiteral("KlNr = %1").arg(classNumber), true);
+        }
+    };
+    auto post = [&] {
+        flags.protocolWrite = true;
+        wf.post();
+        flags.protocolWrite = false;
+    };
+
+    bool rekeyed = false;
+    for (const Protocol &p : protocols) {
+        if (p.art != QLatin1String("Voll-Wf") && p.art != QLatin1String("Kurz-Wf"))
+            continue;
+        writing();
+        if (!wf.findKey({p.key}))
+            continue;
+        wf.edit();
+        wf.setText(QStringLiteral("KlWf"), p.key.left(p.key.size() - 2) + QStringLiteral("G1"));
+        wf.setText(QStringLiteral("WfArt"), valid);
+        post();
+        rekeyed = true;
+    }
+    if (rekeyed) {
+        wf.refresh();
+        protocols = readProtocols();
+    }
+
+    std::array<QStringList, MaxRaces> statistics;
+    QStringList scoredKeys;
+    for (int q = 1; q <= MaxRaces; ++q) {
+        if (!params.marks.counts(q))
+            continue;
+        const RaceStatistics &s = workspace.statistics(q);
+        statistics[static_cast<size_t>(q - 1)] = {QString::number(s.entered), QString::number(s.started), QString::number(s.timed),
+                                                  raceValueText(s.dnfValue, separator), raceValueText(s.dnaValue, separator)};
+        scoredKeys << QStringLiteral("%1%2G1").arg(classNumber, 2, 10, QChar(u'0')).arg(q, 2, 10, QChar(u'0'));
+    }
+    for (const Protocol &p : protocols) {
+        if (p.art != valid || scoredKeys.contains(p.key)
+            || std::all_of(p.statistics.cbegin(), p.statistics.cend(), [](const QString &t) { return t.isEmpty(); }))
+            continue;
+        writing();
+        if (!wf.findKey({p.key}))
+            continue;
+        wf.edit();
+        for (const QString &field : statisticsFields)
+            wf.clearField(field);
+        post();
+    }
+    for (int q = 1, n = 0; q <= MaxRaces; ++q) {
+        if (!params.marks.counts(q))
+            continue;
+        const QString &key = scoredKeys[n++];
+        const QStringList &values = statistics[static_cast<size_t>(q - 1)];
+        const auto found = std::find_if(protocols.cbegin(), protocols.cend(), [&](const Protocol &p) { return p.key == key; });
+        if (found != protocols.cend() && found->statistics == values)
+            continue;
+        writing();
+        if (wf.findKey({key})) {
+            wf.edit();
+        } else {
+            wf.insert();
+            wf.setText(QStringLiteral("KlWf"), key);
+            wf.setText(QStringLiteral("KlNr"), QString::number(classNumber));
+            wf.setText(QStringLiteral("WfNr"), QString::number(q));
+            wf.setText(QStringLiteral("WfArt"), valid);
+        }
+        for (int i = 0; i < statisticsFields.size(); ++i)
+            wf.setText(statisticsFields[i], values[i]);
+        post();
+    }
+}
+
 } // namespace
+
+namespace {
+
+/// A quick hash of a key: the keys are short, and 15,000 results look theirs up.
+quint64 keyHash(QStringView key)
+{
+    quint64 h = 0x9E3779B97F4A7C15ull ^ static_cast<quint64>(key.size());
+    const char16_t *c = key.utf16();
+    qsizetype n = key.size();
+    for (; n >= 4; n -= 4, c += 4) {
+        quint64 word;
+        std::memcpy(&word, c, sizeof word);
+        h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 29;
+    }
+    for (; n > 0; --n, ++c)
+        h = (h ^ *c) * 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 32);
+}
+
+bool sameKey(const char16_t *stored, qsizetype size, QStringView key)
+{
+    return size == key.size() && std::memcmp(stored, key.utf16(), static_cast<size_t>(size) * sizeof(char16_t)) == 0;
+}
+
+} // namespace
+
+StoredScores::Entry &StoredScores::add(QStringView key)
+{
+    const int position = size();
+    if (m_keyStarts.empty())
+        m_keyStarts.push_back(0);
+    m_keys.append(key.utf16(), static_cast<size_t>(key.size()));
+    m_keyStarts.push_back(static_cast<quint32>(m_keys.size()));
+    m_entries.emplace_back();
+    if (static_cast<size_t>(position + 1) * 2 > m_slots.size()) {
+        growSlots();
+    } else {
+        // A key added again stands for the entry added last, as a later insert replaces.
+        const int slot = slotOf(key, keyHash(key));
+        m_slots[static_cast<size_t>(slot)] = position;
+    }
+    return m_entries.back();
+}
+
+StoredScores::Entry *StoredScores::find(QStringView key)
+{
+    const int position = positionOf(key);
+    return position < 0 ? nullptr : &m_entries[static_cast<size_t>(position)];
+}
+
+const StoredScores::Entry *StoredScores::find(QStringView key) const
+{
+    const int position = positionOf(key);
+    return position < 0 ? nullptr : &m_entries[static_cast<size_t>(position)];
+}
+
+int StoredScores::positionOf(QStringView key) const
+{
+    if (m_slots.empty())
+        return -1;
+    return m_slots[static_cast<size_t>(slotOf(key, keyHash(key)))];
+}
+
+int StoredScores::slotOf(QStringView key, quint64 hash) const
+{
+    // Linear probing in a table at most half full: the slot of the key, or the free slot
+    // where it would go.
+    const size_t mask = m_slots.size() - 1;
+    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const int position = m_slots[slot];
+        if (position < 0)
+            return static_cast<int>(slot);
+        const quint32 from = m_keyStarts[static_cast<size_t>(position)];
+        const quint32 to = m_keyStarts[static_cast<size_t>(position) + 1];
+        if (sameKey(m_keys.data() + from, static_cast<qsizetype>(to - from), key))
+            return static_cast<int>(slot);
+    }
+}
+
+void StoredScores::growSlots()
+{
+    m_slots.assign(std::max<size_t>(64, m_slots.size() * 2), -1);
+    for (int position = 0; position < size(); ++position) {
+        const quint32 from = m_keyStarts[static_cast<size_t>(position)];
+        const quint32 to = m_keyStarts[static_cast<size_t>(position) + 1];
+        const QStringView key(m_keys.data() + from, static_cast<qsizetype>(to - from));
+        m_slots[static_cast<size_t>(slotOf(key, keyHash(key)))] = position;
+    }
+}
+
+StoredScores::TextSpan StoredScores::keep(QStringView text)
+{
+    if (text.isEmpty())
+        return {};
+    const TextSpan span{static_cast<quint32>(m_texts.size()), static_cast<quint32>(text.size())};
+    m_texts.append(text.utf16(), static_cast<size_t>(text.size()));
+    return span;
+}
+
+void StoredScores::reserveTexts(qsizetype races)
+{
+    // Rank, two times and points: some twenty characters a race.
+    m_texts.reserve(static_cast<size_t>(races) * 24);
+}
 
 FinalSeriesSettings loadFinalSeriesSettings(TDataModule2 &dm)
 {
@@ -204,23 +443,25 @@ WorkspaceLoad loadWorkspace(TDataModule2 &dm, int classNumber, const ScoringPara
     const bool readOverallRank = params.finalRole == FinalRole::Combined;
     load.onePrimaryClass = true;
     while (seg.next()) {
-        ScoringEntry e;
+        // Filled where it stays; the numbers are read from views on the row.
+        const bool first = workspace.isEmpty();
+        ScoringEntry &e = workspace.append(ScoringEntry{});
         e.entryKey = seg.text(SKey);
         e.nationality = seg.text(SNat);
         e.sailNumber = seg.text(SSnr);
         e.yachtName = seg.text(SYacht);
-        e.helm = helmText(seg.text(SName), seg.text(SVName));
+        e.helm = helmText(seg.textView(SName), seg.textView(SVName));
         e.club = seg.text(SClub);
         e.boatType = seg.text(SBoat);
-        e.yardstick = static_cast<qint16>(storedInteger(seg.text(SYst)));
-        e.yardstickCorrection = static_cast<qint16>(storedInteger(seg.text(SYstK)));
+        e.yardstick = static_cast<qint16>(storedWholeNumber(seg.textView(SYst)));
+        e.yardstickCorrection = static_cast<qint16>(storedWholeNumber(seg.textView(SYstK)));
         e.timeFactor = static_cast<float>(seg.real(SIlc));
         e.gph = static_cast<float>(seg.real(SGph));
         e.plt = static_cast<float>(seg.real(SPlt));
         e.pld = static_cast<float>(seg.real(SPld));
-        e.primaryClass = static_cast<qint16>(storedInteger(seg.text(SPkl)));
+        e.primaryClass = static_cast<qint16>(storedWholeNumber(seg.textView(SPkl)));
         for (int k = 0; k < 5; ++k)
-            e.secondaryClasses[static_cast<size_t>(k)] = static_cast<qint16>(storedInteger(seg.text(SSk1 + k)));
+            e.secondaryClasses[static_cast<size_t>(k)] = static_cast<qint16>(storedWholeNumber(seg.textView(SSk1 + k)));
         if (readOverallRank)
             e.overallRank = static_cast<qint16>(seg.integer(overallRankColumn));
         StoredScores::Entry &stored = load.stored.add(e.entryKey);
@@ -228,11 +469,10 @@ WorkspaceLoad loadWorkspace(TDataModule2 &dm, int classNumber, const ScoringPara
         stored.totalPoints = seg.text(totalColumn);
         stored.rankingPoints = seg.text(rankingColumn);
         stored.entryRow = seg.rowId();
-        if (workspace.isEmpty())
+        if (first)
             load.primaryClass = e.primaryClass;
         else if (e.primaryClass != load.primaryClass)
             load.onePrimaryClass = false;
-        workspace.append(std::move(e));
     }
     if (workspace.isEmpty())
         load.onePrimaryClass = false;
@@ -240,7 +480,7 @@ WorkspaceLoad loadWorkspace(TDataModule2 &dm, int classNumber, const ScoringPara
     // One walk over the results in key order instead of a lookup per entry and race. The
     // highest race of the whole table comes out of the same pass: no result lies beyond it.
     // Stored order: every record lands at its entry and race, so no sort is needed. A result
-    // is found at its entry by the position the entry was loaded at (load.stored.indexOf).
+    // is found at its entry by the position the entry was loaded at (load.stored.positionOf()).
     // Classes scored by places have no sailed time: their time fields are not even read.
     enum ErgColumn { EKey, ERace, EWf, ERank, ECode, ERedress, EZfp, EComputed, ECorrected, EPoints, ESailed, EFinish, EStart };
     QStringList resultFields{SSNr, QStringLiteral("Wfx"), QStringLiteral("Wf"), QStringLiteral("GesegRang"),
@@ -251,51 +491,58 @@ WorkspaceLoad loadWorkspace(TDataModule2 &dm, int classNumber, const ScoringPara
     if (timed)
         resultFields << QStringLiteral("GestopZeit") << QStringLiteral("IndStartZt");
     TableScan ergeb(dm.Ergeb.filePath(), resultFields, QString(), TableScan::StoredOrder);
-    const QHash<QString, int> &positionOf = load.stored.indexOf;
+    StoredScores &stored = load.stored;
+    stored.reserveTexts(static_cast<qsizetype>(workspace.size()) * MaxRaces);
+    // The texts are read as views on the statement's row: of 15,000 results, only a code or a
+    // redress makes a string.
     while (ergeb.next()) {
         const int q = ergeb.integer(ERace);
         load.highestRaceWithResults = std::max(load.highestRaceWithResults, q);
         if (q < 1 || q > MaxRaces)
             continue;
-        const auto found = positionOf.constFind(ergeb.text(EKey));
-        if (found == positionOf.constEnd())
+        const int position = stored.positionOf(ergeb.textView(EKey));
+        if (position < 0)
             continue;
-        ScoringEntry &e = workspace.at(found.value());
+        ScoringEntry &e = workspace.at(position);
         RaceScore &r = e.race(q);
         load.highestClassRace = std::max(load.highestClassRace, ergeb.integer(EWf));
-        r.sailedRank = static_cast<qint16>(storedInteger(ergeb.text(ERank)));
+        r.sailedRank = static_cast<qint16>(storedWholeNumber(ergeb.textView(ERank)));
         const int startClass = e.primaryClass >= 1 && e.primaryClass <= MaxClasses ? e.primaryClass : classNumber;
         const SailedTime sailed = !timed
             ? SailedTime{}
-            : sailedTime(params.resultKind, ergeb.text(EFinish), ergeb.text(EStart),
+            : sailedTime(params.resultKind, ergeb.textView(EFinish), ergeb.textView(EStart),
                          startTimes[static_cast<size_t>(startClass)], q);
         r.sailedTime = sailed.seconds;
         if (sailed.negative)
             load.negativeTimeRaces.insert(q);
-        r.code = FinishCode(ergeb.text(ECode).trimmed(), params.rules);
+        const QStringView code = ergeb.textView(ECode).trimmed();
+        r.code = FinishCode(code.isEmpty() ? QString() : code.toString(), params.rules);
         auto place = [&] { return sailNumberLabel(e) + QStringLiteral("   Wettfahrt %1").arg(q); };
-        const QString redress = ergeb.text(ERedress);
+        const QStringView redress = ergeb.textView(ERedress);
         r.redress = redress.trimmed().isEmpty()
             ? -1.0f
             : static_cast<float>(storedNumber(redress, dm.Ergeb.filePath(), QStringLiteral("WiedgutPkt"), place));
         // The count of Z-flag penalties counts for a ZFP only.
         if (r.code.is(Code::ZFP))
             r.zfpCount = static_cast<qint16>(std::max(0, ergeb.integer(EZfp)));
-        StoredScores::Entry &storedEntry = load.stored.entries[static_cast<size_t>(found.value())];
-        std::array<QString, StoredScores::ResultFields> &stored = storedEntry.races[static_cast<size_t>(q - 1)];
+        StoredScores::Entry &storedEntry = stored.at(position);
+        StoredScores::RaceTexts &texts = storedEntry.races[static_cast<size_t>(q - 1)];
         storedEntry.hasResult.set(static_cast<size_t>(q - 1));
         storedEntry.raceRows[static_cast<size_t>(q - 1)] = ergeb.rowId();
-        stored[StoredScores::Rank] = ergeb.text(EComputed);
-        stored[StoredScores::Corrected] = ergeb.text(ECorrected);
-        stored[StoredScores::Points] = ergeb.text(EPoints);
-        stored[StoredScores::Sailed] = ergeb.text(ESailed);
-        const QString computed = stored[StoredScores::Rank].trimmed();
-        if (!computed.isEmpty() && ValueChecks::isDigits(computed))
+        texts[StoredScores::Rank] = stored.keep(ergeb.textView(EComputed));
+        texts[StoredScores::Corrected] = stored.keep(ergeb.textView(ECorrected));
+        texts[StoredScores::Points] = stored.keep(ergeb.textView(EPoints));
+        texts[StoredScores::Sailed] = stored.keep(ergeb.textView(ESailed));
+        const QStringView computed = stored.text(texts, StoredScores::Rank).trimmed();
+        if (const std::optional<int> rank = plainDigits(computed))
+            r.computedRank = static_cast<qint16>(*rank);
+        else if (!computed.isEmpty() && ValueChecks::isDigits(computed))
             r.computedRank = static_cast<qint16>(computed.toInt());
-        r.correctedTime = timeTextSeconds(stored[StoredScores::Corrected]);
-        const std::optional<float> points = storedPointsValue(stored[StoredScores::Points]);
+        r.correctedTime = timeTextSeconds(stored.text(texts, StoredScores::Corrected));
+        const QStringView pointsText = stored.text(texts, StoredScores::Points);
+        const std::optional<float> points = storedPointsValue(pointsText);
         if (!points)
-            throw StoredNumberError(dm.Ergeb.filePath(), QStringLiteral("WfPkt"), stored[StoredScores::Points], place());
+            throw StoredNumberError(dm.Ergeb.filePath(), QStringLiteral("WfPkt"), pointsText.toString(), place());
         r.points = *points;
     }
     return load;
@@ -323,17 +570,30 @@ void writeBack(TDataModule2 &dm, int classNumber, const ScoringParameters &param
         // for a large class, and a re-scored class changes few rows. While the run writes, the
         // rules of these two tables only stand aside anyway.
         QSet<int> touchedClasses;
-        TableUpdate entries(dm.Segler.filePath(), {QStringLiteral("GesamtRg"), QStringLiteral("GesamtPk"), QStringLiteral("RLPk")});
-        TableUpdate results(dm.Ergeb.filePath(), {QStringLiteral("BerechRang"), QStringLiteral("BerechZeit"),
-                                                  QStringLiteral("GesegZeit"), QStringLiteral("WfPkt")});
+        // The statements are prepared when the first value differs: a class scored again
+        // unchanged needs neither.
+        std::optional<TableUpdate> entryUpdate, resultUpdate;
+        auto entries = [&]() -> TableUpdate & {
+            if (!entryUpdate)
+                entryUpdate.emplace(dm.Segler.filePath(),
+                                    QStringList{QStringLiteral("GesamtRg"), QStringLiteral("GesamtPk"), QStringLiteral("RLPk")});
+            return *entryUpdate;
+        };
+        auto results = [&]() -> TableUpdate & {
+            if (!resultUpdate)
+                resultUpdate.emplace(dm.Ergeb.filePath(), QStringList{QStringLiteral("BerechRang"), QStringLiteral("BerechZeit"),
+                                                                      QStringLiteral("GesegZeit"), QStringLiteral("WfPkt")});
+            return *resultUpdate;
+        };
         const int lastRace = std::min(load.highestRaceWithResults, MaxRaces);
         bool entriesChanged = false, resultsChanged = false;
         std::unique_ptr<TableView> inserter;
         // The race texts are written into buffers and compared with what the table holds:
         // strings are made only for the few that changed.
         std::array<TextBuffer, StoredScores::ResultFields> now;
+        StoredScores &storedScores = load.stored;
         for (const ScoringEntry &e : workspace) {
-            StoredScores::Entry *found = load.stored.find(e.entryKey);
+            StoredScores::Entry *found = storedScores.find(e.entryKey);
             if (!found)
                 continue;
             StoredScores::Entry &stored = *found;
@@ -342,7 +602,7 @@ void writeBack(TDataModule2 &dm, int classNumber, const ScoringParameters &param
             const QString ranking = params.rankingList ? rankingPointsText(e.rankingPoints, separator) : QString();
             if (storeClassSettings
                 && (rank != stored.overallRank || total != stored.totalPoints || ranking != stored.rankingPoints)) {
-                entriesChanged = entries.applyToRow(stored.entryRow, {e.entryKey}, {rank, total, ranking}) || entriesChanged;
+                entriesChanged = entries().applyToRow(stored.entryRow, {e.entryKey}, {rank, total, ranking}) || entriesChanged;
                 stored.overallRank = rank;
                 stored.totalPoints = total;
                 stored.rankingPoints = ranking;
@@ -362,7 +622,7 @@ void writeBack(TDataModule2 &dm, int classNumber, const ScoringParameters &param
                 appendCorrectedTimeText(now[StoredScores::Corrected], r.correctedTime);
                 appendSailedTimeText(now[StoredScores::Sailed], r.sailedTime);
                 appendStoredPointsText(now[StoredScores::Points], r, separator);
-                std::array<QString, StoredScores::ResultFields> &before = stored.races[static_cast<size_t>(q - 1)];
+                StoredScores::RaceTexts &before = stored.races[static_cast<size_t>(q - 1)];
                 const auto nowText = [&](StoredScores::ResultField field) { return now[field].toString(); };
                 if (!stored.hasResult.test(static_cast<size_t>(q - 1))) {
                     // A fleet final that was not sailed: its boats get a record of their points.
@@ -384,24 +644,24 @@ void writeBack(TDataModule2 &dm, int classNumber, const ScoringParameters &param
                     inserter->setText(QStringLiteral("PKlGr"), QString::number(classNumber));
                     inserter->post();
                     stored.hasResult.set(static_cast<size_t>(q - 1));
-                    before = {QStringLiteral("0"), nowText(StoredScores::Corrected), nowText(StoredScores::Sailed),
-                              nowText(StoredScores::Points)};
+                    before = {storedScores.keep(u"0"), storedScores.keep(now[StoredScores::Corrected].view()),
+                              storedScores.keep(now[StoredScores::Sailed].view()),
+                              storedScores.keep(now[StoredScores::Points].view())};
                     resultsChanged = true;
                     continue;
                 }
                 bool same = true;
                 for (size_t field = 0; field < now.size() && same; ++field)
-                    same = now[field].view() == before[field];
+                    same = now[field].view() == storedScores.text(before, static_cast<StoredScores::ResultField>(field));
                 if (same)
                     continue;
-                std::array<QString, StoredScores::ResultFields> texts{nowText(StoredScores::Rank), nowText(StoredScores::Corrected),
-                                                                      nowText(StoredScores::Sailed), nowText(StoredScores::Points)};
                 const qint64 row = stored.raceRows[static_cast<size_t>(q - 1)];
                 const QVariantList key{e.entryKey, q};
-                const QVariantList values{texts[StoredScores::Rank], texts[StoredScores::Corrected],
-                                          texts[StoredScores::Sailed], texts[StoredScores::Points]};
-                resultsChanged = (row > 0 ? results.applyToRow(row, key, values) : results.apply(key, values)) || resultsChanged;
-                before = std::move(texts);
+                const QVariantList values{nowText(StoredScores::Rank), nowText(StoredScores::Corrected),
+                                          nowText(StoredScores::Sailed), nowText(StoredScores::Points)};
+                resultsChanged = (row > 0 ? results().applyToRow(row, key, values) : results().apply(key, values)) || resultsChanged;
+                for (size_t field = 0; field < now.size(); ++field)
+                    before[field] = storedScores.keep(now[field].view());
             }
         }
         // The tabs' views show the new values after a fresh read; a table the run left as it was
@@ -415,92 +675,56 @@ void writeBack(TDataModule2 &dm, int classNumber, const ScoringParameters &param
                 if (v->isOpen())
                     v->refresh();
 
+        // Class and protocol records are written only where a value changes: a run that
+        // changes nothing leaves their files as they are, and a save need not copy them.
         {
-            ViewStateGuard guard(dm.Klassen);
-            dm.Klassen.setIndexAndFilter(QString(), dm.Klassen.filter(), false);
+            TableView &klassen = dm.Klassen;
+            ViewStateGuard guard(klassen);
+            klassen.setIndexAndFilter(QString(), klassen.filter(), false);
+            const QString outOfDate = QStringLiteral("N");
+            // What posting the record would have told the class cache, for a record left as it is.
+            auto cacheAsPosted = [&](int k) {
+                ClassCacheEntry &cached = dm.classCache[k];
+                fillClassCacheEntry(klassen, cached);
+                cached.changedSinceScored = cached.scored && klassen.text(QStringLiteral("Gewert_Ok")) == outOfDate;
+            };
             touchedClasses.remove(classNumber);
             for (int k : std::as_const(touchedClasses)) {
-                if (!dm.Klassen.findKey({k}))
+                if (!klassen.findKey({k}))
                     continue;
-                dm.Klassen.edit();
-                dm.Klassen.setText(QStringLiteral("Gewert_Ok"), QStringLiteral("N"));
-                dm.Klassen.post();
-            }
-            if (dm.Klassen.findKey({classNumber})) {
-                dm.Klassen.edit();
-                if (storeClassSettings) {
-                    dm.Klassen.setText(QStringLiteral("Gewert_Wf"), params.marks.text());
-                    dm.Klassen.setInteger(QStringLiteral("Anz_Strei"), params.discards);
+                if (klassen.text(QStringLiteral("Gewert_Ok")) == outOfDate) {
+                    cacheAsPosted(k);
+                    continue;
                 }
+                klassen.edit();
+                klassen.setText(QStringLiteral("Gewert_Ok"), outOfDate);
+                klassen.post();
+            }
+            if (klassen.findKey({classNumber})) {
                 // A race scored again in an earlier split leaves the class's totals out of date.
-                dm.Klassen.setText(QStringLiteral("Gewert_Ok"), storeClassSettings ? QStringLiteral("J") : QStringLiteral("N"));
-                dm.Klassen.setLogical(QStringLiteral("PrimWert"), takeOver);
-                dm.Klassen.post();
+                const QString scoredOk = storeClassSettings ? QStringLiteral("J") : outOfDate;
+                const QString marks = params.marks.text();
+                const bool same = klassen.text(QStringLiteral("Gewert_Ok")) == scoredOk
+                    && !klassen.isNull(QStringLiteral("PrimWert")) && klassen.logical(QStringLiteral("PrimWert")) == takeOver
+                    && (!storeClassSettings
+                        || (klassen.text(QStringLiteral("Gewert_Wf")) == marks && !klassen.isNull(QStringLiteral("Anz_Strei"))
+                            && klassen.integer(QStringLiteral("Anz_Strei")) == params.discards));
+                if (same) {
+                    cacheAsPosted(classNumber);
+                } else {
+                    klassen.edit();
+                    if (storeClassSettings) {
+                        klassen.setText(QStringLiteral("Gewert_Wf"), marks);
+                        klassen.setInteger(QStringLiteral("Anz_Strei"), params.discards);
+                    }
+                    klassen.setText(QStringLiteral("Gewert_Ok"), scoredOk);
+                    klassen.setLogical(QStringLiteral("PrimWert"), takeOver);
+                    klassen.post();
+                }
             }
         }
 
-        {
-            TableView &wf = dm.Wf;
-            ViewStateGuard guard(wf);
-            wf.setIndexAndFilter(QString(), QStringLiteral("KlNr = %1").arg(classNumber), true);
-            const QString valid = QStringLiteral("Gültige Wf");
-            QStringList rekey, validKeys;
-            for (wf.first(); !wf.eof(); wf.next()) {
-                const QString art = wf.text(QStringLiteral("WfArt")).trimmed();
-                if (art == QLatin1String("Voll-Wf") || art == QLatin1String("Kurz-Wf"))
-                    rekey << wf.text(QStringLiteral("KlWf"));
-            }
-            for (const QString &key : std::as_const(rekey)) {
-                if (!wf.findKey({key}))
-                    continue;
-                wf.edit();
-                wf.setText(QStringLiteral("KlWf"), key.left(key.size() - 2) + QStringLiteral("G1"));
-                wf.setText(QStringLiteral("WfArt"), valid);
-                flags.protocolWrite = true;
-                wf.post();
-                flags.protocolWrite = false;
-            }
-            wf.refresh();
-            for (wf.first(); !wf.eof(); wf.next())
-                if (wf.text(QStringLiteral("WfArt")).trimmed() == valid)
-                    validKeys << wf.text(QStringLiteral("KlWf"));
-            const QStringList statisticsFields{QStringLiteral("SegGemeldet"), QStringLiteral("SegGestartet"),
-                                               QStringLiteral("SegGezeitet"), QStringLiteral("PkDnf"),
-                                               QStringLiteral("PkDna")};
-            for (const QString &key : std::as_const(validKeys)) {
-                if (!wf.findKey({key}))
-                    continue;
-                wf.edit();
-                for (const QString &field : statisticsFields)
-                    wf.clearField(field);
-                flags.protocolWrite = true;
-                wf.post();
-                flags.protocolWrite = false;
-            }
-            for (int q = 1; q <= MaxRaces; ++q) {
-                if (!params.marks.counts(q))
-                    continue;
-                const QString key = QStringLiteral("%1%2G1").arg(classNumber, 2, 10, QChar(u'0')).arg(q, 2, 10, QChar(u'0'));
-                if (wf.findKey({key})) {
-                    wf.edit();
-                } else {
-                    wf.insert();
-                    wf.setText(QStringLiteral("KlWf"), key);
-                    wf.setText(QStringLiteral("KlNr"), QString::number(classNumber));
-                    wf.setText(QStringLiteral("WfNr"), QString::number(q));
-                    wf.setText(QStringLiteral("WfArt"), valid);
-                }
-                const RaceStatistics &s = workspace.statistics(q);
-                wf.setText(QStringLiteral("SegGemeldet"), QString::number(s.entered));
-                wf.setText(QStringLiteral("SegGestartet"), QString::number(s.started));
-                wf.setText(QStringLiteral("SegGezeitet"), QString::number(s.timed));
-                wf.setText(QStringLiteral("PkDnf"), raceValueText(s.dnfValue, separator));
-                wf.setText(QStringLiteral("PkDna"), raceValueText(s.dnaValue, separator));
-                flags.protocolWrite = true;
-                wf.post();
-                flags.protocolWrite = false;
-            }
-        }
+        writeProtocolStatistics(dm, classNumber, params, workspace, separator);
         tx.commit();
     } catch (...) {
         tx.rollback();

@@ -8,9 +8,11 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringView>
 
 #include <array>
 #include <bitset>
+#include <string>
 #include <vector>
 
 namespace kelvane {
@@ -18,29 +20,54 @@ namespace kelvane {
 class TDataModule2;
 
 /// The scored fields as the tables held them when the workspace was loaded: write-back
-/// writes only what differs, and keeps this up to date with what it wrote.
-struct StoredScores {
+/// writes only what differs, and keeps this up to date with what it wrote. The race texts of
+/// all entries lie one after another in one buffer; an entry holds where each one lies.
+class StoredScores {
+public:
     enum ResultField { Rank, Corrected, Sailed, Points, ResultFields };
+    /// Where a text lies in the buffer.
+    struct TextSpan {
+        quint32 at = 0, size = 0;
+    };
+    using RaceTexts = std::array<TextSpan, ResultFields>;
     struct Entry {
         QString overallRank, totalPoints, rankingPoints;
-        std::array<std::array<QString, ResultFields>, MaxRaces> races;
+        std::array<RaceTexts, MaxRaces> races;
         std::bitset<MaxRaces> hasResult; ///< a result record exists for the race
         qint64 entryRow = 0;                    ///< where the entry lies in its file; 0 unknown
         std::array<qint64, MaxRaces> raceRows{}; ///< where each result lies; 0 unknown
     };
-    std::vector<Entry> entries;  ///< in load order
-    QHash<QString, int> indexOf; ///< `SSNr` -> position in entries
 
-    Entry &add(const QString &key)
+    Entry &add(QStringView key);
+    /// The entry of `SSNr` key; the last one added under it.
+    Entry *find(QStringView key);
+    const Entry *find(QStringView key) const;
+    /// Its position among the entries in load order; -1 when there is none.
+    int positionOf(QStringView key) const;
+    Entry &at(int position) { return m_entries[static_cast<size_t>(position)]; }
+    int size() const { return static_cast<int>(m_entries.size()); }
+
+    QStringView text(const RaceTexts &race, ResultField field) const
     {
-        indexOf.insert(key, static_cast<int>(entries.size()));
-        return entries.emplace_back();
+        const TextSpan span = race[field];
+        return QStringView(m_texts.data() + span.at, static_cast<qsizetype>(span.size));
     }
-    Entry *find(const QString &key)
-    {
-        const auto it = indexOf.constFind(key);
-        return it == indexOf.constEnd() ? nullptr : &entries[static_cast<size_t>(*it)];
-    }
+    /// Keeps a copy of the text; where it lies.
+    TextSpan keep(QStringView text);
+    /// Room for the texts of `races` results, against growing step by step while loading.
+    void reserveTexts(qsizetype races);
+
+private:
+    int slotOf(QStringView key, quint64 hash) const;
+    void growSlots();
+
+    std::vector<Entry> m_entries; ///< in load order
+    std::u16string m_texts;
+    // The `SSNr`s, one after another, and an open-addressing table of their positions: a
+    // result row finds its entry without a string of its own.
+    std::u16string m_keys;
+    std::vector<quint32> m_keyStarts; ///< per position, where its key begins in m_keys; one more at the end
+    std::vector<int> m_slots;         ///< position, or -1 for a free slot
 };
 
 /// A stored number of the class that is none, such as a text in a points field: the class is

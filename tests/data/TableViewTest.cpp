@@ -704,6 +704,34 @@ TEST_F(TableViewTest, ScanReadsChosenFieldsInKeyOrOrStoredOrderAsAViewShowsThem)
     EXPECT_THROW(TableScan(path, {"Nope"}), EngineError);
 }
 
+TEST_F(TableViewTest, ScanViewsReadAsTheTextsOfTheirFields)
+{
+    TableView v;
+    v.setFilePath(path);
+    v.open();
+    add(v, QStringLiteral("A"), QStringLiteral("Zoë 7"), QStringLiteral("3"), QString(), 7);
+    add(v, QStringLiteral("B"), QString(), QStringLiteral("4"), QStringLiteral("12"));
+    add(v, QStringLiteral("C"), QStringLiteral("ÅÄÖ-€"), QString());
+    ASSERT_TRUE(v.findKey({QStringLiteral("B")}));
+    v.edit();
+    v.setReal(QStringLiteral("StGeld"), 12.5);
+    v.setLogical(QStringLiteral("CheckIn"), true);
+    ASSERT_TRUE(v.post());
+
+    // Text, number and logical fields, empty or not, ASCII or not; each column's view stays
+    // as it was while the others are read.
+    const QStringList fields{"SSNr", "SNr", "PKl", "SK1", "Count", "StGeld", "CheckIn"};
+    int rows = 0;
+    for (TableScan scan(path, fields); scan.next(); ++rows) {
+        std::vector<QStringView> views;
+        for (int i = 0; i < fields.size(); ++i)
+            views.push_back(scan.textView(i));
+        for (int i = 0; i < fields.size(); ++i)
+            EXPECT_EQ(views[static_cast<size_t>(i)].toString(), scan.text(i)) << fields[i].toStdString() << " of " << scan.text(0).toStdString();
+    }
+    EXPECT_EQ(rows, 3);
+}
+
 TEST_F(TableViewTest, UpdateByKeyWritesOnlyWhatDiffersAndCutsToTheWidth)
 {
     TableView v;

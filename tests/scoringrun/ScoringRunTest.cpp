@@ -2,6 +2,7 @@
 #include "data/FinalSeriesSettings.h"
 #include "data/RecordRules.h"
 #include "data/TDataModule2.h"
+#include "data/TableEngine.h"
 #include "scoring/ResultGrid.h"
 #include "scoring/ScoreText.h"
 #include "scoringrun/ScoringPage.h"
@@ -417,6 +418,35 @@ TEST_F(ScoringRunTest, StartingAgainWithOtherDiscardsRewritesWhatChanged)
     }
 }
 
+TEST_F(ScoringRunTest, ARunThatChangesNothingLeavesTheClassAndProtocolFilesAsTheyWere)
+{
+    ASSERT_TRUE(run->selectClass(QStringLiteral("1")));
+    tick({1, 2});
+    run->setDiscards(0);
+    ASSERT_TRUE(run->start());
+    const auto counters = [&] {
+        return std::pair{Engine::changeCounter(dm.Klassen.filePath()), Engine::changeCounter(dm.Wf.filePath())};
+    };
+    const auto before = counters();
+    ASSERT_TRUE(before.first && before.second);
+
+    // The cache may know of a change the class record never heard of; a run puts it right
+    // whether or not it writes the record.
+    dm.classCache[1].changedSinceScored = true;
+    ASSERT_TRUE(run->start());
+    EXPECT_EQ(counters(), before) << "nothing changed, nothing is written";
+    EXPECT_FALSE(dm.classCache[1].changedSinceScored);
+    EXPECT_EQ(protocol("0102G1"), QStringList({"Gültige Wf", "3", "3", "3", "", ""}));
+
+    // A race no longer scored loses its statistics; the other keeps them.
+    tick({1});
+    ASSERT_TRUE(run->start());
+    EXPECT_NE(counters().second, before.second);
+    EXPECT_EQ(classField(1, "Gewert_Wf"), "100000000000000");
+    EXPECT_EQ(protocol("0101G1"), QStringList({"Gültige Wf", "3", "3", "2", "4.0", ""}));
+    EXPECT_EQ(protocol("0102G1"), QStringList({"Gültige Wf", "", "", "", "", ""}));
+}
+
 TEST_F(ScoringRunTest, AFinishBeforeTheStartIsReadAsNoTimeWithItsWarning)
 {
     {
@@ -695,6 +725,35 @@ TEST_F(ScoringRunTest, BoxClicksOfAFinalClassSetTheFinalRaceAndKeepThePairConsis
     run->clickRaceBox(2, true);
     ASSERT_TRUE(run->start());
     EXPECT_EQ(classField(1, "Gewert_Wf"), "130000000000000") << "the last race ticked is scored as the final";
+}
+
+TEST(StoredScores, FindsEveryEntryByItsKeyAndKeepsTheTextsAsRead)
+{
+    // Enough entries for the key table to grow several times; a key loaded twice stands for
+    // the later entry.
+    StoredScores stored;
+    auto keyOf = [](int n) { return QStringLiteral("00%1GER&&&0100").arg(n, 10); };
+    for (int n = 0; n < 1500; ++n)
+        stored.add(keyOf(n)).entryRow = n;
+    stored.add(keyOf(7)).entryRow = 1500;
+    for (int n : {0, 1, 63, 64, 1023, 1499}) {
+        SCOPED_TRACE(n);
+        ASSERT_NE(stored.find(keyOf(n)), nullptr);
+        EXPECT_EQ(stored.find(keyOf(n))->entryRow, n);
+        EXPECT_EQ(stored.positionOf(keyOf(n)), n);
+    }
+    EXPECT_EQ(stored.find(keyOf(7))->entryRow, 1500);
+    EXPECT_EQ(stored.find(QStringLiteral("00      1500GER&&&0100")), nullptr);
+    EXPECT_EQ(stored.positionOf(keyOf(5).left(21)), -1);
+
+    StoredScores::RaceTexts &race = stored.at(3).races[0];
+    race[StoredScores::Points] = stored.keep(u"12,5w");
+    race[StoredScores::Rank] = stored.keep(u"Ü 3");
+    for (int n = 0; n < 5000; ++n)
+        stored.keep(u"moved");
+    EXPECT_EQ(stored.text(race, StoredScores::Points), QStringLiteral("12,5w"));
+    EXPECT_EQ(stored.text(race, StoredScores::Rank), QStringLiteral("Ü 3"));
+    EXPECT_TRUE(stored.text(race, StoredScores::Corrected).isEmpty());
 }
 
 TEST(FinalSeriesSettings, ParametersReadAndWriteTheirTwentyCharacters)
