@@ -582,7 +582,8 @@ void FileGroup::rememberSavedCopy(QChar letter, const QString &saved)
         m_savedCopies.erase(letter);
         return;
     }
-    m_savedCopies[letter] = SavedCopy{info.absoluteFilePath(), *counter, info.size(), info.lastModified().toMSecsSinceEpoch()};
+    m_savedCopies[letter] = SavedCopy{info.absoluteFilePath(), *counter, Engine::indexOnlyCommits(workingPath(letter)), info.size(),
+                                      info.lastModified().toMSecsSinceEpoch()};
 }
 
 bool FileGroup::savedCopyCurrent(QChar letter, const QString &saved) const
@@ -591,9 +592,14 @@ bool FileGroup::savedCopyCurrent(QChar letter, const QString &saved) const
     if (it == m_savedCopies.end())
         return false;
     const QFileInfo info(saved);
-    return info.exists() && info.absoluteFilePath() == it->second.saved && info.size() == it->second.size
-        && info.lastModified().toMSecsSinceEpoch() == it->second.modified
-        && Engine::changeCounter(workingPath(letter)) == it->second.changeCounter;
+    if (!info.exists() || info.absoluteFilePath() != it->second.saved || info.size() != it->second.size
+        || info.lastModified().toMSecsSinceEpoch() != it->second.modified)
+        return false;
+    // Commits that only built the working file's indexes leave what a save would write as it was.
+    const QString working = workingPath(letter);
+    const quint32 indexCommits = Engine::indexOnlyCommits(working) - it->second.indexOnlyCommits;
+    const std::optional<quint32> counter = Engine::changeCounter(working);
+    return counter && *counter - indexCommits == it->second.changeCounter;
 }
 
 bool FileGroup::crewRecordsEmpty()
@@ -622,13 +628,12 @@ int FileGroup::largestCrewSize()
 {
     int largest = m_dm.classCache.largestCrewSize();
     TableView &kl = m_dm.Klass;
-    if (!kl.isOpen())
+    if (!kl.isOpen() || !kl.postIfEditing())
         return largest;
-    kl.disableControls();
-    kl.refresh();
-    for (kl.first(); !kl.eof(); kl.next())
-        largest = std::max(largest, kl.text(QStringLiteral("Msch_St")).trimmed().toInt());
-    kl.enableControls();
+    // Read past the view: its refresh would build the class file's indexes for nothing, and a
+    // save would then take the file for changed.
+    for (TableScan scan(kl.filePath(), {QStringLiteral("Msch_St")}, QString(), TableScan::StoredOrder); scan.next();)
+        largest = std::max(largest, scan.text(0).trimmed().toInt());
     return largest;
 }
 

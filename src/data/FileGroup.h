@@ -179,6 +179,7 @@ private:
     struct SavedCopy {
         QString saved;
         quint32 changeCounter = 0;
+        quint32 indexOnlyCommits = 0; // of the working file, then
         qint64 size = -1;
         qint64 modified = 0;
     };

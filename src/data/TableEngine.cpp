@@ -85,6 +85,14 @@ std::map<QString, IndexDeclaration> &declaredIndexes()
     return files;
 }
 
+// Commits of a file that built indexes and nothing else (see Engine::indexOnlyCommits()), kept
+// for the path as the declarations are.
+std::map<QString, quint32> &indexOnlyCommitsOf()
+{
+    static std::map<QString, quint32> files;
+    return files;
+}
+
 const char *syncPragma(const QString &key)
 {
     return scratchFiles().count(key) ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=FULL";
@@ -577,6 +585,8 @@ void TableFile::ensureIndexes(const QStringList &primaryFields, const QVector<QP
                 sqlite3_exec(file.m_db, syncPragma(file.m_path), nullptr, nullptr, nullptr);
         }
     } syncAgain{*this, !synced};
+    // Built in a transaction of their own, the indexes are the commit's only change.
+    const bool own = m_txDepth == 0;
     beginTransaction();
     try {
         if (!hasPrimary)
@@ -590,7 +600,8 @@ void TableFile::ensureIndexes(const QStringList &primaryFields, const QVector<QP
         readIndexes();
         throw;
     }
-    endTransaction(false);
+    if (endTransaction(false) && own)
+        ++indexOnlyCommitsOf()[m_path];
 }
 
 void TableFile::deferIndexes(const QStringList &primaryFields, const QVector<QPair<QString, QString>> &secondary, bool synced)
@@ -1007,6 +1018,13 @@ void deferIndexes(const QString &path, const QString &primaryFields, const QVect
 void forgetDeferredIndexes(const QString &path)
 {
     declaredIndexes().erase(key(path));
+    indexOnlyCommitsOf().erase(key(path));
+}
+
+quint32 indexOnlyCommits(const QString &path)
+{
+    const auto it = indexOnlyCommitsOf().find(key(path));
+    return it == indexOnlyCommitsOf().end() ? 0 : it->second;
 }
 
 void syncDeferredIndexes(const QString &path)

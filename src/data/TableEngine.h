@@ -122,6 +122,10 @@ void syncDeferredIndexes(const QString &path);
 /// The change counter in a table file's header, which every committed write moves on; none
 /// for a file that cannot be read or is not a database.
 std::optional<quint32> changeCounter(const QString &path);
+/// How many of those commits built indexes and wrote nothing else, since the path's indexes
+/// were declared (see deferIndexes(); counted until forgetDeferredIndexes()). The saved files
+/// carry no index: a working file whose only commits built them holds what was saved.
+quint32 indexOnlyCommits(const QString &path);
 /// Drops every index of a scratch copy that nothing else has open, without a rollback journal
 /// (the copy is thrown away if this fails); not synced: the caller syncs the finished copy.
 void stripIndexesOfCopy(const QString &path);

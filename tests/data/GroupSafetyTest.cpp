@@ -777,6 +777,15 @@ TEST_F(GroupSafetyTest, SaveWritesOnlyChangedFilesAndAFileChangedFromOutsideAgai
     renameClass(QStringLiteral("Zweite"));
     d.group.SaveCommand();
     EXPECT_EQ(rewritten(before), QStringLiteral("Kiel.K47 Kiel.S47 Kiel.r47"));
+
+    // A search that builds a working file's indexes changes nothing a save writes.
+    before = inodes();
+    ASSERT_TRUE(d.dm.Seg.isOpen());
+    d.dm.Seg.findKey({QStringLiteral("nobody")});
+    d.dm.Ergeb.findKey({QStringLiteral("nobody"), 1});
+    d.group.MarkChanged();
+    d.group.SaveCommand();
+    EXPECT_EQ(rewritten(before), QStringLiteral("Kiel.r47"));
     d.group.CloseFileGroup();
     EXPECT_EQ(marksOfSavedGroup(), QStringList({"A", "Zweite", "A", "A"}));
 }
