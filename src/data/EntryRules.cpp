@@ -476,13 +476,27 @@ void moveRowsToKeys(const QString &path, const std::vector<std::pair<QString, QS
         else if (target[i] >= 0 && left.count(place(endKey(i), rows[i].race)))
             parked.push_back(i);
     }
-    for (size_t i : parked)
-        writer.write(rows[i].id, parkedValues(rows[i].id));
+    // Three rounds, each free of clashes among its rows: the parked rows to their own keys, the
+    // rows whose new place nobody holds, the parked rows to their new places.
+    std::vector<qint64> ids;
+    std::vector<QVariantList> parkedKeys;
+    for (size_t i : parked) {
+        ids.push_back(rows[i].id);
+        parkedKeys.push_back(parkedValues(rows[i].id));
+    }
+    writer.writeAll(ids, [&](size_t k) -> const QVariantList & { return parkedKeys[k]; });
+    std::vector<size_t> direct;
+    ids.clear();
     for (size_t i = 0; i < rows.size(); ++i)
-        if (!gone[i] && target[i] >= 0 && !left.count(place(endKey(i), rows[i].race)))
-            writer.write(rows[i].id, valuesOf(target[i]));
+        if (!gone[i] && target[i] >= 0 && !left.count(place(endKey(i), rows[i].race))) {
+            direct.push_back(i);
+            ids.push_back(rows[i].id);
+        }
+    writer.writeAll(ids, [&](size_t k) -> const QVariantList & { return valuesOf(target[direct[k]]); });
+    ids.clear();
     for (size_t i : parked)
-        writer.write(rows[i].id, valuesOf(target[i]));
+        ids.push_back(rows[i].id);
+    writer.writeAll(ids, [&](size_t k) -> const QVariantList & { return valuesOf(target[parked[k]]); });
 }
 
 } // namespace

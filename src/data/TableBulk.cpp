@@ -1,5 +1,7 @@
 #include "data/TableBulk.h"
 
+#include <algorithm>
+
 #include "data/Filter.h"
 #include "data/TableFile.h"
 
@@ -192,7 +194,7 @@ bool TableUpdate::run(Statement &s, qint64 rowId, const QVariantList &key, const
 // --- TableRowWriter ---------------------------------------------------------------------------
 
 TableRowWriter::TableRowWriter(const QString &path, const QStringList &fields, KeyCheck check)
-    : m_file(TableFile::acquire(path))
+    : m_file(TableFile::acquire(path)), m_check(check)
 {
     m_positions = positionsOf(*m_file, fields);
     QStringList sets;
@@ -217,6 +219,36 @@ bool TableRowWriter::write(qint64 rowId, const QVariantList &values)
         m_write->bind(++n, storedValue(m_file->fields()[m_positions[i]], values[i], m_file->path()));
     m_write->bind(++n, QVariant(rowId));
     return run(*m_write);
+}
+
+void TableRowWriter::writeAll(const std::vector<qint64> &rowIds, const std::function<const QVariantList &(size_t)> &valuesOf)
+{
+    // One statement per block of rows: the rows are joined to a list of values by their ids.
+    constexpr size_t Block = 64;
+    const QVector<FieldDef> &fields = m_file->fields();
+    const int perRow = static_cast<int>(m_positions.size()) + 1;
+    for (size_t from = 0; from < rowIds.size(); from += Block) {
+        const size_t count = std::min(Block, rowIds.size() - from);
+        QStringList sets, rows;
+        for (int i = 0; i < m_positions.size(); ++i)
+            sets << QStringLiteral("%1 = v.column%2").arg(TableFile::quote(fields[m_positions[i]].name)).arg(i + 2);
+        const QString row = u'(' + QStringLiteral("?,").repeated(perRow - 1) + QStringLiteral("?)");
+        for (size_t r = 0; r < count; ++r)
+            rows << row;
+        Statement s = m_file->prepare(QStringLiteral("UPDATE %1 SET %2 FROM (VALUES %3) AS v WHERE %1.rowid = v.column1")
+                                          .arg(m_file->quotedTable(), sets.join(QLatin1Char(',')), rows.join(QLatin1Char(','))),
+                                      m_check);
+        int n = 0;
+        for (size_t r = from; r < from + count; ++r) {
+            const QVariantList &values = valuesOf(r);
+            if (values.size() != m_positions.size())
+                throw EngineError(m_file->path(), QStringLiteral("Werte unvollständig"));
+            s.bind(++n, QVariant(rowIds[r]));
+            for (int i = 0; i < values.size(); ++i)
+                s.bind(++n, storedValue(fields[m_positions[i]], values[i], m_file->path()));
+        }
+        stepCountingChanges(*m_file, s);
+    }
 }
 
 bool TableRowWriter::remove(qint64 rowId)

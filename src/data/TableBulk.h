@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -103,6 +104,10 @@ public:
 
     /// values: one per field. false when no row has the id.
     bool write(qint64 rowId, const QVariantList &values);
+    /// The same for many rows, a few hundred per statement, in no particular order among them:
+    /// none of them may take a key another of them still holds. valuesOf(i) gives the values of
+    /// rowIds[i].
+    void writeAll(const std::vector<qint64> &rowIds, const std::function<const QVariantList &(size_t)> &valuesOf);
     /// false when no row has the id.
     bool remove(qint64 rowId);
 
@@ -113,6 +118,7 @@ private:
     std::unique_ptr<Statement> m_write;
     std::unique_ptr<Statement> m_remove;
     QVector<int> m_positions;
+    KeyCheck m_check;
 };
 
 } // namespace kelvane
