@@ -93,6 +93,17 @@ std::map<QString, quint32> &indexOnlyCommitsOf()
     return files;
 }
 
+// The program uses its tables from one thread and asks SQLite for no memory statistics: without
+// them every allocation of SQLite takes no lock. Set once, before the first connection.
+void configureSqlite()
+{
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)configured;
+}
+
 const char *syncPragma(const QString &key)
 {
     return scratchFiles().count(key) ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=FULL";
@@ -364,6 +375,7 @@ void TableFile::load()
     const QByteArray native = QFile::encodeName(m_path);
     // The program reads and writes its tables on one thread only: the connection takes no lock
     // of its own on every call.
+    configureSqlite();
     if (sqlite3_open_v2(native.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         const QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("kein Speicher");
         fail(msg);
@@ -945,6 +957,7 @@ void createTable(const QString &path, const QVector<FieldDef> &fields, const QSt
         QFile::remove(path);
         throw EngineError(path, msg);
     };
+    configureSqlite();
     if (sqlite3_open_v2(native.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
         failWith(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("kein Speicher"));
 
@@ -1060,6 +1073,7 @@ void stripIndexesOfCopy(const QString &path)
             sqlite3_close(db);
         throw EngineError(path, what);
     };
+    configureSqlite();
     if (sqlite3_open_v2(native.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         failWith(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("kein Speicher"));
     QStringList names;
