@@ -267,11 +267,12 @@ ExitCode ListCommand::work(CommandCall &call, OpenRegatta &regatta)
     if (missing > 0 || (classes.isEmpty() && !ListType::isRegattaWide(choice.listType)))
         return call.refuse(QStringLiteral("Die Klassen-Nr. %1  existiert nicht!").arg(missing));
     const CliProgramSettings settings = CliProgramSettings::read(call.iniFolder());
-    // Full club names come from the program's club database, when there is one.
+    // Full club names come from the program's club database, when there is one; it is only
+    // read.
     LongLivedDatabases databases(dm, ui);
     if (!settings.clubsDatabase.isEmpty() && QFileInfo::exists(settings.clubsDatabase)) {
         databases.setClubsPath(settings.clubsDatabase);
-        databases.AutoOpenClubs();
+        databases.AutoOpenClubsForReading();
     }
     SystemClock clock;
     ListWriter writer(dm, ui, &group, clock);

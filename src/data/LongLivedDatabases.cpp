@@ -383,6 +383,11 @@ void LongLivedDatabases::DeleteMasterFile()
 void LongLivedDatabases::NewClubs() { newDatabase(m_clubs); }
 void LongLivedDatabases::OpenClubs() { openDatabase(m_clubs); }
 void LongLivedDatabases::AutoOpenClubs() { autoOpen(m_clubs); }
+void LongLivedDatabases::AutoOpenClubsForReading()
+{
+    m_clubs.forReading = true;
+    autoOpen(m_clubs);
+}
 void LongLivedDatabases::SaveClubsAs() { saveAs(m_clubs); }
 void LongLivedDatabases::CloseClubs() { closeDatabase(m_clubs); }
 void LongLivedDatabases::NewBoats() { newDatabase(m_boats); }
@@ -415,6 +420,16 @@ void LongLivedDatabases::closeViews(State &s)
         v->postIfEditing();
         v->close();
     }
+    if (s.deferred) {
+        s.deferred = false;
+        if (!file.isEmpty() && !Engine::isInUse(file)) {
+            // Only an index a search built here goes again.
+            if (Engine::indexOnlyCommits(file) > 0 && QFileInfo::exists(file))
+                Engine::dropPrimaryIndex(file);
+            Engine::forgetDeferredIndexes(file);
+        }
+        return;
+    }
     if (!file.isEmpty() && QFileInfo::exists(file) && !Engine::isInUse(file))
         Engine::dropPrimaryIndex(file);
 }
@@ -428,6 +443,7 @@ void LongLivedDatabases::closeDatabase(State &s)
             // The index stays in a file that could not be written; it is rebuilt when opened.
         }
     }
+    s.forReading = false;
     emit changed(s.kind->db);
 }
 
@@ -517,7 +533,13 @@ void LongLivedDatabases::openExisting(State &s, const QString &previousPath, boo
             s.path = previousPath;
             return;
         }
-        ensurePrimaryIndex(s.path, k.primaryIndex());
+        // A reader finds the file in key order without an index being built.
+        if (s.forReading) {
+            Engine::deferIndexes(s.path, k.primaryIndex(), {}, false);
+            s.deferred = true;
+        } else {
+            ensurePrimaryIndex(s.path, k.primaryIndex());
+        }
         if (!automatic)
             setStepNumber(k.stepOpen + 1);
         main.setFilePath(s.path);

@@ -56,6 +56,10 @@ public:
     void NewClubs();
     void OpenClubs();
     void AutoOpenClubs();
+    /// As AutoOpenClubs(), with the same checks and messages, for a reader that only scans the
+    /// clubs (a list of the command line): the file is not written, not even an index, so a
+    /// program that has it open at the same time keeps it as it is. Closed by CloseClubs().
+    void AutoOpenClubsForReading();
     void SaveClubsAs();
     void CloseClubs();
     /// ClubLesen; its folder becomes the dialogs' initial folder.
@@ -97,6 +101,8 @@ private:
         const Kind *kind = nullptr;
         QString path;
         QString dialogDir;
+        bool forReading = false; ///< to be opened only to be read: the file is not written
+        bool deferred = false;   ///< the views are open with the file's index put off
     };
 
     void newDatabase(State &s);

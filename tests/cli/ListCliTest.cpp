@@ -282,10 +282,18 @@ TEST_F(ListCli, PrintedResultsPrizeGivingAndPressListsAsPdf)
 TEST_F(ListCli, PrizeGivingListTakesFullClubNamesFromTheProgramsClubDatabase)
 {
     writeClubsDatabase();
+    // The club database is only read: not a byte of it changes (a program may have it open).
+    auto clubFile = [&] {
+        QFile f(dir.filePath("Clubs.db"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray clubsBefore = clubFile();
+    ASSERT_FALSE(clubsBefore.isEmpty());
 
     ASSERT_EQ(runCliInProcess({"--ini-folder", dir.path(), "score", group, "--class", "1", "--races", "1-2"}).exitCode, 0);
     const CliRun r = list({"--type", "249", "--class", "1", "--format", "html", "--out", out, "--boats", "2"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(clubFile() == clubsBefore);
     EXPECT_EQ(written(), QStringList{"Erg_Opti B.htm"});
     QFile page(QDir(out).filePath("Erg_Opti B.htm"));
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
