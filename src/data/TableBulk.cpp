@@ -1,6 +1,7 @@
 #include "data/TableBulk.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "data/Filter.h"
 #include "data/TableFile.h"
@@ -227,6 +228,13 @@ void TableRowWriter::writeAll(const std::vector<qint64> &rowIds, const std::func
     constexpr size_t Block = 64;
     const QVector<FieldDef> &fields = m_file->fields();
     const int perRow = static_cast<int>(m_positions.size()) + 1;
+    // Many rows take the same values (a boat's results its new key): each list of values is made
+    // ready for the statements once.
+    struct Ready {
+        QVector<QVariant> values;
+        QVector<QByteArray> texts; // UTF-8 of the text fields
+    };
+    std::unordered_map<const QVariantList *, Ready> ready;
     for (size_t from = 0; from < rowIds.size(); from += Block) {
         const size_t count = std::min(Block, rowIds.size() - from);
         QStringList sets, rows;
@@ -241,11 +249,27 @@ void TableRowWriter::writeAll(const std::vector<qint64> &rowIds, const std::func
         int n = 0;
         for (size_t r = from; r < from + count; ++r) {
             const QVariantList &values = valuesOf(r);
-            if (values.size() != m_positions.size())
-                throw EngineError(m_file->path(), QStringLiteral("Werte unvollständig"));
+            auto [it, fresh] = ready.try_emplace(&values);
+            Ready &v = it->second;
+            if (fresh) {
+                if (values.size() != m_positions.size())
+                    throw EngineError(m_file->path(), QStringLiteral("Werte unvollständig"));
+                v.values.resize(values.size());
+                v.texts.resize(values.size());
+                for (int i = 0; i < values.size(); ++i) {
+                    const FieldDef &def = fields[m_positions[i]];
+                    v.values[i] = storedValue(def, values[i], m_file->path());
+                    if (def.type == FieldType::Text)
+                        v.texts[i] = v.values[i].toString().toUtf8();
+                }
+            }
             s.bind(++n, QVariant(rowIds[r]));
-            for (int i = 0; i < values.size(); ++i)
-                s.bind(++n, storedValue(fields[m_positions[i]], values[i], m_file->path()));
+            for (int i = 0; i < v.values.size(); ++i) {
+                if (fields[m_positions[i]].type == FieldType::Text)
+                    s.bindUtf8(++n, v.texts[i]);
+                else
+                    s.bind(++n, v.values[i]);
+            }
         }
         stepCountingChanges(*m_file, s);
     }

@@ -104,9 +104,10 @@ public:
 
     /// values: one per field. false when no row has the id.
     bool write(qint64 rowId, const QVariantList &values);
-    /// The same for many rows, a few hundred per statement, in no particular order among them:
+    /// The same for many rows, a few dozen per statement, in no particular order among them:
     /// none of them may take a key another of them still holds. valuesOf(i) gives the values of
-    /// rowIds[i].
+    /// rowIds[i], as a list that stays in place until the call returns; rows given the same
+    /// list (the same address) get the same values, made ready for the statements once.
     void writeAll(const std::vector<qint64> &rowIds, const std::function<const QVariantList &(size_t)> &valuesOf);
     /// false when no row has the id.
     bool remove(qint64 rowId);

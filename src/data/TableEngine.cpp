@@ -258,6 +258,13 @@ void Statement::bind(int index, const QVariant &value)
         throw EngineError(m_file, QString::fromUtf8(sqlite3_errstr(rc)));
 }
 
+void Statement::bindUtf8(int index, QByteArrayView text)
+{
+    const int rc = sqlite3_bind_text(m_stmt, index, text.isNull() ? "" : text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    if (rc != SQLITE_OK)
+        throw EngineError(m_file, QString::fromUtf8(sqlite3_errstr(rc)));
+}
+
 bool Statement::step()
 {
     const int rc = sqlite3_step(m_stmt);

@@ -38,6 +38,9 @@ public:
     bool columnIsNull(int index) const;
     bool columnIsInteger(int index) const;
     QString columnText(int index) const;
+    /// Binds a text given in UTF-8 without a copy: the bytes must stay until the statement has
+    /// been stepped.
+    void bindUtf8(int index, QByteArrayView text);
     /// The column's text as the statement holds it, in UTF-8, without a copy: valid until the
     /// next step() or reset(). Empty for NULL.
     QByteArrayView columnUtf8(int index) const;

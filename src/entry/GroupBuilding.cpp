@@ -289,9 +289,9 @@ void GroupBuilding::showClassUsage(bool fixed, int groups)
 
 // --- splits ----------------------------------------------------------------------------------
 
-std::vector<GroupEntry> GroupBuilding::ordered(bool byRank) const
+std::vector<GroupEntry> GroupBuilding::ordered(bool byRank, std::optional<std::vector<GroupEntry>> read) const
 {
-    std::vector<GroupEntry> boats = entries();
+    std::vector<GroupEntry> boats = read ? std::move(*read) : entries();
     // Boats without a rank go last, in key order.
     auto value = [byRank](const GroupEntry &e) {
         const int v = byRank ? e.rank : e.quali;
@@ -365,9 +365,10 @@ bool GroupBuilding::newMeander()
 {
     reload();
     const int groups = m_record.groups;
-    if (!checkMeanderClasses(groups) || !rescoreOverall())
+    std::optional<std::vector<GroupEntry>> unchanged;
+    if (!checkMeanderClasses(groups) || !rescoreOverall(&unchanged))
         return false;
-    const std::vector<GroupEntry> boats = ordered(true);
+    const std::vector<GroupEntry> boats = ordered(true, std::move(unchanged));
     const std::vector<int> group = meanderGroups(static_cast<int>(boats.size()), groups);
     std::vector<Change> changes;
     for (size_t i = 0; i < boats.size(); ++i)
@@ -418,9 +419,10 @@ bool GroupBuilding::finalSplit(int goldBoats, int goldClass, int silverClass)
     reload();
     if (!checkFinalClasses(goldClass, silverClass))
         return false;
-    if ((m_record.kind == GroupKind::Meander || m_record.kind == GroupKind::Fixed) && !rescoreOverall())
+    std::optional<std::vector<GroupEntry>> unchanged;
+    if ((m_record.kind == GroupKind::Meander || m_record.kind == GroupKind::Fixed) && !rescoreOverall(&unchanged))
         return false;
-    const std::vector<GroupEntry> boats = ordered(true);
+    const std::vector<GroupEntry> boats = ordered(true, std::move(unchanged));
     std::vector<Change> changes;
     for (size_t i = 0; i < boats.size(); ++i)
         changes.push_back({boats[i].key, std::nullopt, static_cast<int>(i) < goldBoats ? goldClass : silverClass, false});
@@ -624,11 +626,11 @@ bool GroupBuilding::fixRaces()
     return true;
 }
 
-bool GroupBuilding::rescoreOverall()
+bool GroupBuilding::rescoreOverall(std::optional<std::vector<GroupEntry>> *unchanged)
 {
     if (!m_record.racesSailed || m_classes.overall == 0)
         return true;
-    const std::vector<GroupEntry> boats = entries();
+    std::vector<GroupEntry> boats = entries();
     if (!std::all_of(boats.begin(), boats.end(), [&](const GroupEntry &e) { return e.secondaryClasses[0] == m_classes.overall; })) {
         m_ui.message(MsgKind::Error,
                      QStringLiteral("Die Zuordnung der Boote zur Sekundärklasse  %1  ist lückenhaft\r"
@@ -638,8 +640,11 @@ bool GroupBuilding::rescoreOverall()
                      Buttons::Ok);
         return false;
     }
-    if (overallUpToDate())
+    if (overallUpToDate()) {
+        if (unchanged)
+            *unchanged = std::move(boats);
         return true;
+    }
     BusyCursor busy(m_ui);
     ScoringRun run(m_dm, m_ui, m_group);
     run.setSilent(true);

@@ -104,7 +104,8 @@ public:
     /// Every "1" of the primary group classes' race marks becomes "2".
     bool fixRaces();
     /// The overall class scored silently, after the check that every boat sails in it.
-    bool rescoreOverall();
+    /// unchanged: the boats as read, when no run changed their ranks.
+    bool rescoreOverall(std::optional<std::vector<GroupEntry>> *unchanged = nullptr);
     /// The overall class's stored ranks are those of its last run: nothing changed since.
     bool overallUpToDate() const;
     bool saveRecord();
@@ -120,7 +121,7 @@ private:
     bool writeEntriesIn(const std::vector<Change> &changes);
     bool checkOverallClass();
     /// The boats ordered by overall rank (after races) or qualifying rank (before them).
-    std::vector<GroupEntry> ordered(bool byRank) const;
+    std::vector<GroupEntry> ordered(bool byRank, std::optional<std::vector<GroupEntry>> read = std::nullopt) const;
     bool dealLetters(std::vector<Change> &changes, bool byRank) const;
     int letterClass(QChar letter, int pairing) const;
     bool abandonWrite();
