@@ -8,6 +8,7 @@
 #include "data/RulesContext.h"
 #include "data/TDataModule2.h"
 #include "data/TableBulk.h"
+#include "data/TableFile.h"
 
 #include <QSet>
 
@@ -586,7 +587,17 @@ bool EntryRules::changeGroups(const std::vector<EntryGroupChange> &changes)
     // The keys stay unique as the duplicate check below keeps them, unless the file held a key
     // twice before: then the primary index refuses what it always refused.
     const KeyCheck check = keysUnique ? KeyCheck::ByCaller : KeyCheck::ByIndex;
-    std::map<unsigned, TableRowWriter> writers; // by the set of fields written
+    // Without a unique index in the file the order of the writes does not matter: they are
+    // gathered by the fields they set and written in blocks at the end. With one, each is
+    // written in turn (a boat takes the key another has just left).
+    const bool inAnyOrder = check == KeyCheck::ByCaller && TableFile::acquire(path)->indexesDeferred();
+    struct Gathered {
+        QStringList fields;
+        std::vector<qint64> ids;
+        std::vector<QVariantList> values;
+    };
+    std::map<unsigned, Gathered> gathered;       // by the set of fields written
+    std::map<unsigned, TableRowWriter> writers; // the same, one write after another
     std::set<int> marked;
     bool written = false;
     for (const EntryGroupChange &c : changes) {
@@ -652,10 +663,17 @@ bool EntryRules::changeGroups(const std::vector<EntryGroupChange> &changes)
                 fields << names[static_cast<size_t>(k)];
                 values << f[static_cast<size_t>(k)];
             }
-        auto writer = writers.find(mask);
-        if (writer == writers.end())
-            writer = writers.try_emplace(mask, path, fields, check).first;
-        writer->second.write(r.id, values);
+        if (inAnyOrder) {
+            Gathered &g = gathered[mask];
+            g.fields = fields;
+            g.ids.push_back(r.id);
+            g.values.push_back(std::move(values));
+        } else {
+            auto writer = writers.find(mask);
+            if (writer == writers.end())
+                writer = writers.try_emplace(mask, path, fields, check).first;
+            writer->second.write(r.id, values);
+        }
         written = true;
 
         std::array<int, 6> after{};
@@ -669,6 +687,8 @@ bool EntryRules::changeGroups(const std::vector<EntryGroupChange> &changes)
                 marked.insert(n);
     }
     writers.clear();
+    for (const auto &[mask, g] : gathered)
+        TableRowWriter(path, g.fields, check).writeAll(g.ids, [&g = g](size_t k) -> const QVariantList & { return g.values[k]; });
     finishKeyBatch();
     // The groups left and joined; the overall class's result stays as it was.
     for (int n : marked)

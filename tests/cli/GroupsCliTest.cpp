@@ -1,4 +1,5 @@
 #include "data/FileGroup.h"
+#include "data/Keys.h"
 #include "data/RecordRules.h"
 #include "data/TDataModule2.h"
 #include "data/TableBulk.h"
@@ -191,6 +192,97 @@ TEST(GroupsCli, ARegattaRunsFromTheFirstSplitToGoldAndSilverAndTheOrdinaryBoatSt
     EXPECT_EQ(classesOf(savedBoats(file)), classesOf(boats));
     EXPECT_EQ(savedBoats(file).at("O").pkl, ordinaryClass);
     EXPECT_FALSE(run(file, {"info"}).out.contains("Gruppenart"));
+}
+
+} // namespace
+
+namespace {
+
+// A split from the command line works on a group opened from disk, whose working files build
+// their indexes only when needed: the moves must come out as they do with the indexes there.
+// Two boats "7": B leaves class 2 for 3 before A moves from 1 into the key B has just left;
+// results were left under boat "4"'s key in class 3 by an entry deleted long ago.
+TEST(GroupsCli, ASplitOfAGroupOpenedFromDiskTakesResultsAndCrewsAlongAKeyChain)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Kette.r47"));
+    const QString a = Keys::makeSSNr("7", "GER", 1, 0), b = Keys::makeSSNr("7", "GER", 2, 0);
+    {
+        ScriptedUserInterface ui;
+        TDataModule2 dm;
+        FileGroup group(dm, ui);
+        group.setDataFolder(dir.path());
+        group.NewFileGroup();
+        {
+            RecordRules rules(dm, group, ui);
+            if (dm.Regatta.isEmpty()) {
+                dm.Regatta.insert();
+                dm.Regatta.post();
+            }
+            for (auto [nr, kind] : {std::pair{1, "P"}, {2, "P"}, {3, "P"}, {4, "S"}}) {
+                dm.Klassen.insert();
+                dm.Klassen.setInteger(QStringLiteral("KlNr"), nr);
+                dm.Klassen.setText(QStringLiteral("KlName"), QStringLiteral("Klasse %1").arg(nr));
+                dm.Klassen.post();
+                dm.Klassen.edit();
+                dm.Klassen.setText(QStringLiteral("Kl_Art"), QString::fromLatin1(kind));
+                dm.Klassen.setLogical(QStringLiteral("GR_Wert"), true);
+                dm.Klassen.post();
+            }
+            rules.reloadClassCache();
+            int quali = 0;
+            for (auto [sail, pkl] : {std::pair{"1", 1}, {"2", 1}, {"7", 2}, {"4", 1}, {"7", 1}, {"6", 1}}) {
+                dm.Segler.insert();
+                dm.Segler.setText(QStringLiteral("Nat"), QStringLiteral("GER"));
+                dm.Segler.setText(QStringLiteral("SNr"), QString::fromLatin1(sail));
+                dm.Segler.setText(QStringLiteral("PKl"), QString::number(pkl));
+                dm.Segler.setText(QStringLiteral("SK1"), QStringLiteral("4"));
+                dm.Segler.setInteger(QStringLiteral("QualRg"), ++quali);
+                ASSERT_TRUE(dm.Segler.post());
+            }
+        }
+        TDataModule2::RulesOff off(dm);
+        for (auto [key, race, rank] : {std::tuple{a, 1, "11"}, {a, 2, "12"}, {b, 1, "21"}, {Keys::makeSSNr("4", "GER", 3, 0), 1, "99"}}) {
+            ASSERT_TRUE(dm.Ergeb.insert());
+            dm.Ergeb.setText(QStringLiteral("SSNr"), key);
+            dm.Ergeb.setInteger(QStringLiteral("Wfx"), race);
+            dm.Ergeb.setInteger(QStringLiteral("Wf"), race);
+            dm.Ergeb.setText(QStringLiteral("GesegRang"), QString::fromLatin1(rank));
+            ASSERT_TRUE(dm.Ergeb.post());
+        }
+        TableUpdate crew(dm.Crew.filePath(), {QStringLiteral("Crew4Name")});
+        ASSERT_TRUE(crew.apply({a}, {QStringLiteral("Anna")}));
+        ASSERT_TRUE(crew.apply({b}, {QStringLiteral("Berta")}));
+        ui.fileNext(file);
+        group.SaveCommand();
+        group.CloseFileGroup();
+    }
+
+    const CliRun r = run(file, {"groups", "--first", "meander", "--groups", "3"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+
+    ScriptedUserInterface ui;
+    TDataModule2 dm;
+    FileGroup g(dm, ui);
+    g.openGroupAt(file);
+    std::map<QString, QString> results; // key, race -> rank
+    for (TableScan scan(dm.Ergeb.filePath(), {QStringLiteral("SSNr"), QStringLiteral("Wfx"), QStringLiteral("GesegRang")}); scan.next();)
+        results[scan.text(0) + u'/' + scan.text(1)] = scan.text(2);
+    std::map<QString, QString> crews;
+    for (TableScan scan(dm.Crew.filePath(), {QStringLiteral("SSNr"), QStringLiteral("Crew4Name")}); scan.next();)
+        crews[scan.text(0)] = scan.text(1);
+    QStringList keys;
+    for (TableScan scan(dm.Segler.filePath(), {QStringLiteral("SSNr")}); scan.next();)
+        keys << scan.text(0);
+    g.CloseFileGroup();
+
+    const QString a2 = Keys::makeSSNr("7", "GER", 2, 0), b3 = Keys::makeSSNr("7", "GER", 3, 0);
+    EXPECT_EQ(results, (std::map<QString, QString>{{a2 + "/1", "11"}, {a2 + "/2", "12"}, {b3 + "/1", "21"}}));
+    EXPECT_EQ(crews.size(), 6u);
+    EXPECT_EQ(crews[a2], QStringLiteral("Anna"));
+    EXPECT_EQ(crews[b3], QStringLiteral("Berta"));
+    EXPECT_TRUE(keys.contains(a2) && keys.contains(b3) && !keys.contains(a)) << keys.join(u' ').toStdString();
+    EXPECT_EQ(keys.size(), 6);
 }
 
 } // namespace
