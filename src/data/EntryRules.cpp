@@ -21,6 +21,7 @@
 namespace kelvane {
 
 using rules::classNumberOf;
+using rules::foldedKey;
 using rules::openScan;
 using rules::sameKey;
 using rules::ScanGuard;
@@ -377,7 +378,7 @@ void moveRowsToKeys(const QString &path, const std::vector<std::pair<QString, QS
     auto keyId = [&](const QString &text) {
         if (const auto hit = idOfText.constFind(text); hit != idOfText.constEnd())
             return *hit;
-        const int id = static_cast<int>(idOfFolded.emplace(text.toCaseFolded(), static_cast<int>(idOfFolded.size())).value());
+        const int id = static_cast<int>(idOfFolded.emplace(foldedKey(text), static_cast<int>(idOfFolded.size())).value());
         idOfText.insert(text, id);
         return id;
     };
@@ -507,21 +508,11 @@ void EntryRules::KeyBatch::entryKeyChanged(const QString &from, const QString &t
     if (from == to)
         return;
     if (!from.isEmpty()) {
-        const QString f = from.toCaseFolded();
+        const QString f = foldedKey(from);
         if (--entryKeys[f] <= 0)
             entryKeys.remove(f);
     }
-    ++entryKeys[to.toCaseFolded()];
-}
-
-void EntryRules::beginKeyBatch()
-{
-    m_batch.emplace();
-    if (!m_dm.Segler.isOpen())
-        return;
-    TableScan scan(m_dm.Segler.filePath(), {SSNr}, QString(), TableScan::StoredOrder);
-    while (scan.next())
-        ++m_batch->entryKeys[scan.text(0).toCaseFolded()];
+    ++entryKeys[foldedKey(to)];
 }
 
 void EntryRules::finishKeyBatch()
@@ -561,7 +552,7 @@ bool EntryRules::changeGroups(const std::vector<EntryGroupChange> &changes)
     };
     std::vector<Row> rows;
     QHash<QString, size_t> byKey; // case-folded key -> row
-    beginKeyBatch();
+    m_batch.emplace(); // the entry keys are counted from the scan below
     KeyBatch &batch = *m_batch;
     // Forgotten on every way out (finishKeyBatch() takes what it needs first).
     struct DropBatch {
@@ -578,8 +569,8 @@ bool EntryRules::changeGroups(const std::vector<EntryGroupChange> &changes)
             Row r{scan.rowId(), scan.text(0), scan.text(1), {}};
             for (int f = 0; f < FieldCount; ++f)
                 r.fields[static_cast<size_t>(f)] = scan.text(2 + f);
-            const QString folded = r.fields[Key].toCaseFolded();
-            keysUnique = keysUnique && batch.entryKeys.value(folded) <= 1;
+            const QString folded = foldedKey(r.fields[Key]);
+            keysUnique = ++batch.entryKeys[folded] <= 1 && keysUnique;
             byKey.insert(folded, rows.size());
             rows.push_back(std::move(r));
         }
@@ -601,7 +592,7 @@ bool EntryRules::changeGroups(const std::vector<EntryGroupChange> &changes)
     std::set<int> marked;
     bool written = false;
     for (const EntryGroupChange &c : changes) {
-        const auto found = byKey.constFind(c.key.toCaseFolded());
+        const auto found = byKey.constFind(foldedKey(c.key));
         if (found == byKey.constEnd())
             continue;
         const size_t index = *found;
@@ -641,7 +632,7 @@ bool EntryRules::changeGroups(const std::vector<EntryGroupChange> &changes)
         if (primary != before[0]) {
             const QString oldKey = f[Key];
             const std::optional<QString> key = freeKey(r.sailNr, r.nat, primary, oldKey, [&](const QString &k) {
-                return batch.entryKeys.value(k.toCaseFolded()) > 0;
+                return batch.entryKeys.value(foldedKey(k)) > 0;
             });
             if (!key)
                 return false;
@@ -652,8 +643,8 @@ bool EntryRules::changeGroups(const std::vector<EntryGroupChange> &changes)
                 batch.moves.emplace_back(oldKey, *key);
             batch.entryKeyChanged(oldKey, *key);
             set(Key, *key);
-            byKey.remove(oldKey.toCaseFolded());
-            byKey.insert(key->toCaseFolded(), index);
+            byKey.remove(foldedKey(oldKey));
+            byKey.insert(foldedKey(*key), index);
         }
 
         QStringList fields;

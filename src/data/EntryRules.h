@@ -63,13 +63,12 @@ public:
     bool changeGroups(const std::vector<EntryGroupChange> &changes);
 
 private:
-    /// From beginKeyBatch() on, the entry keys are counted in memory and the key changes of a
-    /// split are noted; finishKeyBatch() then moves the results and crew records of every noted
-    /// entry in one pass over each table, leaving them as the moves one after another would
-    /// have (results that stood under a new key go, keys another entry has just left are taken
+    /// While a split runs (changeGroups()), the entry keys are counted in memory and the key
+    /// changes are noted (m_batch); finishKeyBatch() then moves the results and crew records of
+    /// every noted entry in one pass over each table, leaving them as the moves one after another
+    /// would have (results that stood under a new key go, keys another entry has just left are taken
     /// safely). It throws EngineError when a table cannot be written; the caller's transaction
     /// then rolls back.
-    void beginKeyBatch();
     void finishKeyBatch();
     void dropKeyBatch() { m_batch.reset(); }
     void newRecord(TableView &v);

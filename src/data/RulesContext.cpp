@@ -83,6 +83,23 @@ bool sameKey(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+QString foldedKey(const QString &key)
+{
+    bool upper = false;
+    for (const QChar c : key) {
+        if (c.unicode() >= 0x80)
+            return key.toCaseFolded();
+        upper = upper || (c >= u'A' && c <= u'Z');
+    }
+    if (!upper)
+        return key;
+    QString folded = key;
+    for (QChar &c : folded)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    return folded;
+}
+
 int classNumberOf(const QString &text)
 {
     return parseClassNumber(QString(text).remove(u' ')).value_or(0);

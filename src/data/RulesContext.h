@@ -66,6 +66,9 @@ inline const QString SSNr = QStringLiteral("SSNr");
 
 /// Entry keys compare without regard to case.
 bool sameKey(const QString &a, const QString &b);
+/// The key case-folded, for lookups that compare as sameKey() does (ASCII, as keys nearly
+/// always are, lowered without the Unicode tables).
+QString foldedKey(const QString &key);
 /// A class number as an entry field holds it (blanks allowed); 0 for none.
 int classNumberOf(const QString &text);
 

@@ -25,7 +25,7 @@ const QString Abandoned = QStringLiteral("\r\rDer Dialog zur Gruppenbildung wird
 const QString FinalAbandoned = QStringLiteral("\rBitte überprüfen Sie die Klassen-Definitionen.\r\r"
                                               "Der Dialog zur Vorbereitung der Finalläufe wird abgebrochen!");
 
-int classNumber(const QString &text)
+int classNumber(QStringView text)
 {
     bool ok = false;
     const int n = text.trimmed().toInt(&ok);
@@ -112,10 +112,10 @@ std::vector<GroupEntry> GroupBuilding::entries() const
         e.name = scan.text(2);
         e.quali = scan.integer(3);
         e.rank = scan.integer(4);
-        e.letter = scan.text(5).trimmed();
-        e.primaryClass = classNumber(scan.text(6));
+        e.letter = scan.textView(5).trimmed().toString();
+        e.primaryClass = classNumber(scan.textView(6));
         for (int k = 0; k < 5; ++k)
-            e.secondaryClasses[static_cast<size_t>(k)] = classNumber(scan.text(7 + k));
+            e.secondaryClasses[static_cast<size_t>(k)] = classNumber(scan.textView(7 + k));
         if (m_classes.holds(e.primaryClass, e.secondaryClasses))
             list.push_back(std::move(e));
     }
