@@ -14,7 +14,6 @@
 
 #include <map>
 #include <set>
-#include <unordered_set>
 
 #include <algorithm>
 
@@ -441,21 +440,24 @@ void moveRowsToKeys(const QString &path, const std::vector<std::pair<QString, QS
     auto endKey = [&](size_t i) { return target[i] < 0 ? rows[i].key : targetKey[static_cast<size_t>(target[i])]; };
     // A row may move to the place in the primary index another moving row still holds (a boat
     // taking the key another has just left): such rows are parked under a key of their own first.
-    std::unordered_set<qint64> left;
+    std::vector<qint64> left; // sorted
     // Where every row ends: when no two share a key, the writes cannot break the key's
     // uniqueness and need no index to keep it (a file whose indexes are still put off keeps
     // them so). Otherwise the primary index refuses the write as it always did.
-    std::unordered_set<qint64> ends;
+    std::vector<qint64> ends;
     left.reserve(rows.size());
     ends.reserve(rows.size());
-    bool unique = true;
     for (size_t i = 0; i < rows.size(); ++i) {
         if (gone[i])
             continue;
         if (target[i] >= 0)
-            left.insert(place(rows[i].key, rows[i].race));
-        unique = ends.insert(place(endKey(i), rows[i].race)).second && unique;
+            left.push_back(place(rows[i].key, rows[i].race));
+        ends.push_back(place(endKey(i), rows[i].race));
     }
+    std::sort(left.begin(), left.end());
+    std::sort(ends.begin(), ends.end());
+    const bool unique = std::adjacent_find(ends.begin(), ends.end()) == ends.end();
+    auto isLeft = [&](qint64 p) { return std::binary_search(left.begin(), left.end(), p); };
     std::vector<QVariantList> values(moves.size()); // per move: what its rows get
     auto valuesOf = [&](int m) -> const QVariantList & {
         QVariantList &v = values[static_cast<size_t>(m)];
@@ -475,7 +477,7 @@ void moveRowsToKeys(const QString &path, const std::vector<std::pair<QString, QS
     for (size_t i = 0; i < rows.size(); ++i) {
         if (gone[i])
             writer.remove(rows[i].id);
-        else if (target[i] >= 0 && left.count(place(endKey(i), rows[i].race)))
+        else if (target[i] >= 0 && isLeft(place(endKey(i), rows[i].race)))
             parked.push_back(i);
     }
     // Three rounds, each free of clashes among its rows: the parked rows to their own keys, the
@@ -490,7 +492,7 @@ void moveRowsToKeys(const QString &path, const std::vector<std::pair<QString, QS
     std::vector<size_t> direct;
     ids.clear();
     for (size_t i = 0; i < rows.size(); ++i)
-        if (!gone[i] && target[i] >= 0 && !left.count(place(endKey(i), rows[i].race))) {
+        if (!gone[i] && target[i] >= 0 && !isLeft(place(endKey(i), rows[i].race))) {
             direct.push_back(i);
             ids.push_back(rows[i].id);
         }
