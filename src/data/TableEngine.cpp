@@ -109,6 +109,13 @@ const char *syncPragma(const QString &key)
     return scratchFiles().count(key) ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=FULL";
 }
 
+// A scratch file is thrown away after a crash: its rollback journal may stay in memory, which
+// spares writing every changed page twice. Any other file keeps it on disk.
+const char *journalPragma(const QString &key)
+{
+    return scratchFiles().count(key) ? "PRAGMA journal_mode=MEMORY" : "PRAGMA journal_mode=DELETE";
+}
+
 bool isNumberText(const QString &s, double &out)
 {
     const QString t = s.trimmed();
@@ -390,7 +397,7 @@ void TableFile::load()
     sqlite3_busy_timeout(m_db, 2000);
     sqlite3_create_function(m_db, "kv_cmp", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlCompare, nullptr, nullptr);
     // A file that is not a database fails here already; one of another program below.
-    exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    exec(QString::fromLatin1(journalPragma(m_path)));
     exec(QString::fromLatin1(syncPragma(m_path)));
     {
         Statement s = prepare(QStringLiteral("SELECT value FROM %1 WHERE key='table'").arg(QLatin1String(MetaInfo)));
@@ -1210,8 +1217,10 @@ void setScratch(const QString &path, bool scratch)
         scratchFiles().erase(k);
     auto &reg = registry();
     if (auto it = reg.find(k); it != reg.end())
-        if (auto file = it->second.lock())
+        if (auto file = it->second.lock()) {
+            file->exec(QString::fromLatin1(journalPragma(k)));
             file->exec(QString::fromLatin1(syncPragma(k)));
+        }
 }
 
 } // namespace Engine

@@ -146,8 +146,9 @@ std::unique_ptr<FileHold> upgradeFieldsAndHold(const QString &path, const QVecto
 /// True while a view holds the file open.
 bool isInUse(const QString &path);
 /// Marks a file as scratch: its writes need not outlive a crash (the working files of a command
-/// whose changes only serve its output), so its connections commit without syncing. A crash may
-/// leave such a file damaged; it must be thrown away then. false: synced again from now on.
+/// whose changes only serve its output), so its connections commit without syncing and keep
+/// their rollback journal in memory. A crash may leave such a file damaged; it must be thrown
+/// away then. false: synced again, and journalled on disk, from now on.
 void setScratch(const QString &path, bool scratch);
 } // namespace Engine
 
