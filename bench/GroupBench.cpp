@@ -1,7 +1,8 @@
 // A new split of a group regatta as "Neue Gruppen nach gesegelten Wettfahrten" and
-// `kelvane-cli groups --new` perform it: the overall class scored silently, 400 boats dealt by
-// overall rank over four groups (rekeying their results), the groups' races fixed. Every
-// iteration splits the same regatta again, so every boat moves.
+// `kelvane-cli groups --new` perform it: the overall class scored silently where it is out of
+// date (before the first split; a split leaves it up to date), 400 boats dealt by overall rank
+// over four groups (rekeying their results), the groups' races fixed. Every iteration splits
+// the same regatta again, so every boat moves.
 #include "OpenRegatta.h"
 #include "entry/GroupBuilding.h"
 
