@@ -7,7 +7,17 @@ namespace {
 // Strict on purpose: QString::toInt() would take " 1", "+1" and "01".
 std::optional<int> parseOneToFifteen(QStringView text)
 {
-    if (text.isEmpty() || text.size() > 2)
+    const std::optional<int> value = plainDigits(text, 2);
+    if (!value || text[0] == u'0' || *value > 15)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+std::optional<int> plainDigits(QStringView text, qsizetype maxDigits)
+{
+    if (text.isEmpty() || text.size() > maxDigits)
         return std::nullopt;
     int value = 0;
     for (const QChar c : text) {
@@ -15,12 +25,8 @@ std::optional<int> parseOneToFifteen(QStringView text)
             return std::nullopt;
         value = value * 10 + (c.unicode() - u'0');
     }
-    if (text[0] == u'0' || value > 15)
-        return std::nullopt;
     return value;
 }
-
-} // namespace
 
 std::optional<int> parseClassNumber(QStringView text)
 {

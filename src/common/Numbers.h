@@ -13,6 +13,9 @@ inline constexpr int MaxRaces = 15;
 /// A class number as typed: "1" to "9" or "10" to "15", nothing else. Leading zeros, signs
 /// and blanks make the text invalid; fields that tolerate blanks remove them first.
 std::optional<int> parseClassNumber(QStringView text);
+/// A text of one to maxDigits (at most 9) ASCII digits as its number; nothing else (no blank,
+/// no sign).
+std::optional<int> plainDigits(QStringView text, qsizetype maxDigits = 9);
 
 /// Race numbers are typed and read like class numbers.
 std::optional<int> parseRaceNumber(QStringView text);

@@ -37,21 +37,6 @@ double storedNumber(QStringView text, const QString &file, const QString &field,
     throw StoredNumberError(file, field, text.toString(), place());
 }
 
-/// A text of one to nine ASCII digits as its number: what nearly every stored whole number
-/// holds, read without the general parser.
-std::optional<int> plainDigits(QStringView text)
-{
-    if (text.isEmpty() || text.size() > 9)
-        return std::nullopt;
-    int value = 0;
-    for (const QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        value = value * 10 + (c.unicode() - u'0');
-    }
-    return value;
-}
-
 /// storedInteger(), quick for plain digits.
 int storedWholeNumber(QStringView text)
 {
