@@ -155,8 +155,23 @@ ExitCode ScoreCommand::work(CommandCall &call, OpenRegatta &regatta)
     // after the copy.
     if (!group.saveAndClose())
         return ExitCode::Refused;
+    // The whole grid as one text: a line per row, the cells separated by tabs.
+    QString text;
+    qsizetype size = 0;
     for (int r = 0; r < grid.rowCount(); ++r)
-        out << grid.row(r).join(u'\t') << '\n';
+        for (const QString &cell : grid.row(r))
+            size += cell.size() + 1;
+    text.reserve(size);
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        const QStringList &row = grid.row(r);
+        for (qsizetype c = 0; c < row.size(); ++c) {
+            if (c > 0)
+                text += u'\t';
+            text += row[c];
+        }
+        text += u'\n';
+    }
+    out << text;
     out.flush();
     return ExitCode::Done;
 }

@@ -98,25 +98,28 @@ QString TableScan::text(int column) const
 QStringView TableScan::textView(int column) const
 {
     QVarLengthArray<char16_t, 32> &chars = m_views[static_cast<size_t>(column)];
-    chars.clear();
     if (m_file->fields()[m_positions[column]].type != FieldType::Text) {
         const QString shown = text(column);
+        chars.clear();
         chars.append(reinterpret_cast<const char16_t *>(shown.utf16()), shown.size());
         return QStringView(chars.constData(), chars.size());
     }
     const QByteArrayView bytes = m_statement->columnUtf8(column);
-    // Stored texts are nearly always ASCII: widened in place. Anything else is decoded as
-    // text() decodes it.
-    chars.resize(bytes.size());
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        if (c >= 0x80) {
-            const QString decoded = QString::fromUtf8(bytes);
-            chars.clear();
-            chars.append(reinterpret_cast<const char16_t *>(decoded.utf16()), decoded.size());
-            break;
-        }
-        chars[i] = c;
+    // Stored texts are nearly always ASCII: widened in one pass that also tells whether a byte
+    // was not. Anything else is decoded as text() decodes it.
+    const qsizetype n = bytes.size();
+    chars.resize(n);
+    const auto *from = reinterpret_cast<const unsigned char *>(bytes.data());
+    char16_t *to = chars.data();
+    unsigned char high = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        high |= from[i];
+        to[i] = from[i];
+    }
+    if (high & 0x80) {
+        const QString decoded = QString::fromUtf8(bytes);
+        chars.clear();
+        chars.append(reinterpret_cast<const char16_t *>(decoded.utf16()), decoded.size());
     }
     return QStringView(chars.constData(), chars.size());
 }
