@@ -155,13 +155,10 @@ ExitCode ScoreCommand::work(CommandCall &call, OpenRegatta &regatta)
     // after the copy.
     if (!group.saveAndClose())
         return ExitCode::Refused;
-    // The whole grid as one text: a line per row, the cells separated by tabs.
+    // A line per row, the cells separated by tabs, handed on in pieces of a few pages through
+    // one buffer.
     QString text;
-    qsizetype size = 0;
-    for (int r = 0; r < grid.rowCount(); ++r)
-        for (const QString &cell : grid.row(r))
-            size += cell.size() + 1;
-    text.reserve(size);
+    text.reserve(16 * 1024);
     for (int r = 0; r < grid.rowCount(); ++r) {
         const QStringList &row = grid.row(r);
         for (qsizetype c = 0; c < row.size(); ++c) {
@@ -170,6 +167,10 @@ ExitCode ScoreCommand::work(CommandCall &call, OpenRegatta &regatta)
             text += row[c];
         }
         text += u'\n';
+        if (text.size() > 12 * 1024) {
+            out << text;
+            text.clear();
+        }
     }
     out << text;
     out.flush();

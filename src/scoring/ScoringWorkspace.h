@@ -121,6 +121,12 @@ public:
     /// Appends at the end of the current order. References to entries stay valid until the
     /// next append.
     ScoringEntry &append(ScoringEntry entry);
+    /// Room for n entries, so that appending them moves none.
+    void reserve(int n)
+    {
+        m_entries.reserve(static_cast<size_t>(std::max(n, 0)));
+        m_order.reserve(static_cast<size_t>(std::max(n, 0)));
+    }
     /// Drops every entry and everything a run found.
     void clear();
 

@@ -295,6 +295,14 @@ StoredScores::TextSpan StoredScores::keep(QStringView text)
     return span;
 }
 
+void StoredScores::reserve(int n)
+{
+    const auto count = static_cast<size_t>(std::max(n, 0));
+    m_entries.reserve(count);
+    m_keyStarts.reserve(count + 1);
+    m_keys.reserve(count * 24);
+}
+
 void StoredScores::reserveTexts(qsizetype races)
 {
     // Rank, two times and points: some twenty characters a race.
@@ -401,6 +409,11 @@ WorkspaceLoad loadWorkspace(TDataModule2 &dm, int classNumber, const ScoringPara
 {
     workspace.clear();
     WorkspaceLoad load;
+    // Room for the class's boats at once (1 KB each and more), instead of growing by copies.
+    if (dm.classCache.exists(classNumber)) {
+        workspace.reserve(dm.classCache[classNumber].entryCount);
+        load.stored.reserve(dm.classCache[classNumber].entryCount);
+    }
 
     std::array<QString, MaxClasses + 1> startTimes;
     if (params.resultKind == ResultKind::StoppedTime || params.resultKind == ResultKind::ClockTime) {

@@ -56,6 +56,8 @@ public:
     TextSpan keep(QStringView text);
     /// Room for the texts of `races` results, against growing step by step while loading.
     void reserveTexts(qsizetype races);
+    /// Room for n entries and their keys.
+    void reserve(int n);
 
 private:
     int slotOf(QStringView key, quint64 hash) const;
