@@ -217,6 +217,8 @@ QStringList results(const ListSource &src, const ScoredClass &scored, const List
     // The page is titled as the printed list of the same status.
     page.title = (single ? cap(60) + choice.raceText + QStringLiteral(":  ") : resultTitleCaption(cap, choice.status)) + c.name;
     QStringList out = documentHead(page);
+    // A dozen lines and more per boat.
+    out.reserve(out.size() + 16 * static_cast<qsizetype>(src.entries.size()) + 64);
 
     const QList<Identity> ids = identityColumns(r);
     out << tableStart() << QStringLiteral("<TR valign=Bottom align=left>");

@@ -150,6 +150,8 @@ ListSource loadListSource(TDataModule2 &dm, int classNumber, QChar separator)
     fields << personFields(QStringLiteral("Stm")) << personFields(QStringLiteral("Vsch"))
            << personFields(QStringLiteral("Vsch2"));
     TableScan seg(dm.Segler.filePath(), fields, TDataModule2::classAnyFilter(classNumber));
+    if (dm.classCache.exists(classNumber))
+        src.entries.reserve(static_cast<size_t>(std::max(dm.classCache[classNumber].entryCount, 0)));
     while (seg.next()) {
         ListEntry e;
         readEntryIdentity(seg, e);
