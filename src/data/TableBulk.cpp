@@ -227,6 +227,8 @@ bool TableRowWriter::write(qint64 rowId, const QVariantList &values)
 
 void TableRowWriter::writeAll(const std::vector<qint64> &rowIds, const std::function<const QVariantList &(size_t)> &valuesOf)
 {
+    if (rowIds.empty())
+        return;
     // One statement per block of rows: the rows are joined to a list of values by their ids.
     constexpr size_t Block = 64;
     const QVector<FieldDef> &fields = m_file->fields();
@@ -238,17 +240,21 @@ void TableRowWriter::writeAll(const std::vector<qint64> &rowIds, const std::func
         QVector<QByteArray> texts; // UTF-8 of the text fields
     };
     std::unordered_map<const QVariantList *, Ready> ready;
-    for (size_t from = 0; from < rowIds.size(); from += Block) {
-        const size_t count = std::min(Block, rowIds.size() - from);
-        QStringList sets, rows;
-        for (int i = 0; i < m_positions.size(); ++i)
-            sets << QStringLiteral("%1 = v.column%2").arg(TableFile::quote(fields[m_positions[i]].name)).arg(i + 2);
-        const QString row = u'(' + QStringLiteral("?,").repeated(perRow - 1) + QStringLiteral("?)");
+    QStringList sets;
+    for (int i = 0; i < m_positions.size(); ++i)
+        sets << QStringLiteral("%1 = v.column%2").arg(TableFile::quote(fields[m_positions[i]].name)).arg(i + 2);
+    const QString row = u'(' + QStringLiteral("?,").repeated(perRow - 1) + QStringLiteral("?)");
+    auto statementFor = [&](size_t count) {
+        QStringList rows;
         for (size_t r = 0; r < count; ++r)
             rows << row;
-        Statement s = m_file->prepare(QStringLiteral("UPDATE %1 SET %2 FROM (VALUES %3) AS v WHERE %1.rowid = v.column1")
-                                          .arg(m_file->quotedTable(), sets.join(QLatin1Char(',')), rows.join(QLatin1Char(','))),
-                                      m_check);
+        return QStringLiteral("UPDATE %1 SET %2 FROM (VALUES %3) AS v WHERE %1.rowid = v.column1")
+            .arg(m_file->quotedTable(), sets.join(QLatin1Char(',')), rows.join(QLatin1Char(',')));
+    };
+    const QString fullBlock = statementFor(Block);
+    for (size_t from = 0; from < rowIds.size(); from += Block) {
+        const size_t count = std::min(Block, rowIds.size() - from);
+        Statement s = m_file->prepare(count == Block ? fullBlock : statementFor(count), m_check);
         int n = 0;
         for (size_t r = from; r < from + count; ++r) {
             const QVariantList &values = valuesOf(r);
